@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/prompt.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace velorina {
+
+class DataStore;
+
+// The one standard report of an error: where it happened and what it was, in a box
+// titled with the error title. The program is not ended; the failing procedure is left.
+class ErrorReport {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    ErrorReport(DataStore& store, Prompt& prompt, Clock clock = &QDateTime::currentDateTime);
+
+    // style 16 is the critical icon with an OK button; show false only reads the church.
+    void MostraErro(const QString& moduleLabel, const QString& procedure, qint32 number,
+                    const QString& description, qint16 line = 0, qint16 style = 16,
+                    bool show = true);
+    // Closes the database objects and shows text with the error title.
+    MessageAnswer Mensagem(const QString& text, qint16 style);
+    void MouseOff();
+
+    // Reports an error that ended an event: the event's unfinished writes are dropped
+    // first, so the data stays as it was before the event.
+    void reportFailure(const QString& moduleLabel, const QString& procedure,
+                       const std::exception& error);
+
+    // The report's text, line by line.
+    static QString reportText(const QString& churchName, const QDateTime& now,
+                              const QString& moduleLabel, const QString& procedure, qint32 number,
+                              const QString& description, qint16 line);
+
+private:
+    QString readChurchName();
+
+    DataStore& store_;
+    Prompt& prompt_;
+    Clock clock_;
+    bool reporting_ = false;
+};
+
+// Runs one event of a screen; whatever it throws ends in the error report with the
+// screen's label and the event's procedure name. ProgramEndRequested passes through.
+void runEvent(ErrorReport& report, const QString& moduleLabel, const QString& procedure,
+              const std::function<void()>& event);
+
+}  // namespace velorina

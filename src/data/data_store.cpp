@@ -1,0 +1,182 @@
+#include "data/data_store.h"
+
+#include "data/db_error.h"
+#include "data/ddl_translator.h"
+#include "data/prompt.h"
+#include "data/sqlite_connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace velorina {
+namespace {
+
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+FileIdentity identityOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {};
+    }
+    return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
+}  // namespace
+
+QString DataStore::defaultPassword() { return QStringLiteral("580913"); }
+
+DataStore::DataStore(QString programFolder, QString password, Prompt& prompt)
+    : programFolder_(std::move(programFolder)), password_(std::move(password)), prompt_(prompt) {}
+
+DataStore::~DataStore() {
+    try {
+        FechaDB();
+    } catch (...) {
+        // Nothing can be reported any more; the open transaction is rolled back on close.
+    }
+}
+
+QString DataStore::databasePath() const {
+    return QDir(programFolder_).filePath(databaseFileName());
+}
+
+void DataStore::setCloseErrorHandler(std::function<void(const DbError&)> handler) {
+    closeErrorHandler_ = std::move(handler);
+}
+
+void DataStore::openPhysical(const QString& path) {
+    const FileIdentity identity = identityOf(path);
+    const bool sameFile = physical_ && physical_->path() == path &&
+                          identity.device == physicalDevice_ && identity.inode == physicalInode_;
+    if (!sameFile) {
+        physical_.reset();
+        physical_ = std::make_unique<SqliteConnection>(path, password_);
+        physicalDevice_ = identity.device;
+        physicalInode_ = identity.inode;
+    }
+    physical_->execute(QStringLiteral("BEGIN"));
+    open_ = true;
+}
+
+void DataStore::tellAccessError() {
+    prompt_.message(QStringLiteral("Ocorreu um erro ao acessar o banco de dados\r\n"
+                                   "Para maiores informações consulte o nosso suporte:\r\n") +
+                        supportContact(),
+                    messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+void DataStore::AbreDB() {
+    // A unit of work left open is finished first, as closing the connection would.
+    FechaDB();
+    const QString path = databasePath();
+    try {
+        if (!QFileInfo::exists(path) && !locateMissingFile()) {
+            return;
+        }
+        openPhysical(path);
+    } catch (const DbError&) {
+        physical_.reset();
+        open_ = false;
+        tellAccessError();
+    }
+}
+
+// Asks for the missing file and puts a copy of it in place. Returns false when the copy
+// could not be made (the user has been told); throws ProgramEndRequested on Cancel.
+bool DataStore::locateMissingFile() {
+    prompt_.message(QStringLiteral("O banco de dados não foi encontrado, por favor localize-o "
+                                   "clicando na última linha de backup."),
+                    programTitle(), MessageIcon::None, MessageButtons::Ok);
+    FileDialogRequest request;
+    request.title = QStringLiteral("Procurar Arquivos .mdb");
+    request.startFolder = QDir(programFolder_).filePath(QStringLiteral("BKP_Dados"));
+    request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
+                       {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+    const QString chosen = prompt_.openFile(request);
+    if (chosen.isEmpty()) {
+        prompt_.message(QStringLiteral("O banco de dados não foi localizado!\r\n"
+                                       "Para maiores informações contate o nosso suporte:\r\n") +
+                            supportContact(),
+                        messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+        throw ProgramEndRequested{};
+    }
+    // The copy is checked before it takes the database's place: a file that cannot be
+    // opened must not become the database every later start stumbles on.
+    const QString target = databasePath();
+    const QString temporary = target + QStringLiteral(".novo");
+    QFile::remove(temporary);
+    bool placed = QFile::copy(chosen, temporary);
+    if (placed) {
+        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner |
+                                             QFile::ReadGroup | QFile::ReadOther);
+        try {
+            SqliteConnection check(temporary, password_);
+        } catch (const DbError&) {
+            placed = false;
+        }
+    }
+    placed = placed && QFile::rename(temporary, target);
+    if (!placed) {
+        QFile::remove(temporary);
+        tellAccessError();
+    }
+    return placed;
+}
+
+void DataStore::FechaDB() {
+    recordSet_.close();
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    try {
+        physical_->execute(QStringLiteral("COMMIT"));
+    } catch (const DbError& error) {
+        if (physical_->inTransaction()) {
+            physical_->execute(QStringLiteral("ROLLBACK"));
+        }
+        if (closeErrorHandler_) {
+            closeErrorHandler_(error);
+        } else {
+            throw;
+        }
+    }
+}
+
+void DataStore::abandonUnitOfWork() {
+    recordSet_.close();
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    if (physical_->inTransaction()) {
+        physical_->execute(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void DataStore::releaseFile() {
+    FechaDB();
+    physical_.reset();
+}
+
+SqliteConnection& DataStore::connection() {
+    if (!open_) {
+        throw DbError(DbError::kObjectClosed,
+                      QStringLiteral("A operação não é permitida quando o objeto está fechado."));
+    }
+    return *physical_;
+}
+
+void DataStore::openRecordSet(const QString& sql, CursorUse use, const QVariantList& params) {
+    recordSet_.open(open_ ? physical_.get() : nullptr, sql, use, params);
+}
+
+void DataStore::execute(const QString& sql) { DdlTranslator(connection()).execute(sql); }
+
+}  // namespace velorina

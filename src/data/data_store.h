@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/record_set.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace velorina {
+
+class DbError;
+class Prompt;
+class SqliteConnection;
+
+// The one place that knows where the database file is and how to open it.
+//
+// Every unit of work calls AbreDB, opens the shared record set, reads or writes, and calls
+// FechaDB, which commits. Under that pattern the physical connection stays open while the
+// file is the same, because keying an encrypted file costs tens of milliseconds.
+class DataStore {
+public:
+    static QString databaseFileName() { return QStringLiteral("BDAROLVASTRA.mdb"); }
+    static QString defaultPassword();
+
+    // programFolder: the folder holding the database file (the executable's folder in the
+    // program, a temporary folder in tests).
+    DataStore(QString programFolder, QString password, Prompt& prompt);
+    ~DataStore();
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+
+    // Opens the shared connection, or tells the user why not and returns with it closed.
+    // When the file is missing, asks the user to locate it; if the user cancels, tells the
+    // user and throws ProgramEndRequested.
+    void AbreDB();
+    // Closes the shared record set and commits and closes the shared connection.
+    // Does nothing when nothing is open.
+    void FechaDB();
+    // Ends the current unit of work without keeping its writes (used after an error).
+    void abandonUnitOfWork();
+    // Closes the physical file, e.g. before it is copied or replaced.
+    void releaseFile();
+
+    bool isOpen() const { return open_; }
+
+    // The shared record set, opened on the shared connection.
+    RecordSet& rs() { return recordSet_; }
+    void openRecordSet(const QString& sql, CursorUse use, const QVariantList& params = {});
+
+    // Executes a data-definition statement on the shared connection, translated for this
+    // engine where needed (see DdlTranslator). Throws DbError.
+    void execute(const QString& sql);
+
+    // The open physical connection, for code that needs more than the record set
+    // (schema work, bulk copies). Throws DbError when the shared connection is closed.
+    SqliteConnection& connection();
+
+    const QString& programFolder() const { return programFolder_; }
+    QString databasePath() const;
+    const QString& password() const { return password_; }
+
+    // Called when committing in FechaDB fails; the program hands it to the error report.
+    void setCloseErrorHandler(std::function<void(const DbError&)> handler);
+
+private:
+    bool locateMissingFile();
+    void openPhysical(const QString& path);
+    void tellAccessError();
+
+    QString programFolder_;
+    QString password_;
+    Prompt& prompt_;
+    std::unique_ptr<SqliteConnection> physical_;
+    quint64 physicalDevice_ = 0;
+    quint64 physicalInode_ = 0;
+    bool open_ = false;
+    RecordSet recordSet_;
+    std::function<void(const DbError&)> closeErrorHandler_;
+};
+
+}  // namespace velorina

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace velorina {
+
+// A failed database operation: the number and description the error report shows.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+
+    // Numbers used for the store's own errors (the rest are the engine's result codes).
+    static constexpr int kObjectClosed = 3704;
+    static constexpr int kNotUpdatable = 3251;
+    static constexpr int kNoCurrentRecord = 3021;
+    static constexpr int kFieldNotFound = 3265;
+
+private:
+    int number_;
+    QString description_;
+};
+
+// Thrown when the program must end at once (the database file could not be located).
+// It is deliberately not a std::exception, so handlers of ordinary errors let it through.
+struct ProgramEndRequested {};
+
+}  // namespace velorina

@@ -1,0 +1,221 @@
+#include "data/fresh_schema.h"
+
+#include "data/ddl_translator.h"
+#include "data/db_error.h"
+#include "data/sqlite_connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace velorina {
+namespace {
+
+// Builds a column list from "Name:TYPE" words; a word without a type is a TEXT column.
+std::vector<ColumnSpec> columns(std::initializer_list<const char16_t*> words) {
+    std::vector<ColumnSpec> result;
+    for (const char16_t* word : words) {
+        const QString text = QString::fromUtf16(word);
+        const qsizetype colon = text.indexOf(u':');
+        if (colon < 0) {
+            result.push_back({text, QStringLiteral("TEXT")});
+        } else {
+            result.push_back({text.left(colon), text.mid(colon + 1)});
+        }
+    }
+    return result;
+}
+
+std::vector<TableSpec> buildTables() {
+    return {
+        {QStringLiteral("TbIgrejas"),
+         columns({u"Codigo:COUNTER", u"Igreja", u"Presbiterio", u"Sinodo", u"Nacional",
+                  u"Endereco:VARCHAR(60)", u"num:VARCHAR(60)", u"complemento:VARCHAR(60)",
+                  u"bairro:VARCHAR(60)", u"cidade:VARCHAR(60)", u"uf:VARCHAR(60)",
+                  u"cep:VARCHAR(60)", u"cp:VARCHAR(60)", u"cep2:VARCHAR(60)", u"ddd:VARCHAR(60)",
+                  u"foneresidencial:VARCHAR(60)", u"foneigreja:VARCHAR(60)",
+                  u"fonecelular:VARCHAR(60)", u"email:VARCHAR(60)", u"DataOrganização:Date",
+                  u"ordem:VARCHAR(60)", u"cnpj:VARCHAR(60)", u"homepage:VARCHAR(60)",
+                  u"ano:VARCHAR(60)", u"NumeroProg:VARCHAR(60)"})},
+        {QStringLiteral("TBCongregacoes"),
+         columns({u"Codigo:COUNTER", u"Congregacao", u"Igreja:VARCHAR(60)",
+                  u"Endereco:VARCHAR(60)", u"Numero:VARCHAR(60)", u"Complemento:VARCHAR(60)",
+                  u"Bairro:VARCHAR(60)", u"Cidade:VARCHAR(60)", u"UF:VARCHAR(60)",
+                  u"CEP:VARCHAR(60)", u"DDD:VARCHAR(60)", u"Fone:VARCHAR(60)",
+                  u"Celular:VARCHAR(60)", u"Email:VARCHAR(60)", u"Ano:VARCHAR(60)",
+                  u"NumeroProg:VARCHAR(60)", u"Mes1:Date"})},
+        {QStringLiteral("TBMembros"),
+         columns({u"Codigo:COUNTER",
+                  u"Membro",
+                  u"Dia1:INT",
+                  u"Mes1",
+                  u"Ano1",
+                  u"nd:VARCHAR(60)",
+                  u"NumeroMes:INT",
+                  u"Pai",
+                  u"Mae",
+                  u"Ecivil",
+                  u"Conjuge:VARCHAR(60)",
+                  u"Dia2:VARCHAR(60)",
+                  u"Mes2:VARCHAR(60)",
+                  u"Ano2:VARCHAR(60)",
+                  u"nd2:VARCHAR(60)",
+                  u"Sexo",
+                  u"Rua",
+                  u"bairro",
+                  u"CIDADE",
+                  u"Telefone",
+                  u"Celular",
+                  u"Email",
+                  u"profissão",
+                  u"alfabetizacao",
+                  u"Nacionalidade",
+                  u"Naturalidade",
+                  u"Professo",
+                  u"OndeCongrega",
+                  u"dataCadastro",
+                  u"registro",
+                  u"AtaArrolamento",
+                  u"Ativo",
+                  u"Transferido",
+                  u"excluido",
+                  u"contagem",
+                  u"falecido:VARCHAR(60)",
+                  u"disciplina:VARCHAR(60)",
+                  u"AtaDisciplina:VARCHAR(60)",
+                  u"DataProfesso",
+                  u"AtaProfesso",
+                  u"DataTransferecia",
+                  u"AtaTransferencia",
+                  u"Destino",
+                  u"DataExclusão",
+                  u"AtaExclusão",
+                  u"RolSeparado",
+                  u"DataRol",
+                  u"AtaRol",
+                  u"Ano:VARCHAR(60)",
+                  u"Nascimento:date",
+                  u"CAsamento:date"})},
+        {QStringLiteral("TBPastores"),
+         columns({u"Codigo:COUNTER", u"Pastor", u"Rua", u"bairro", u"CIDADE", u"Telefone",
+                  u"Celular", u"Email", u"Pai", u"Mae", u"Ecivil", u"Nacionalidade",
+                  u"Naturalidade", u"registro", u"Dia", u"mes", u"ano", u"Conjuge:VARCHAR(60)",
+                  u"DiaCasamento:VARCHAR(60)", u"MesCasamento:VARCHAR(60)",
+                  u"AnoCasamento:VARCHAR(60)", u"Campo", u"Titularidade", u"Inicio", u"final",
+                  u"Data", u"Dataeleicao", u"atapastor", u"Ativo"})},
+        {QStringLiteral("TBOficiais"),
+         columns({u"Codigo:COUNTER", u"Membro", u"CargoOficial", u"DataInvestidura",
+                  u"DataInicial", u"DataFinal", u"ata", u"Ativo", u"OndeCongrega", u"ano"})},
+        {QStringLiteral("TBCargosConselho"),
+         columns({u"Codigo:COUNTER", u"Presidente", u"VicePresidente", u"Secretário",
+                  u"Tesoureiro", u"ata", u"ano"})},
+        {QStringLiteral("TBJunta"),
+         columns({u"Codigo:COUNTER", u"Presidente:VARCHAR(60)", u"Secretario:VARCHAR(60)",
+                  u"Tesoureiro:VARCHAR(60)", u"Ata:VARCHAR(60)", u"Ano:VARCHAR(60)"})},
+        {QStringLiteral("TBSenha"), columns({u"Codigo:COUNTER", u"Usuario", u"senha"})},
+        {QStringLiteral("TBNumeracao"), columns({u"Codigo:COUNTER", u"Numeracao"})},
+        {QStringLiteral("TBNumeracaoNaoComungante"), columns({u"Codigo:COUNTER", u"Numeracao"})},
+        {QStringLiteral("TBNumeracaoPastor"), columns({u"Codigo:COUNTER", u"Numeracao"})},
+        {QStringLiteral("TBMeses"),
+         columns({u"Codigo:COUNTER", u"meses", u"NumeroMes:VARCHAR(60)"})},
+        {QStringLiteral("TBdias"), columns({u"Codigo:COUNTER", u"Dia"})},
+        {QStringLiteral("TBAnos"), columns({u"Codigo:COUNTER", u"ano"})},
+        {QStringLiteral("TBTipoOficial"), columns({u"Codigo:COUNTER", u"Cargo"})},
+        {QStringLiteral("TBRelNiver"),
+         columns({u"Membro", u"CIDADE", u"OndeCongrega", u"Dia1", u"Mes1"})},
+        {QStringLiteral("TBRelDizimistas"),
+         columns({u"Membro", u"dizimos", u"ofertas", u"total"})},
+        {QStringLiteral("TBRelMembros"),
+         columns({u"Membro", u"CIDADE", u"OndeCongrega", u"Celular", u"Professo",
+                  u"Registro:VARCHAR(200)"})},
+        {QStringLiteral("TBRelPastores"),
+         columns({u"Pastor", u"Campo", u"Titularidade", u"Inicio", u"Fim"})},
+        {QStringLiteral("TBRelDados"), columns({u"Membro", u"Dados"})},
+        {QStringLiteral("TBRelLista"), columns({u"Membro", u"Assinatura"})},
+        {QStringLiteral("TBRelOficiais"),
+         columns({u"Membro", u"OndeCongrega", u"CargoOficial", u"DataFinal"})},
+        {QStringLiteral("TBFalecido"), columns({u"Codigo:COUNTER", u"Ajuste:VARCHAR(60)"})},
+        {QStringLiteral("TBInstrucao"), columns({u"Codigo:COUNTER", u"Instrucao:VARCHAR(60)"})},
+    };
+}
+
+const QStringList& monthNames() {
+    static const QStringList names{
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
+    return names;
+}
+
+}  // namespace
+
+const std::vector<TableSpec>& registerTables() {
+    static const std::vector<TableSpec> tables = buildTables();
+    return tables;
+}
+
+void createFreshSchema(SqliteConnection& connection, const QDate& today) {
+    for (const TableSpec& table : registerTables()) {
+        QStringList definitions;
+        for (const ColumnSpec& column : table.columns) {
+            definitions << columnDefinition(column.name, column.type);
+        }
+        connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(quoteIdentifier(table.name), definitions.join(u',')));
+    }
+    for (int month = 1; month <= 12; ++month) {
+        connection.execute(QStringLiteral("INSERT INTO TBMeses (meses, NumeroMes) VALUES (?, ?)"),
+                           {monthNames().at(month - 1), QString::number(month)});
+    }
+    for (int day = 1; day <= 31; ++day) {
+        connection.execute(QStringLiteral("INSERT INTO TBdias (Dia) VALUES (?)"),
+                           {QString::number(day)});
+    }
+    for (int year = 1900; year <= today.year() + 10; ++year) {
+        connection.execute(QStringLiteral("INSERT INTO TBAnos (ano) VALUES (?)"),
+                           {QString::number(year)});
+    }
+    for (const QString& kind : {QStringLiteral("PRESBÍTERO"), QStringLiteral("DIÁCONO")}) {
+        connection.execute(QStringLiteral("INSERT INTO TBTipoOficial (Cargo) VALUES (?)"), {kind});
+    }
+    for (const char* counter : {"TBNumeracao", "TBNumeracaoNaoComungante", "TBNumeracaoPastor"}) {
+        connection.execute(
+            QStringLiteral("INSERT INTO %1 (Codigo, Numeracao) VALUES (1, '0')")
+                .arg(QLatin1String(counter)));
+    }
+}
+
+bool createFreshDatabase(const QString& path, const QString& password, const QDate& today,
+                         QString* reason) {
+    if (QFileInfo::exists(path)) {
+        if (reason) {
+            *reason = QStringLiteral("já existe um banco de dados em ") + path;
+        }
+        return false;
+    }
+    const QString temporary = path + QStringLiteral(".criando");
+    QFile::remove(temporary);
+    try {
+        SqliteConnection connection(temporary, password, true);
+        connection.execute(QStringLiteral("BEGIN"));
+        createFreshSchema(connection, today);
+        connection.execute(QStringLiteral("COMMIT"));
+    } catch (const DbError& error) {
+        QFile::remove(temporary);
+        if (reason) {
+            *reason = error.description();
+        }
+        return false;
+    }
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        if (reason) {
+            *reason = QStringLiteral("não foi possível gravar ") + path;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velorina

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace velorina {
+
+class SqliteConnection;
+
+struct ColumnSpec {
+    QString name;
+    QString type;  // COUNTER for the auto-number key, else TEXT, VARCHAR(n), INT, DATE
+};
+
+struct TableSpec {
+    QString name;
+    std::vector<ColumnSpec> columns;  // in the order screens that write by position rely on
+};
+
+// Every table and column of the register, as a fresh database has them.
+const std::vector<TableSpec>& registerTables();
+
+// Creates the tables and the rows a new database ships with (months, days, years from
+// 1900 to ten years after today, officer kinds, the three counters) on an empty database.
+void createFreshSchema(SqliteConnection& connection, const QDate& today);
+
+// Writes a new encrypted database file at path. Refuses (returns false with reason) when a
+// file is already there: an existing database is never overwritten.
+bool createFreshDatabase(const QString& path, const QString& password, const QDate& today,
+                         QString* reason = nullptr);
+
+}  // namespace velorina

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <map>
+#include <vector>
+
+namespace velorina {
+
+class SqliteConnection;
+
+// The two ways record sets are opened: lists are filled with a dynamic cursor and
+// batch-optimistic locking, lookups and writes with a static cursor and optimistic locking.
+enum class CursorUse { List, Lookup };
+
+// A record set in the shape the screens use: open on an SQL text, walk to end of file,
+// read fields by name or position, and write rows (add new, set fields, update, delete).
+//
+// Rows are read when the set opens. A set opened on a table name or on
+// "SELECT * FROM table [WHERE ...] [ORDER BY ...]" can also write to that table.
+// Values that come from the user are passed in params and bound to the '?' marks.
+class RecordSet {
+public:
+    RecordSet() = default;
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    // Throws DbError when connection is null (not open) or the statement fails.
+    void open(SqliteConnection* connection, const QString& sql, CursorUse use,
+              const QVariantList& params = {});
+    void close();
+    bool isOpen() const { return connection_ != nullptr; }
+    CursorUse use() const { return use_; }
+
+    bool eof() const;
+    void moveNext();
+    int recordCount() const;
+
+    int fieldCount() const { return static_cast<int>(columns_.size()); }
+    QString fieldName(int position) const;
+
+    // Reading: a NULL (or a missing value) reads as empty text.
+    QString text(const QString& name) const;
+    QString text(int position) const;
+    QVariant value(const QString& name) const;
+    QVariant value(int position) const;
+
+    // Writing.
+    void addNew();
+    void setField(const QString& name, const QVariant& value);
+    void setField(int position, const QVariant& value);
+    void update();
+    void deleteCurrent();
+
+private:
+    struct Row {
+        qint64 rowId = 0;
+        std::vector<QVariant> values;
+        bool deleted = false;
+    };
+
+    int positionOf(const QString& name) const;
+    const Row& currentRow() const;
+    void requireWritable() const;
+    void requireConnection() const;
+    void readRow(qint64 rowId, Row& into);
+    void skipDeleted();
+
+    SqliteConnection* connection_ = nullptr;
+    CursorUse use_ = CursorUse::Lookup;
+    QString table_;  // empty when the set cannot write
+    std::vector<QString> columns_;
+    QHash<QString, int> positionByName_;  // lower-cased names
+    std::vector<Row> rows_;
+    size_t current_ = 0;
+    bool adding_ = false;
+    std::map<int, QVariant> pending_;  // position -> value set since the last update
+};
+
+// Text of a value as the screens read it: NULL as "", whole numbers without decimals.
+QString valueText(const QVariant& value);
+
+}  // namespace velorina

@@ -1,0 +1,161 @@
+#include "data/schema_upgrade.h"
+
+#include "data/data_store.h"
+#include "data/db_error.h"
+#include "data/text_compare.h"
+
+namespace velorina {
+namespace {
+
+QStringList addColumns(const QString& table, std::initializer_list<const char16_t*> columns) {
+    QStringList statements;
+    for (const char16_t* column : columns) {
+        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(table, QString::fromUtf16(column));
+    }
+    return statements;
+}
+
+}  // namespace
+
+const QStringList& SchemaUpgrade::juntaStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBJunta")} +
+        addColumns(QStringLiteral("TBJunta"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Presidente VARCHAR(60)",
+                    u"Secretario VARCHAR(60)", u"Tesoureiro VARCHAR(60)", u"Ata VARCHAR(60)",
+                    u"Ano VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::pastoresStatements() {
+    static const QStringList statements = addColumns(
+        QStringLiteral("TBPastores"), {u"Conjuge VARCHAR(60)", u"DiaCasamento VARCHAR(60)",
+                                       u"MesCasamento VARCHAR(60)", u"AnoCasamento VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::membrosStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN falecido VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN disciplina VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN AtaDisciplina VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN nd VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN nd2 VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Ano VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN NumeroMes INT"),
+        QStringLiteral("ALTER TABLE TBMembros ALTER COLUMN Dia1 INT"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Dia2 VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ALTER COLUMN Dia2 VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Mes2 VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Ano2 VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Conjuge VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN Nascimento date"),
+        QStringLiteral("ALTER TABLE TBMembros ADD COLUMN CAsamento date"),
+        QStringLiteral("ALTER TABLE TBCongregacoes ADD COLUMN numero VARCHAR(60)"),
+        QStringLiteral("ALTER TABLE TBCongregacoes ALTER COLUMN Mes1 Date"),
+    };
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::congregacoesStatements() {
+    static const QStringList statements = addColumns(
+        QStringLiteral("TBCongregacoes"),
+        {u"Igreja VARCHAR(60)", u"Endereco VARCHAR(60)", u"Numero VARCHAR(60)",
+         u"Complemento VARCHAR(60)", u"Bairro VARCHAR(60)", u"Cidade VARCHAR(60)",
+         u"UF VARCHAR(60)", u"DDD VARCHAR(60)", u"CEP VARCHAR(60)", u"Fone VARCHAR(60)",
+         u"Celular VARCHAR(60)", u"Email VARCHAR(60)", u"Ano VARCHAR(60)",
+         u"NumeroProg VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::falecidoStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBFalecido")} +
+        addColumns(QStringLiteral("TBFalecido"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Ajuste VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::instrucaoStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBInstrucao")} +
+        addColumns(QStringLiteral("TBInstrucao"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Instrucao VARCHAR(60)"}) +
+        QStringList{QStringLiteral("ALTER TABLE TBRelMembros ALTER COLUMN Registro VARCHAR(200)")};
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::igrejasStatements() {
+    static const QStringList statements = addColumns(
+        QStringLiteral("TbIgrejas"),
+        {u"Endereco VARCHAR(60)", u"num VARCHAR(60)", u"complemento VARCHAR(60)",
+         u"bairro VARCHAR(60)", u"cidade VARCHAR(60)", u"uf VARCHAR(60)", u"cep VARCHAR(60)",
+         u"cp VARCHAR(60)", u"cep2 VARCHAR(60)", u"ddd VARCHAR(60)",
+         u"foneresidencial VARCHAR(60)", u"fonecelular VARCHAR(60)", u"email VARCHAR(60)",
+         u"DataOrganização Date", u"ordem VARCHAR(60)", u"cnpj VARCHAR(60)",
+         u"homepage VARCHAR(60)", u"ano VARCHAR(60)", u"NumeroProg VARCHAR(60)",
+         u"foneigreja VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::mesesStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE TBMeses ADD COLUMN NumeroMes VARCHAR(60)")};
+    return statements;
+}
+
+void SchemaUpgrade::run(const QStringList& statements) {
+    store_.AbreDB();
+    for (const QString& statement : statements) {
+        try {
+            store_.execute(statement);
+        } catch (const DbError&) {
+            // Already applied, or not applicable to this file: passed over by design.
+        }
+    }
+    try {
+        store_.FechaDB();
+    } catch (const DbError&) {
+    }
+}
+
+void SchemaUpgrade::AtualizaJunta() { run(juntaStatements()); }
+void SchemaUpgrade::AtualizaPastores() { run(pastoresStatements()); }
+void SchemaUpgrade::AtualizaMembros() { run(membrosStatements()); }
+void SchemaUpgrade::AtualizaCongregacoes() { run(congregacoesStatements()); }
+void SchemaUpgrade::AtualizaFalecido() { run(falecidoStatements()); }
+void SchemaUpgrade::AtualizaInstrucao() { run(instrucaoStatements()); }
+void SchemaUpgrade::AtualizaIgrejas() { run(igrejasStatements()); }
+void SchemaUpgrade::AtualizaMeses() { run(mesesStatements()); }
+
+void SchemaUpgrade::runAll() {
+    AtualizaJunta();
+    AtualizaPastores();
+    AtualizaMembros();
+    AtualizaCongregacoes();
+    AtualizaFalecido();
+    AtualizaInstrucao();
+    AtualizaIgrejas();
+    AtualizaMeses();
+}
+
+void SchemaUpgrade::keepYearsAhead(const QDate& today) {
+    const QString target = QString::number(today.year() + 10);
+    store_.AbreDB();
+    store_.openRecordSet(QStringLiteral("Select * from TBAnos where Ano like ? ESCAPE '\\'"),
+                         CursorUse::List, {likePrefixPattern(target)});
+    const bool present = !store_.rs().eof();
+    store_.FechaDB();
+    if (present) {
+        return;
+    }
+    store_.AbreDB();
+    store_.openRecordSet(QStringLiteral("Select * from TBAnoS "), CursorUse::Lookup);
+    store_.rs().addNew();
+    store_.rs().setField(QStringLiteral("ano"), target);
+    store_.rs().update();
+    store_.FechaDB();
+}
+
+}  // namespace velorina

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+namespace velorina {
+
+class DataStore;
+
+// The upgrade procedures that bring an older database up to the current tables. Each issues
+// its fixed statements in order, ignoring every error, so running one again changes nothing.
+class SchemaUpgrade {
+public:
+    explicit SchemaUpgrade(DataStore& store) : store_(store) {}
+
+    void AtualizaJunta();
+    void AtualizaPastores();
+    void AtualizaMembros();
+    void AtualizaCongregacoes();
+    void AtualizaFalecido();
+    void AtualizaInstrucao();
+    void AtualizaIgrejas();
+    void AtualizaMeses();
+    void runAll();  // every procedure above, in this order
+
+    // Makes sure the years table holds the year ten years after today.
+    void keepYearsAhead(const QDate& today);
+
+    // The statements each procedure issues (exposed for tests and tools).
+    static const QStringList& juntaStatements();
+    static const QStringList& pastoresStatements();
+    static const QStringList& membrosStatements();
+    static const QStringList& congregacoesStatements();
+    static const QStringList& falecidoStatements();
+    static const QStringList& instrucaoStatements();
+    static const QStringList& igrejasStatements();
+    static const QStringList& mesesStatements();
+
+private:
+    void run(const QStringList& statements);
+
+    DataStore& store_;
+};
+
+}  // namespace velorina

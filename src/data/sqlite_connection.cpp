@@ -1,0 +1,162 @@
+#include "data/sqlite_connection.h"
+
+#include "data/db_error.h"
+#include "data/text_compare.h"
+
+#include <sqlite3.h>
+
+namespace velorina {
+
+SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool createIfMissing)
+    : path_(path) {
+    const QByteArray file = path.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString description = QString::fromUtf8(sqlite3_errmsg(db_));
+        const int number = sqlite3_errcode(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(number, description);
+    }
+    const QByteArray keyBytes = key.toUtf8();
+    sqlite3_key(db_, keyBytes.constData(), static_cast<int>(keyBytes.size()));
+    sqlite3_busy_timeout(db_, 2000);
+    installTextComparison(db_);
+    try {
+        // A wrong key or a damaged file shows here, as "file is not a database".
+        execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    if (db_ != nullptr) {
+        if (inTransaction()) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db_);
+    }
+}
+
+void SqliteConnection::raise() const {
+    throw DbError(sqlite3_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+void SqliteConnection::execute(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    char* error = nullptr;
+    if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString description = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw DbError(sqlite3_errcode(db_), description);
+    }
+}
+
+void SqliteConnection::execute(const QString& sql, const QVariantList& params) {
+    SqliteStatement statement = prepare(sql);
+    statement.bind(params);
+    while (statement.step()) {
+    }
+}
+
+SqliteStatement SqliteConnection::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        raise();
+    }
+    return SqliteStatement(*this, statement);
+}
+
+qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+SqliteStatement::SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement)
+    : connection_(&connection), statement_(statement) {}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : connection_(other.connection_), statement_(other.statement_) {
+    other.statement_ = nullptr;
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+
+void SqliteStatement::bind(const QVariantList& params) {
+    if (params.size() != sqlite3_bind_parameter_count(statement_)) {
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Número de parâmetros diferente do esperado pela instrução"));
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params.at(i);
+        const int index = i + 1;
+        int result = SQLITE_OK;
+        if (value.isNull()) {
+            result = sqlite3_bind_null(statement_, index);
+        } else {
+            switch (value.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::Bool:
+                    result = sqlite3_bind_int64(statement_, index, value.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    result = sqlite3_bind_double(statement_, index, value.toDouble());
+                    break;
+                default: {
+                    const QByteArray text = value.toString().toUtf8();
+                    result = sqlite3_bind_text(statement_, index, text.constData(),
+                                               static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (result != SQLITE_OK) {
+            connection_->raise();
+        }
+    }
+}
+
+bool SqliteStatement::step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) {
+        return true;
+    }
+    if (result == SQLITE_DONE) {
+        return false;
+    }
+    connection_->raise();
+}
+
+int SqliteStatement::columnCount() const { return sqlite3_column_count(statement_); }
+
+QString SqliteStatement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(statement_, column));
+}
+
+QVariant SqliteStatement::value(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement_, column));
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
+        }
+    }
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+}  // namespace velorina

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velorina {
+
+class SqliteStatement;
+
+// One physical, keyed connection to an encrypted database file.
+class SqliteConnection {
+public:
+    // Opens path with the key and checks the key by reading the schema.
+    // Throws DbError when the file cannot be opened, the key is wrong or the file is damaged.
+    // With createIfMissing false, a missing file is an error rather than a new database.
+    SqliteConnection(const QString& path, const QString& key, bool createIfMissing = false);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    void execute(const QString& sql);
+    void execute(const QString& sql, const QVariantList& params);
+    SqliteStatement prepare(const QString& sql);
+    qint64 lastInsertRowId() const;
+    bool inTransaction() const;
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+    [[noreturn]] void raise() const;  // throws the connection's last error as DbError
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// A prepared statement with QVariant binding and reading.
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement);
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(SqliteStatement&&) = delete;
+
+    void bind(const QVariantList& params);
+    bool step();  // true while a row is available
+    int columnCount() const;
+    QString columnName(int column) const;
+    QVariant value(int column) const;
+
+private:
+    SqliteConnection* connection_;
+    sqlite3_stmt* statement_;
+};
+
+// One value of the given SQL text form, e.g. quoted identifier "name".
+QString quoteIdentifier(const QString& name);
+
+}  // namespace velorina

@@ -1,0 +1,62 @@
+#include "ui/qt_prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace velorina {
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer QtPrompt::message(const QString& text, const QString& title, MessageIcon icon,
+                                MessageButtons buttons) {
+    QMessageBox box(qtIcon(icon), title, text,
+                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                     : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    if (buttons == MessageButtons::YesNo) {
+        box.setDefaultButton(QMessageBox::Yes);
+    }
+    const int pressed = box.exec();
+    if (buttons == MessageButtons::Ok) {
+        return MessageAnswer::Ok;
+    }
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QString QtPrompt::openFile(const FileDialogRequest& request) {
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        const QString pattern = filter.pattern == u"*.*" ? QStringLiteral("*") : filter.pattern;
+        filters << (filter.label.endsWith(u'(' + filter.pattern + u')')
+                        ? filter.label
+                        : filter.label.section(u'(', 0, 0).trimmed() + QStringLiteral(" (") +
+                              pattern + u')');
+    }
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, filters.join(QStringLiteral(";;")),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+void QtPrompt::restoreMousePointer() {
+    while (QApplication::overrideCursor() != nullptr) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+}  // namespace velorina
