@@ -29,7 +29,9 @@ FileIdentity identityOf(const QString& path) {
 
 }  // namespace
 
-QString DataStore::defaultPassword() { return QStringLiteral("580913"); }
+QString DataStore::defaultPassword() {
+    return QStringLiteral("580913");
+}
 
 DataStore::DataStore(QString programFolder, QString password, Prompt& prompt)
     : programFolder_(std::move(programFolder)), password_(std::move(password)), prompt_(prompt) {}
@@ -54,14 +56,29 @@ void DataStore::openPhysical(const QString& path) {
     const FileIdentity identity = identityOf(path);
     const bool sameFile = physical_ && physical_->path() == path &&
                           identity.device == physicalDevice_ && identity.inode == physicalInode_;
-    if (!sameFile) {
-        physical_.reset();
-        physical_ = std::make_unique<SqliteConnection>(path, password_);
-        physicalDevice_ = identity.device;
-        physicalInode_ = identity.inode;
+    if (sameFile && beginOnKeptConnection()) {
+        return;
     }
+    physical_.reset();
+    physical_ = std::make_unique<SqliteConnection>(path, password_);
+    physicalDevice_ = identity.device;
+    physicalInode_ = identity.inode;
     physical_->execute(QStringLiteral("BEGIN"));
     open_ = true;
+}
+
+// Starts a unit of work on the connection kept from the last one. The file may have been
+// overwritten in place since (a backup copied over it keeps the inode); the keyed connection
+// cannot read such a file, so a read of the schema decides whether it must be opened afresh.
+bool DataStore::beginOnKeptConnection() {
+    try {
+        physical_->execute(QStringLiteral("BEGIN"));
+        physical_->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError&) {
+        return false;
+    }
+    open_ = true;
+    return true;
 }
 
 void DataStore::tellAccessError() {
@@ -113,8 +130,8 @@ bool DataStore::locateMissingFile() {
     QFile::remove(temporary);
     bool placed = QFile::copy(chosen, temporary);
     if (placed) {
-        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner |
-                                             QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(
+            temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         try {
             SqliteConnection check(temporary, password_);
         } catch (const DbError&) {
@@ -177,6 +194,8 @@ void DataStore::openRecordSet(const QString& sql, CursorUse use, const QVariantL
     recordSet_.open(open_ ? physical_.get() : nullptr, sql, use, params);
 }
 
-void DataStore::execute(const QString& sql) { DdlTranslator(connection()).execute(sql); }
+void DataStore::execute(const QString& sql) {
+    DdlTranslator(connection()).execute(sql);
+}
 
 }  // namespace velorina

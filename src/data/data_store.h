@@ -19,7 +19,7 @@ class SqliteConnection;
 // FechaDB, which commits. Under that pattern the physical connection stays open while the
 // file is the same, because keying an encrypted file costs tens of milliseconds.
 class DataStore {
-public:
+  public:
     static QString databaseFileName() { return QStringLiteral("BDAROLVASTRA.mdb"); }
     static QString defaultPassword();
 
@@ -63,9 +63,10 @@ public:
     // Called when committing in FechaDB fails; the program hands it to the error report.
     void setCloseErrorHandler(std::function<void(const DbError&)> handler);
 
-private:
+  private:
     bool locateMissingFile();
     void openPhysical(const QString& path);
+    bool beginOnKeptConnection();
     void tellAccessError();
 
     QString programFolder_;

@@ -3,6 +3,8 @@
 #include "data/db_error.h"
 #include "data/text_compare.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace velorina {
@@ -25,6 +27,11 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     try {
         // A wrong key or a damaged file shows here, as "file is not a database".
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // The engine takes an empty file for an empty database; an existing database file
+        // that is empty was cut short (a failed copy) and holds nothing to open.
+        if (!createIfMissing && QFileInfo(path).size() == 0) {
+            throw DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -72,9 +79,13 @@ SqliteStatement SqliteConnection::prepare(const QString& sql) {
     return SqliteStatement(*this, statement);
 }
 
-qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 SqliteConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement)
     : connection_(&connection), statement_(statement) {}
@@ -84,7 +95,9 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     other.statement_ = nullptr;
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(statement_);
+}
 
 void SqliteStatement::bind(const QVariantList& params) {
     if (params.size() != sqlite3_bind_parameter_count(statement_)) {
@@ -132,7 +145,9 @@ bool SqliteStatement::step() {
     connection_->raise();
 }
 
-int SqliteStatement::columnCount() const { return sqlite3_column_count(statement_); }
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(statement_);
+}
 
 QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(statement_, column));
@@ -147,7 +162,8 @@ QVariant SqliteStatement::value(int column) const {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(statement_, column));
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
             return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
         }
     }

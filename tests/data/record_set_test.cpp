@@ -1,0 +1,254 @@
+#include "data/record_set.h"
+#include "data/data_store.h"
+#include "data/sqlite_connection.h"
+#include "data/text_compare.h"
+#include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace velorina {
+namespace {
+
+using testing::ScriptedPrompt;
+using testing::TemporaryProgramFolder;
+
+class RecordSetTest : public ::testing::Test {
+  protected:
+    void SetUp() override { store.AbreDB(); }
+
+    RecordSet& rs() { return store.rs(); }
+
+    // Appends one row to table, setting column to each value in turn, as the screens do.
+    void addRows(const QString& table, const QString& column, const QStringList& values) {
+        store.openRecordSet(QStringLiteral("Select * from ") + table, CursorUse::Lookup);
+        for (const QString& value : values) {
+            rs().addNew();
+            rs().setField(column, value);
+            rs().update();
+        }
+    }
+
+    // The given column of every row the query returns, in order.
+    QStringList read(const QString& sql, const QString& column, const QVariantList& params = {}) {
+        store.openRecordSet(sql, CursorUse::List, params);
+        QStringList values;
+        for (; !rs().eof(); rs().moveNext()) {
+            values << rs().text(column);
+        }
+        return values;
+    }
+
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+};
+
+TEST_F(RecordSetTest, WritesByPositionAfterTheKeyAndReadsBackByNameAndPosition) {
+    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
+    rs().addNew();
+    rs().setField(1, QStringLiteral("maria"));
+    rs().setField(2, QStringLiteral("segredo"));
+    rs().update();
+    const QString code = rs().text(QStringLiteral("Codigo"));
+    ASSERT_FALSE(code.isEmpty()) << "the new key is readable once the row is added";
+    store.FechaDB();
+
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::Lookup,
+                        {code});
+    ASSERT_FALSE(rs().eof());
+    EXPECT_EQ(rs().fieldName(1), u"Usuario");
+    EXPECT_EQ(rs().text(QStringLiteral("Usuario")), u"maria");
+    EXPECT_EQ(rs().text(1), u"maria");
+    EXPECT_EQ(rs().text(QStringLiteral("senha")), u"segredo");
+    EXPECT_EQ(rs().text(2), u"segredo");
+    EXPECT_EQ(rs().text(0), code);
+}
+
+TEST_F(RecordSetTest, NullReadsAsEmptyTextWhateverTheColumnType) {
+    store.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
+                               {QStringLiteral("ANA")});
+    store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::Lookup);
+    ASSERT_FALSE(rs().eof());
+    for (int position = 0; position < rs().fieldCount(); ++position) {
+        const QString name = rs().fieldName(position);
+        if (name != u"Codigo" && name != u"Membro") {
+            EXPECT_EQ(rs().text(position), QString()) << name.toStdString();
+            EXPECT_EQ(rs().text(name), QString()) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordSetTest, EditsTheCurrentRowAndDeletesAnother) {
+    addRows(QStringLiteral("TBSenha"), QStringLiteral("Usuario"),
+            {QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")});
+    store.FechaDB();
+
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
+    rs().setField(QStringLiteral("SENHA"), QStringLiteral("nova"));
+    rs().update();
+    rs().moveNext();
+    rs().deleteCurrent();
+    rs().moveNext();
+    EXPECT_EQ(rs().text(QStringLiteral("usuario")), u"caio");
+    store.FechaDB();
+
+    store.AbreDB();
+    EXPECT_EQ(read(QStringLiteral("Select * from TBSenha"), QStringLiteral("Usuario")),
+              QStringList({QStringLiteral("ana"), QStringLiteral("caio")}));
+    EXPECT_EQ(read(QStringLiteral("Select * from TBSenha where Usuario = ?"),
+                   QStringLiteral("senha"), {QStringLiteral("ana")}),
+              QStringList{QStringLiteral("nova")});
+}
+
+TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
+    // A previous report's rows, emptied the way the report console does before refilling.
+    addRows(QStringLiteral("TBRelMembros"), QStringLiteral("Membro"),
+            {QStringLiteral("VELHA 1"), QStringLiteral("VELHA 2")});
+    store.openRecordSet(QStringLiteral("Select * from TBRelMembros"), CursorUse::Lookup);
+    for (; !rs().eof(); rs().moveNext()) {
+        rs().deleteCurrent();
+    }
+    const QStringList report{QStringLiteral("IGREJA PRESBITERIANA"),
+                             QStringLiteral("ZULMIRA"),
+                             QStringLiteral("______________"),
+                             QString(),
+                             QStringLiteral("ANA"),
+                             QStringLiteral("ÂNGELA")};
+    addRows(QStringLiteral("TBRelMembros"), QStringLiteral("Membro"), report);
+    store.FechaDB();
+
+    store.AbreDB();
+    EXPECT_EQ(read(QStringLiteral("select * from TBRelMembros"), QStringLiteral("Membro")), report);
+}
+
+struct SpellingCase {
+    const char16_t* sql;
+    const char16_t* field;
+};
+
+class IdentifierCaseTest : public RecordSetTest,
+                           public ::testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(IdentifierCaseTest, EverySpellingReachesTheSameTableAndColumns) {
+    store.openRecordSet(QStringLiteral("select * from TBIGREJAS"), CursorUse::Lookup);
+    rs().addNew();
+    rs().setField(QStringLiteral("IGREJA"), QStringLiteral("IGREJA PRESBITERIANA CENTRAL"));
+    rs().update();
+    const QString code = rs().text(QStringLiteral("CODIGO"));
+
+    const QString sql = QString::fromUtf16(GetParam().sql);
+    const QVariantList params = sql.contains(u'?') ? QVariantList{code} : QVariantList{};
+    EXPECT_EQ(read(sql, QString::fromUtf16(GetParam().field), params),
+              QStringList{QStringLiteral("IGREJA PRESBITERIANA CENTRAL")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, IdentifierCaseTest,
+    ::testing::Values(SpellingCase{u"select * from TbIgrejas", u"Igreja"},
+                      SpellingCase{u"Select * from TBIgrejas", u"IGREJA"},
+                      SpellingCase{u"SELECT * FROM tbigrejas WHERE codigo = ?", u"igreja"},
+                      SpellingCase{u"select * from TBIGREJAS where CODIGO = ?", u"iGREJA"},
+                      SpellingCase{u"select Igreja from TbIgrejas where Codigo = ?", u"IGREJA"}));
+
+struct ComparisonCase {
+    const char16_t* stored;
+    const char16_t* condition;
+    const char16_t* value;
+    bool matches;
+};
+
+void PrintTo(const ComparisonCase& c, std::ostream* out) {
+    *out << QString::fromUtf16(c.stored).toStdString() << ' '
+         << QString::fromUtf16(c.condition).toStdString() << ' '
+         << QString::fromUtf16(c.value).toStdString();
+}
+
+class TextComparisonTest : public RecordSetTest,
+                           public ::testing::WithParamInterface<ComparisonCase> {};
+
+TEST_P(TextComparisonTest, IgnoresCaseButNotAccents) {
+    addRows(QStringLiteral("TBMembros"), QStringLiteral("Membro"),
+            {QString::fromUtf16(GetParam().stored)});
+    const QStringList found =
+        read(QStringLiteral("Select * from TBMembros where Membro ") +
+                 QString::fromUtf16(GetParam().condition),
+             QStringLiteral("Membro"), {QString::fromUtf16(GetParam().value)});
+    EXPECT_EQ(found.size(), GetParam().matches ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextComparisonTest,
+    ::testing::Values(ComparisonCase{u"não", u"LIKE ?", u"NÃO%", true},
+                      ComparisonCase{u"NÃO", u"= ?", u"não", true},
+                      ComparisonCase{u"NAO", u"= ?", u"NÃO", false},
+                      ComparisonCase{u"NÃO", u"= ?", u"NAO", false},
+                      ComparisonCase{u"NÃO", u"<> ?", u"não", false},
+                      ComparisonCase{u"JOSÉ DA SILVA", u"like ?", u"josé%", true},
+                      ComparisonCase{u"JOSE DA SILVA", u"like ?", u"JOSÉ%", false},
+                      ComparisonCase{u"CONCEIÇÃO", u"like ?", u"%ção", true},
+                      ComparisonCase{u"MARIA", u"like ?", u"m_ria", true},
+                      ComparisonCase{u"MARIA", u"like ?", u"mari", false}));
+
+TEST_F(RecordSetTest, OrdersTextIgnoringCaseWithAccentedLettersBesideTheirPlainOnes) {
+    addRows(QStringLiteral("TBMembros"), QStringLiteral("Membro"),
+            {QStringLiteral("ZEBRA"), QStringLiteral("ÁGUAS"), QStringLiteral("maria"),
+             QStringLiteral("ÁGUA"), QStringLiteral("EDUARDO"), QStringLiteral("abacate"),
+             QStringLiteral("MARIO"), QStringLiteral("Éder"), QStringLiteral("AGUA")});
+    EXPECT_EQ(
+        read(QStringLiteral("Select * from TBMembros order by Membro"), QStringLiteral("Membro")),
+        QStringList({QStringLiteral("abacate"), QStringLiteral("AGUA"), QStringLiteral("ÁGUA"),
+                     QStringLiteral("ÁGUAS"), QStringLiteral("Éder"), QStringLiteral("EDUARDO"),
+                     QStringLiteral("maria"), QStringLiteral("MARIO"), QStringLiteral("ZEBRA")}));
+}
+
+struct BoundValueCase {
+    const char16_t* condition;
+    QString value;
+    QStringList found;
+};
+
+void PrintTo(const BoundValueCase& c, std::ostream* out) {
+    *out << QString::fromUtf16(c.condition).toStdString() << " [" << c.value.toStdString() << ']';
+}
+
+class BoundValueTest : public RecordSetTest, public ::testing::WithParamInterface<BoundValueCase> {
+  protected:
+    void SetUp() override {
+        RecordSetTest::SetUp();
+        addRows(QStringLiteral("TBMembros"), QStringLiteral("Membro"),
+                {QStringLiteral("D'ÁVILA"), QStringLiteral("D'AVILA SANTOS"),
+                 QStringLiteral("50% DESCONTO"), QStringLiteral("505 SILVA"), QStringLiteral("A_B"),
+                 QStringLiteral("AXB"), QStringLiteral("C:\\DADOS"), QStringLiteral("C:DADOS")});
+    }
+};
+
+TEST_P(BoundValueTest, SelectsExactlyWhatTheLiteralTextMeans) {
+    EXPECT_EQ(read(QStringLiteral("Select * from TBMembros where Membro ") +
+                       QString::fromUtf16(GetParam().condition),
+                   QStringLiteral("Membro"), {GetParam().value}),
+              GetParam().found);
+}
+
+const char16_t* const kPrefix = u"like ? ESCAPE '\\'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BoundValueTest,
+    ::testing::Values(
+        BoundValueCase{u"= ?", QStringLiteral("D'ÁVILA"), {QStringLiteral("D'ÁVILA")}},
+        BoundValueCase{u"= ?", QStringLiteral("A_B"), {QStringLiteral("A_B")}},
+        BoundValueCase{u"= ?", QStringLiteral("50%"), {}},
+        BoundValueCase{
+            kPrefix, likePrefixPattern(QStringLiteral("D'Á")), {QStringLiteral("D'ÁVILA")}},
+        BoundValueCase{
+            kPrefix, likePrefixPattern(QStringLiteral("d'a")), {QStringLiteral("D'AVILA SANTOS")}},
+        BoundValueCase{
+            kPrefix, likePrefixPattern(QStringLiteral("50%")), {QStringLiteral("50% DESCONTO")}},
+        BoundValueCase{kPrefix, likePrefixPattern(QStringLiteral("A_")), {QStringLiteral("A_B")}},
+        BoundValueCase{
+            kPrefix, likePrefixPattern(QStringLiteral("C:\\")), {QStringLiteral("C:\\DADOS")}}));
+
+}  // namespace
+}  // namespace velorina
