@@ -1,0 +1,73 @@
+#include "registers/field_use_table.h"
+
+namespace velorina {
+
+namespace {
+
+using K = FieldKind;
+
+constexpr FieldUse kFieldUses[] = {
+    {u"USRIgrejas", u"txtddd", K::AreaCode, u"txtfone"},
+    {u"USRIgrejas", u"txtfone", K::ShortPhone, u"txtcelular"},
+    {u"USRIgrejas", u"txtcelular", K::ShortMobile, u"txtemail"},
+    {u"USRIgrejas", u"txtcep", K::PostalCode, {}},
+    {u"USRIgrejas", u"txtigreja", K::UpperCase, {}},
+    {u"USRIgrejas", u"txtcidade", K::UpperCase, {}},
+    {u"USRIgrejas", u"CBUF", K::UpperCase, {}},
+
+    {u"UsrCongregacoes", u"txtddd", K::AreaCode, u"txtfone"},
+    {u"UsrCongregacoes", u"txtfone", K::ShortPhone, u"txtcelular"},
+    {u"UsrCongregacoes", u"txtcelular", K::ShortMobile, u"txtemail"},
+    {u"UsrCongregacoes", u"txtcep", K::PostalCode, {}},
+    {u"UsrCongregacoes", u"txtCongregacao", K::UpperCase, {}},
+    {u"UsrCongregacoes", u"txtigreja", K::UpperCase, {}},
+    {u"UsrCongregacoes", u"txtcidade", K::UpperCase, {}},
+    {u"UsrCongregacoes", u"CBUF", K::UpperCase, {}},
+
+    {u"UsrCadPastores", u"txttelefone", K::FullPhone, u"txtcelular"},
+    {u"UsrCadPastores", u"txtcelular", K::FullMobile, u"txtemail"},
+    {u"UsrCadPastores", u"CbMembro", K::UpperCase, {}},
+    {u"UsrCadPastores", u"CBCampo", K::UpperCase, {}},
+    {u"UsrCadPastores", u"CBMes1", K::UpperCase, {}},
+    {u"UsrCadPastores", u"Text2", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtrua", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtbairro", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtcidade", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtemail", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtpai", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtmae", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtNacionalidade", K::UpperCase, {}},
+    {u"UsrCadPastores", u"txtnaturalidade", K::LowerCase, {}},
+
+    {u"UsrCadMembros", u"txttelefone", K::FullPhone, u"txtcelular"},
+    {u"UsrCadMembros", u"txtcelular", K::FullMobile, u"txtemail"},
+
+    {u"UsrCadOficiais", u"CbMembro", K::UpperCase, {}},
+
+    {u"UsrCargosConselho", u"CBPresidente", K::UpperCase, {}},
+    {u"UsrCargosConselho", u"CBVice", K::UpperCase, {}},
+    {u"UsrCargosConselho", u"CBSecretario", K::UpperCase, {}},
+    {u"UsrCargosConselho", u"CBTesoureiro", K::UpperCase, {}},
+
+    {u"UsrJunta", u"CBPresidente", K::UpperCase, {}},
+    {u"UsrJunta", u"CBSecretario", K::UpperCase, {}},
+    {u"UsrJunta", u"CBTesoureiro", K::UpperCase, {}},
+};
+
+}  // namespace
+
+std::span<const FieldUse> fieldUseTable() {
+    return kFieldUses;
+}
+
+QList<FieldUse> fieldUsesOf(QStringView screen) {
+    QList<FieldUse> uses;
+    for (const FieldUse& use : kFieldUses) {
+        if (use.screen == screen) {
+            uses.append(use);
+        }
+    }
+    return uses;
+}
+
+}  // namespace velorina
