@@ -4,7 +4,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <ostream>
 #include <vector>
+
+// Shows texts readably in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace velorina {
 class SqliteConnection;

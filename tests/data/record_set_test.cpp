@@ -2,6 +2,7 @@
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
+#include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 

@@ -1,0 +1,347 @@
+#include "data/schema_upgrade.h"
+#include "data/data_store.h"
+#include "data/ddl_translator.h"
+#include "data/fresh_schema.h"
+#include "data/sqlite_connection.h"
+#include "database_probe.h"
+#include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velorina {
+namespace {
+
+using testing::ColumnFacts;
+using testing::columnFacts;
+using testing::firstColumn;
+using testing::schemaSnapshot;
+using testing::ScriptedPrompt;
+using testing::TemporaryProgramFolder;
+
+// Columns that later releases added, by table; an older file lacks them.
+const QHash<QString, QStringList>& addedLater() {
+    static const QHash<QString, QStringList> columns{
+        {QStringLiteral("TBMembros"),
+         {QStringLiteral("falecido"), QStringLiteral("disciplina"), QStringLiteral("AtaDisciplina"),
+          QStringLiteral("nd"), QStringLiteral("nd2"), QStringLiteral("Ano"),
+          QStringLiteral("NumeroMes"), QStringLiteral("Mes2"), QStringLiteral("Ano2"),
+          QStringLiteral("Conjuge"), QStringLiteral("Nascimento"), QStringLiteral("CAsamento")}},
+        {QStringLiteral("TBCongregacoes"),
+         {QStringLiteral("Igreja"), QStringLiteral("Endereco"), QStringLiteral("Numero"),
+          QStringLiteral("Complemento"), QStringLiteral("Bairro"), QStringLiteral("Cidade"),
+          QStringLiteral("UF"), QStringLiteral("DDD"), QStringLiteral("CEP"),
+          QStringLiteral("Fone"), QStringLiteral("Celular"), QStringLiteral("Email"),
+          QStringLiteral("Ano"), QStringLiteral("NumeroProg")}},
+        {QStringLiteral("TbIgrejas"),
+         {QStringLiteral("Endereco"),
+          QStringLiteral("num"),
+          QStringLiteral("complemento"),
+          QStringLiteral("bairro"),
+          QStringLiteral("cidade"),
+          QStringLiteral("uf"),
+          QStringLiteral("cep"),
+          QStringLiteral("cp"),
+          QStringLiteral("cep2"),
+          QStringLiteral("ddd"),
+          QStringLiteral("foneresidencial"),
+          QStringLiteral("fonecelular"),
+          QStringLiteral("email"),
+          QStringLiteral("DataOrganização"),
+          QStringLiteral("ordem"),
+          QStringLiteral("cnpj"),
+          QStringLiteral("homepage"),
+          QStringLiteral("ano"),
+          QStringLiteral("NumeroProg"),
+          QStringLiteral("foneigreja")}},
+        {QStringLiteral("TBPastores"),
+         {QStringLiteral("Conjuge"), QStringLiteral("DiaCasamento"), QStringLiteral("MesCasamento"),
+          QStringLiteral("AnoCasamento")}},
+        {QStringLiteral("TBMeses"), {QStringLiteral("NumeroMes")}},
+    };
+    return columns;
+}
+
+// Columns whose type later releases changed, with the type an older file has.
+QString olderType(const QString& table, const QString& column) {
+    static const QHash<QString, QString> types{
+        {QStringLiteral("TBMembros.Dia1"), QStringLiteral("TEXT")},
+        {QStringLiteral("TBMembros.Dia2"), QStringLiteral("TEXT")},
+        {QStringLiteral("TBCongregacoes.Mes1"), QStringLiteral("TEXT")},
+        {QStringLiteral("TBRelMembros.Registro"), QStringLiteral("VARCHAR(50)")},
+    };
+    return types.value(table + u'.' + column);
+}
+
+const QStringList kTablesAddedLater{QStringLiteral("TBJunta"), QStringLiteral("TBFalecido"),
+                                    QStringLiteral("TBInstrucao")};
+
+// Writes the database file of an older release at path: the current tables without the
+// tables and columns added since, a few members whose birth day is still text, and the
+// years up to lastYear.
+void createOlderDatabase(const QString& path, const QStringList& birthDays, int lastYear = 2030) {
+    SqliteConnection connection(path, DataStore::defaultPassword(), true);
+    connection.execute(QStringLiteral("BEGIN"));
+    for (const TableSpec& table : registerTables()) {
+        if (kTablesAddedLater.contains(table.name)) {
+            continue;
+        }
+        QStringList definitions;
+        for (const ColumnSpec& column : table.columns) {
+            if (addedLater().value(table.name).contains(column.name)) {
+                continue;
+            }
+            const QString type = olderType(table.name, column.name);
+            definitions << columnDefinition(column.name, type.isEmpty() ? column.type : type);
+        }
+        connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(quoteIdentifier(table.name), definitions.join(u',')));
+    }
+    int member = 0;
+    for (const QString& day : birthDays) {
+        connection.execute(
+            QStringLiteral("INSERT INTO TBMembros (Membro, Dia1, Mes1, Dia2) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("MEMBRO %1").arg(++member), day == u"NULL" ? QVariant() : QVariant(day),
+             QStringLiteral("MARÇO"), QStringLiteral("12")});
+    }
+    connection.execute(
+        QStringLiteral("INSERT INTO TBCongregacoes (Congregacao, Mes1) VALUES ('ESPERANÇA', '')"));
+    connection.execute(QStringLiteral("INSERT INTO TBRelMembros (Membro, Registro) VALUES (?, ?)"),
+                       {QStringLiteral("JOÃO"), QStringLiteral("1.234")});
+    for (int year = 1990; year <= lastYear; ++year) {
+        connection.execute(QStringLiteral("INSERT INTO TBAnos (ano) VALUES (?)"),
+                           {QString::number(year)});
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+}
+
+class SchemaUpgradeTest : public ::testing::Test {
+  protected:
+    SchemaUpgradeTest() : folder(TemporaryProgramFolder::Database::None) {}
+
+    QStringList schema() {
+        store.AbreDB();
+        const QStringList snapshot = schemaSnapshot(store.connection());
+        store.FechaDB();
+        return snapshot;
+    }
+
+    QStringList query(const QString& sql) {
+        store.AbreDB();
+        const QStringList values = firstColumn(store.connection(), sql);
+        store.FechaDB();
+        return values;
+    }
+
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    SchemaUpgrade upgrade{store};
+};
+
+struct ProcedureCase {
+    const char* name;
+    void (SchemaUpgrade::*procedure)();
+};
+
+void PrintTo(const ProcedureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpgradeProcedureTest : public SchemaUpgradeTest,
+                             public ::testing::WithParamInterface<ProcedureCase> {};
+
+TEST_P(UpgradeProcedureTest, SecondRunChangesNothingAndNeitherShowsAnything) {
+    createOlderDatabase(folder.databasePath(), {QStringLiteral("5")});
+    const QStringList older = schema();
+    (upgrade.*GetParam().procedure)();
+    const QStringList upgraded = schema();
+    EXPECT_NE(upgraded, older) << "the older file has something for every procedure to do";
+    (upgrade.*GetParam().procedure)();
+    EXPECT_EQ(schema(), upgraded);
+    EXPECT_TRUE(prompt.all().empty());
+    EXPECT_FALSE(store.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedures, UpgradeProcedureTest,
+    ::testing::Values(ProcedureCase{"AtualizaJunta", &SchemaUpgrade::AtualizaJunta},
+                      ProcedureCase{"AtualizaPastores", &SchemaUpgrade::AtualizaPastores},
+                      ProcedureCase{"AtualizaMembros", &SchemaUpgrade::AtualizaMembros},
+                      ProcedureCase{"AtualizaCongregacoes", &SchemaUpgrade::AtualizaCongregacoes},
+                      ProcedureCase{"AtualizaFalecido", &SchemaUpgrade::AtualizaFalecido},
+                      ProcedureCase{"AtualizaInstrucao", &SchemaUpgrade::AtualizaInstrucao},
+                      ProcedureCase{"AtualizaIgrejas", &SchemaUpgrade::AtualizaIgrejas},
+                      ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses}),
+    [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
+
+// Facts with the name in one letter case, in name order: how tables compare when only the
+// column order may differ (identifiers are case-insensitive).
+std::vector<ColumnFacts> byName(std::vector<ColumnFacts> facts) {
+    for (ColumnFacts& column : facts) {
+        column.name = column.name.toLower();
+    }
+    std::sort(facts.begin(), facts.end(),
+              [](const ColumnFacts& a, const ColumnFacts& b) { return a.name < b.name; });
+    return facts;
+}
+
+TEST_F(SchemaUpgradeTest, OlderFileEndsWithTheTablesOfAFreshDatabase) {
+    createOlderDatabase(folder.databasePath(), {QStringLiteral("5")});
+    upgrade.runAll();
+    upgrade.runAll();
+
+    TemporaryProgramFolder fresh;
+    SqliteConnection reference(fresh.databasePath(), DataStore::defaultPassword());
+    store.AbreDB();
+    for (const TableSpec& table : registerTables()) {
+        const auto upgraded = columnFacts(store.connection(), table.name);
+        const auto expected = columnFacts(reference, table.name);
+        if (kTablesAddedLater.contains(table.name)) {
+            EXPECT_EQ(upgraded, expected) << table.name.toStdString();
+        } else {
+            EXPECT_EQ(byName(upgraded), byName(expected)) << table.name.toStdString();
+        }
+    }
+    QStringList juntaColumns;
+    for (const ColumnFacts& column : columnFacts(store.connection(), QStringLiteral("TBjUNTA"))) {
+        juntaColumns << column.name;
+    }
+    EXPECT_EQ(juntaColumns, QStringList({QStringLiteral("Codigo"), QStringLiteral("Presidente"),
+                                         QStringLiteral("Secretario"), QStringLiteral("Tesoureiro"),
+                                         QStringLiteral("Ata"), QStringLiteral("Ano")}));
+    store.FechaDB();
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+TEST_F(SchemaUpgradeTest, FreshDatabaseIsLeftAsItIs) {
+    ASSERT_TRUE(createFreshDatabase(folder.databasePath(), DataStore::defaultPassword(),
+                                    QDate::currentDate()));
+    const QStringList fresh = schema();
+    upgrade.runAll();
+    EXPECT_EQ(schema(), fresh);
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+TEST_F(SchemaUpgradeTest, ChangedColumnsKeepTheirRows) {
+    createOlderDatabase(folder.databasePath(), {QStringLiteral("5"), QStringLiteral("31")});
+    upgrade.runAll();
+    EXPECT_EQ(query(QStringLiteral("SELECT Codigo || ' ' || Membro || ' ' || Mes1 || ' ' || Dia2 "
+                                   "FROM TBMembros")),
+              QStringList(
+                  {QStringLiteral("1 MEMBRO 1 MARÇO 12"), QStringLiteral("2 MEMBRO 2 MARÇO 12")}));
+    EXPECT_EQ(query(QStringLiteral("SELECT Congregacao FROM TBCongregacoes")),
+              QStringList{QStringLiteral("ESPERANÇA")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro || ' ' || Registro FROM TBRelMembros")),
+              QStringList{QStringLiteral("JOÃO 1.234")});
+
+    // New members are numbered after the rows the rebuilt table kept.
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::Lookup);
+    store.rs().addNew();
+    store.rs().setField(QStringLiteral("Membro"), QStringLiteral("NOVO"));
+    store.rs().update();
+    EXPECT_EQ(store.rs().text(QStringLiteral("Codigo")), u"3");
+    store.FechaDB();
+}
+
+struct BirthDayCase {
+    const char* name;
+    QStringList stored;
+    const char* type;      // type of Dia1 after the upgrade
+    QStringList upgraded;  // typeof(Dia1) || ':' || Dia1 of each row after the upgrade
+};
+
+void PrintTo(const BirthDayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BirthDayColumnTest : public SchemaUpgradeTest,
+                           public ::testing::WithParamInterface<BirthDayCase> {};
+
+TEST_P(BirthDayColumnTest, BecomesANumberWhenEveryValueIsOne) {
+    createOlderDatabase(folder.databasePath(), GetParam().stored);
+    upgrade.AtualizaMembros();
+    store.AbreDB();
+    const auto facts = columnFacts(store.connection(), QStringLiteral("TBMembros"));
+    const auto dia1 = std::find_if(facts.begin(), facts.end(),
+                                   [](const ColumnFacts& c) { return c.name == u"Dia1"; });
+    ASSERT_NE(dia1, facts.end());
+    EXPECT_EQ(dia1->type, QString::fromLatin1(GetParam().type));
+    EXPECT_EQ(firstColumn(store.connection(),
+                          QStringLiteral("SELECT typeof(Dia1) || ':' || ifnull(Dia1, '') "
+                                         "FROM TBMembros ORDER BY Codigo")),
+              GetParam().upgraded);
+    store.FechaDB();
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BirthDayColumnTest,
+    ::testing::Values(BirthDayCase{"NumbersAndBlanks",
+                                   {QStringLiteral("5"), QString(), QStringLiteral("NULL"),
+                                    QStringLiteral(" 7")},
+                                   "INT",
+                                   {QStringLiteral("integer:5"), QStringLiteral("null:"),
+                                    QStringLiteral("null:"), QStringLiteral("integer:7")}},
+                      BirthDayCase{"NotANumber",
+                                   {QStringLiteral("5"), QStringLiteral("X")},
+                                   "TEXT",
+                                   {QStringLiteral("text:5"), QStringLiteral("text:X")}}),
+    [](const ::testing::TestParamInfo<BirthDayCase>& info) { return info.param.name; });
+
+TEST_F(SchemaUpgradeTest, UnreadableFileIsOnlyReportedByTheStore) {
+    {
+        QFile file(folder.databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_NO_THROW(upgrade.AtualizaJunta());
+    ASSERT_EQ(prompt.all().size(), 1u);
+    EXPECT_TRUE(prompt.all()[0].text.startsWith(u"Ocorreu um erro ao acessar o banco de dados"));
+    QFile file(folder.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
+}
+
+struct YearsCase {
+    const char* name;
+    int lastStored;
+    QDate today;
+    QStringList added;
+};
+
+void PrintTo(const YearsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class YearsUpkeepTest : public SchemaUpgradeTest,
+                        public ::testing::WithParamInterface<YearsCase> {};
+
+TEST_P(YearsUpkeepTest, AddsOnlyTheYearTenYearsAheadOnce) {
+    createOlderDatabase(folder.databasePath(), {}, GetParam().lastStored);
+    const QString lastBefore = QString::number(GetParam().lastStored);
+    upgrade.keepYearsAhead(GetParam().today);
+    upgrade.keepYearsAhead(GetParam().today);
+    const QStringList years = query(QStringLiteral("SELECT ano FROM TBAnos"));
+    const QStringList added = years.mid(years.indexOf(lastBefore) + 1);
+    EXPECT_EQ(added, GetParam().added);
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YearsUpkeepTest,
+    ::testing::Values(
+        YearsCase{"StoredUpTo2030", 2030, QDate(2026, 3, 5), {QStringLiteral("2036")}},
+        YearsCase{"TargetStored", 2036, QDate(2026, 12, 31), {}},
+        YearsCase{"StoredBeyondTarget", 2040, QDate(2026, 1, 1), {}}),
+    [](const ::testing::TestParamInfo<YearsCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velorina
