@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace velorina {
+
+// What a screen shows in one control: its text, states, and the entries of a combo box or
+// the rows of a list. Screens read and write these by control name; the window layer keeps
+// its widgets in step with them.
+struct ControlState {
+    QString text;
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    int caret = -1;  // caret position to put back after a change; -1 leaves it alone
+
+    // Combo boxes: the entries and the chosen one (-1 for none).
+    QStringList items;
+    int currentIndex = -1;
+
+    // Lists: the column captions, the rows (item text first, then sub-items), the selected row.
+    QStringList headers;
+    std::vector<QStringList> rows;
+    int selectedRow = -1;
+    int rowsRevision = 0;  // bumped whenever rows change, so windows redraw only then
+
+    void clearRows();
+    void addRow(const QStringList& cells);
+    void setRows(std::vector<QStringList> newRows);
+};
+
+// The controls of one screen, by name, plus the requests a screen makes of its window.
+class Form {
+public:
+    explicit Form(QString name) : name_(std::move(name)) {}
+
+    const QString& name() const { return name_; }
+
+    ControlState& operator[](const QString& control) { return controls_[control]; }
+    const ControlState& at(const QString& control) const;  // throws std::out_of_range
+    bool has(const QString& control) const { return controls_.count(control) > 0; }
+    const std::map<QString, ControlState>& controls() const { return controls_; }
+    std::map<QString, ControlState>& controls() { return controls_; }
+
+    // Shortcuts for the common cases.
+    QString text(const QString& control) const;
+    void setText(const QString& control, const QString& text) { controls_[control].text = text; }
+    void setEnabled(const QString& control, bool enabled) { controls_[control].enabled = enabled; }
+    void setVisible(const QString& control, bool visible) { controls_[control].visible = visible; }
+
+    // Asks the window to move the keyboard focus to a control.
+    void setFocus(const QString& control) { focusRequest_ = control; }
+    QString takeFocusRequest();
+
+private:
+    QString name_;
+    std::map<QString, ControlState> controls_;
+    QString focusRequest_;
+};
+
+}  // namespace velorina

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace velorina {
+
+class DataStore;
+class ErrorReport;
+class Prompt;
+
+// The screens' way to the rest of the program: opening and closing windows and ending.
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    virtual void showMainMenu() = 0;               // after a successful login
+    virtual void closeScreen(const QString& screen) = 0;
+    virtual void openScreen(const QString& screen) = 0;  // a register screen, modal
+    virtual void endProgram() = 0;                 // at once, no backup
+};
+
+// What every screen works with. Owned by the program (or a test); screens keep references.
+struct ProgramContext {
+    DataStore& store;
+    Prompt& prompt;
+    ErrorReport& report;
+    Navigator& navigator;
+    std::function<QDate()> today = &QDate::currentDate;
+};
+
+}  // namespace velorina

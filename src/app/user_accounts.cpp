@@ -1,0 +1,60 @@
+#include "app/user_accounts.h"
+
+#include "app/form.h"
+#include "app/password_hash.h"
+#include "data/data_store.h"
+
+namespace velorina {
+
+std::optional<UserAccounts::Refusal> UserAccounts::checkNewUser(const QString& name,
+                                                                const QString& password,
+                                                                const QString& confirmation) {
+    if (name.isEmpty()) {
+        return Refusal{QStringLiteral("Você deve informar o nome do Usuario!"),
+                       MessageIcon::Exclamation, QStringLiteral("name")};
+    }
+    if (password != confirmation) {
+        return Refusal{QStringLiteral("Divergência entre as senhas digitadas"),
+                       MessageIcon::Information, QString()};
+    }
+    return std::nullopt;
+}
+
+qint64 UserAccounts::addUser(const QString& name, const QString& password) {
+    const QString hash = hashPassword(password);
+    store_.AbreDB();
+    store_.openRecordSet(QStringLiteral("TBSenha"), CursorUse::Lookup);
+    RecordSet& rs = store_.rs();
+    rs.addNew();
+    rs.setField(1, name + QString());
+    rs.setField(2, hash);
+    rs.update();
+    const qint64 code = rs.value(0).toLongLong();
+    store_.FechaDB();
+    return code;
+}
+
+void UserAccounts::setPassword(qint64 code, const QString& password) {
+    const QString hash = hashPassword(password);
+    store_.AbreDB();
+    store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                         CursorUse::Lookup, {code});
+    RecordSet& rs = store_.rs();
+    if (!rs.eof()) {
+        rs.setField(2, hash);
+        rs.update();
+    }
+    store_.FechaDB();
+}
+
+QString UserAccounts::registeredMessage(const QString& name) {
+    return QStringLiteral("Cadastro do Usuario ") + name + QStringLiteral(" efetuado com sucesso");
+}
+
+void lowerCaseKeepingCaret(ControlState& field) {
+    const int caret = field.caret;
+    field.text = field.text.toLower();
+    field.caret = caret;
+}
+
+}  // namespace velorina

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/prompt.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velorina {
+
+class DataStore;
+
+// The users who may log in (TBSenha): checks and writes shared by the login screen's
+// first-user offer and the users screen.
+class UserAccounts {
+public:
+    explicit UserAccounts(DataStore& store) : store_(store) {}
+
+    struct Refusal {
+        QString message;
+        MessageIcon icon;
+        QString focus;  // the field to go back to ("name", "confirmation" or empty)
+    };
+    // The checks made before a user is registered, in their order.
+    static std::optional<Refusal> checkNewUser(const QString& name, const QString& password,
+                                               const QString& confirmation);
+
+    // Adds a user; the password is stored as a hash. Returns the new user's code.
+    qint64 addUser(const QString& name, const QString& password);
+    // Replaces the stored password of the user with this code by a hash of password.
+    void setPassword(qint64 code, const QString& password);
+
+    static QString registeredMessage(const QString& name);
+
+private:
+    DataStore& store_;
+};
+
+// Lower-cases a field's text as it is typed, keeping the caret where it was.
+struct ControlState;
+void lowerCaseKeepingCaret(ControlState& field);
+
+}  // namespace velorina

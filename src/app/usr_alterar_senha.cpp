@@ -1,0 +1,238 @@
+#include "app/usr_alterar_senha.h"
+
+#include "app/password_hash.h"
+#include "app/user_accounts.h"
+#include "data/data_store.h"
+#include "data/prompt.h"
+
+namespace velorina {
+namespace {
+
+const QString kUsers = QStringLiteral("CBUsuario");
+const QString kCodes = QStringLiteral("CBCodigos");
+const QString kStored = QStringLiteral("CBSenhas");
+const QString kList = QStringLiteral("LstUsuarios");
+
+const QStringList& textFields() {
+    static const QStringList fields{
+        QStringLiteral("txtnovousuario"),   QStringLiteral("txtsenhanovo"),
+        QStringLiteral("txtconfirmasenhanovo"), QStringLiteral("txtsenhaanterior"),
+        QStringLiteral("txtnovasenha"),     QStringLiteral("txtconfirmanovasenha")};
+    return fields;
+}
+
+}  // namespace
+
+UsrAlterarSenha::UsrAlterarSenha(ProgramContext& context)
+    : Screen(QStringLiteral("UsrAlterarSenha"), context) {
+    form_.setText(QStringLiteral("Caption"), QStringLiteral(" Usuário e Senha"));
+    form_.setText(QStringLiteral("Option6"), QStringLiteral("Cadastrar Senha"));
+    form_.setText(QStringLiteral("Option4"), QStringLiteral("Alterar Senha"));
+    form_[kList].headers = {QStringLiteral("Codigo"), QStringLiteral("USUÁRIOS"),
+                            QStringLiteral("SENHA")};
+    form_.setVisible(kCodes, false);
+    form_.setVisible(kStored, false);
+    form_.setVisible(QStringLiteral("Frame1"), true);
+    form_.setVisible(QStringLiteral("Frame2"), false);
+    form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
+    form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
+}
+
+void UsrAlterarSenha::Form_Load() {
+    trap(QStringLiteral("form_load"), [this] {
+        form_[QStringLiteral("Option6")].checked = false;
+        form_[QStringLiteral("Option4")].checked = false;
+        LoadSenha();
+        refreshUsersList();
+    });
+}
+
+void UsrAlterarSenha::LoadSenha() {
+    ControlState& users = form_[kUsers];
+    ControlState& codes = form_[kCodes];
+    ControlState& stored = form_[kStored];
+    users.items.clear();
+    codes.items.clear();
+    stored.items.clear();
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        users.items << rs.text(QStringLiteral("Usuario"));
+        codes.items << rs.text(QStringLiteral("codigo"));
+        stored.items << rs.text(QStringLiteral("senha"));
+    }
+    store.FechaDB();
+}
+
+// The list shows each user's code and name; passwords are never shown.
+void UsrAlterarSenha::refreshUsersList() {
+    ControlState& list = form_[kList];
+    list.clearRows();
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("select * from TBSenha"), CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        list.addRow({rs.text(QStringLiteral("codigo")), rs.text(QStringLiteral("Usuario")),
+                     QString()});
+    }
+    store.FechaDB();
+}
+
+void UsrAlterarSenha::Option6_Click() {
+    trap(QStringLiteral("Option6_Click"), [this] {
+        form_[QStringLiteral("Option6")].checked = true;
+        form_[QStringLiteral("Option4")].checked = false;
+        form_.setVisible(QStringLiteral("Frame2"), false);
+        form_.setVisible(QStringLiteral("Frame1"), true);
+        form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
+        form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
+        form_.setEnabled(QStringLiteral("CadastraSenha"), true);
+    });
+}
+
+void UsrAlterarSenha::Option4_Click() {
+    trap(QStringLiteral("Option4_Click"), [this] {
+        form_[QStringLiteral("Option4")].checked = true;
+        form_[QStringLiteral("Option6")].checked = false;
+        form_.setVisible(QStringLiteral("Frame1"), false);
+        form_.setVisible(QStringLiteral("Frame2"), true);
+        form_.setEnabled(QStringLiteral("cmdalterasenha"), true);
+        form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), true);
+        form_.setEnabled(QStringLiteral("CadastraSenha"), false);
+    });
+}
+
+// The user the name box designates: the entry chosen from the list while its text is
+// unchanged, otherwise the first user of that name.
+int UsrAlterarSenha::chosenUserIndex() const {
+    const ControlState& users = form_.at(kUsers);
+    if (users.currentIndex >= 0 && users.currentIndex < users.items.size() &&
+        users.items.at(users.currentIndex) == users.text) {
+        return users.currentIndex;
+    }
+    return static_cast<int>(users.items.indexOf(users.text));
+}
+
+void UsrAlterarSenha::versenha() {
+    chosenCode_ = -1;
+    const int index = chosenUserIndex();
+    if (index < 0) {
+        return;
+    }
+    // Read afresh: the stored password may have changed since the screen was loaded.
+    const qint64 code = form_[kCodes].items.at(index).toLongLong();
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                        CursorUse::List, {code});
+    if (!store.rs().eof()) {
+        chosenCode_ = code;
+        form_[kStored].currentIndex = index;
+        form_[kStored].text = store.rs().text(QStringLiteral("senha"));
+    }
+    store.FechaDB();
+}
+
+void UsrAlterarSenha::CBUsuario_Click() {
+    trap(QStringLiteral("CBUsuario_Click"), [this] { versenha(); });
+}
+
+void UsrAlterarSenha::fieldChanged(const QString& control) {
+    trap(control + QStringLiteral("_Change"), [&] { lowerCaseKeepingCaret(form_[control]); });
+}
+
+void UsrAlterarSenha::CadastraSenha_Click() {
+    trap(QStringLiteral("cadastrasenha_Click"), [this] {
+        const QString name = form_.text(QStringLiteral("txtnovousuario"));
+        const QString password = form_.text(QStringLiteral("txtsenhanovo"));
+        if (const auto refusal = UserAccounts::checkNewUser(
+                name, password, form_.text(QStringLiteral("txtconfirmasenhanovo")))) {
+            context_.prompt.tell(refusal->message, refusal->icon);
+            if (refusal->focus == u"name") {
+                form_.setFocus(QStringLiteral("txtnovousuario"));
+            }
+            return;
+        }
+        UserAccounts(context_.store).addUser(name, password);
+        context_.prompt.tell(UserAccounts::registeredMessage(name), MessageIcon::Exclamation);
+        Limpar();
+        LoadSenha();
+        refreshUsersList();
+    });
+}
+
+void UsrAlterarSenha::cmdalterasenha_Click() {
+    trap(QStringLiteral("cmdalterasenha_Click"), [this] {
+        versenha();
+        const QString stored = form_[kStored].text;
+        if (chosenCode_ < 0 ||
+            !passwordMatches(form_.text(QStringLiteral("txtsenhaanterior")), stored)) {
+            context_.prompt.tell(QStringLiteral("Senha anterior não confere "),
+                                 MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtsenhaanterior"));
+            return;
+        }
+        const QString newPassword = form_.text(QStringLiteral("txtnovasenha"));
+        if (newPassword != form_.text(QStringLiteral("txtconfirmanovasenha"))) {
+            context_.prompt.tell(QStringLiteral("Divergência entre as senhas digitadas"),
+                                 MessageIcon::Information);
+            form_.setFocus(QStringLiteral("txtconfirmanovasenha"));
+            return;
+        }
+        UserAccounts(context_.store).setPassword(chosenCode_, newPassword);
+        context_.prompt.tell(QStringLiteral("Alteração da senha de ") + form_.text(kUsers) +
+                                 QStringLiteral(" efetuada com sucesso"),
+                             MessageIcon::Exclamation);
+        Limpar();
+        LoadSenha();
+        refreshUsersList();
+        form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
+        form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
+        form_.setEnabled(QStringLiteral("CadastraSenha"), true);
+    });
+}
+
+void UsrAlterarSenha::cmdExcluirUsuario_Click() {
+    trap(QStringLiteral("cmdExcluirUsuario_Click"), [this] {
+        if (!context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este usuário?"))) {
+            return;
+        }
+        const int index = chosenUserIndex();
+        if (index < 0) {
+            context_.prompt.tell(QStringLiteral("Escolha na lista o usuário a excluir."),
+                                 MessageIcon::Information);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                            CursorUse::Lookup, {form_[kCodes].items.at(index).toLongLong()});
+        if (!store.rs().eof()) {
+            store.rs().deleteCurrent();
+        }
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso!!"),
+                             MessageIcon::Information);
+        form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
+        form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
+        form_.setEnabled(QStringLiteral("CadastraSenha"), true);
+        Limpar();
+        LoadSenha();
+        refreshUsersList();
+    });
+}
+
+void UsrAlterarSenha::Limpar() {
+    for (const QString& field : textFields()) {
+        form_.setText(field, QString());
+    }
+    form_[kUsers].text.clear();
+    form_[kUsers].currentIndex = -1;
+    form_[QStringLiteral("Option6")].checked = false;
+    form_[QStringLiteral("Option4")].checked = false;
+    form_.setVisible(QStringLiteral("Frame1"), true);
+    form_.setVisible(QStringLiteral("Frame2"), false);
+}
+
+}  // namespace velorina

@@ -1,0 +1,197 @@
+#include "app/usr_login.h"
+
+#include "app/error_report.h"
+#include "app/password_hash.h"
+#include "app/user_accounts.h"
+#include "data/data_store.h"
+#include "data/db_error.h"
+#include "data/prompt.h"
+#include "data/schema_upgrade.h"
+
+namespace velorina {
+namespace {
+
+const QString kUser = QStringLiteral("Combo5");
+const QString kCodes = QStringLiteral("Combo2");
+const QString kPassword = QStringLiteral("txtSenha");
+const QString kStoredPassword = QStringLiteral("txtconferesenha");
+
+}  // namespace
+
+UsrLogin::UsrLogin(ProgramContext& context) : Screen(QStringLiteral("UsrLogin"), context) {
+    form_.setText(QStringLiteral("cmdLogin"), QStringLiteral("Acessar"));
+    form_.setText(QStringLiteral("cmdSair"), QStringLiteral("Sair"));
+    form_.setVisible(kCodes, false);
+    form_.setVisible(kStoredPassword, false);
+    form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
+}
+
+void UsrLogin::Form_Load() {
+    DataStore& store = context_.store;
+    bool churchRead = false;
+    // Before the first church row an error is reported and loading stops; from then on an
+    // error only skips the failing step.
+    const auto step = [&](const std::function<void()>& body) {
+        try {
+            body();
+            return true;
+        } catch (const std::exception& error) {
+            if (!churchRead) {
+                context_.report.reportFailure(moduleLabel(), QStringLiteral("form_load"), error);
+                return false;
+            }
+            return true;
+        }
+    };
+    const bool loaded = step([&] {
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("SELECT * FROM TbIgrejas"), CursorUse::List);
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            form_.setText(QStringLiteral("TextIgreja"), rs.text(QStringLiteral("Igreja")));
+            churchRead = true;
+        }
+        store.rs().close();
+        loadUsers();
+        store.FechaDB();
+    });
+    if (!loaded) {
+        return;
+    }
+    if (!form_[kUser].items.isEmpty()) {
+        form_[kUser].currentIndex = 0;
+        form_[kUser].text = form_[kUser].items.first();
+        step([&] { Combo5_Click(); });
+    }
+    SchemaUpgrade(store).AtualizaFalecido();
+    showFirstUserOffer(form_[kUser].items.isEmpty());
+}
+
+void UsrLogin::loadUsers() {
+    ControlState& users = form_[kUser];
+    ControlState& codes = form_[kCodes];
+    users.items.clear();
+    codes.items.clear();
+    context_.store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::List);
+    for (RecordSet& rs = context_.store.rs(); !rs.eof(); rs.moveNext()) {
+        users.items << rs.text(QStringLiteral("Usuario"));
+        codes.items << rs.text(QStringLiteral("codigo"));
+    }
+}
+
+void UsrLogin::loadStoredPassword(int index) {
+    ControlState& codes = form_[kCodes];
+    if (index < 0 || index >= codes.items.size()) {
+        return;
+    }
+    codes.currentIndex = index;
+    const qint64 code = codes.items.at(index).toLongLong();
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                        CursorUse::Lookup, {code});
+    if (!store.rs().eof()) {
+        form_.setText(kStoredPassword, store.rs().text(QStringLiteral("senha")));
+    }
+    store.FechaDB();
+}
+
+void UsrLogin::Combo5_Click() {
+    const ControlState& users = form_[kUser];
+    if (users.text.isEmpty()) {
+        return;
+    }
+    loadStoredPassword(users.currentIndex);
+}
+
+int UsrLogin::userIndexForTypedName() const {
+    const ControlState& users = form_.at(kUser);
+    if (users.currentIndex >= 0 && users.currentIndex < users.items.size() &&
+        users.items.at(users.currentIndex) == users.text) {
+        return users.currentIndex;
+    }
+    return static_cast<int>(users.items.indexOf(users.text));
+}
+
+void UsrLogin::Combo5_Change() {
+    ControlState& users = form_[kUser];
+    lowerCaseKeepingCaret(users);
+    // A complete user name typed in chooses that user, and the password comes next.
+    const int index = static_cast<int>(users.items.indexOf(users.text));
+    if (index >= 0) {
+        users.currentIndex = index;
+        loadStoredPassword(index);
+        form_.setFocus(kPassword);
+    }
+}
+
+void UsrLogin::txtSenha_Change() { lowerCaseKeepingCaret(form_[kPassword]); }
+
+void UsrLogin::cmdLogin_Click() {
+    trap(QStringLiteral("cmdLogin_Click"), [this] {
+        const QString typed = form_.text(kPassword);
+        if (typed.isEmpty() && form_.text(kUser).isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Você não digitou o usuário e a senha."),
+                                 MessageIcon::Information);
+            return;
+        }
+        // The password is checked against the user named in the box, never another one.
+        const int index = userIndexForTypedName();
+        if (index < 0) {
+            form_.setText(kStoredPassword, QString());
+        } else if (index != form_[kCodes].currentIndex) {
+            loadStoredPassword(index);
+        }
+        bool needsRehash = false;
+        if (index < 0 || !passwordMatches(typed, form_.text(kStoredPassword), &needsRehash)) {
+            context_.prompt.tell(QStringLiteral("Senha incorreta."), MessageIcon::Information);
+            return;
+        }
+        if (needsRehash) {
+            UserAccounts(context_.store).setPassword(form_[kCodes].items.at(index).toLongLong(),
+                                                     typed);
+        }
+        enterMainMenu();
+    });
+}
+
+void UsrLogin::cmdSair_Click() { context_.navigator.endProgram(); }
+
+void UsrLogin::enterMainMenu() {
+    form_.setText(kStoredPassword, QString());
+    context_.navigator.showMainMenu();
+    context_.navigator.closeScreen(name());
+}
+
+void UsrLogin::showFirstUserOffer(bool offer) {
+    form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), offer);
+    form_.setVisible(QStringLiteral("FrameLogin"), !offer);
+    if (offer) {
+        form_.setFocus(QStringLiteral("txtnovousuario"));
+    }
+}
+
+void UsrLogin::txtnovousuario_Change() { lowerCaseKeepingCaret(form_[QStringLiteral("txtnovousuario")]); }
+void UsrLogin::txtsenhanovo_Change() { lowerCaseKeepingCaret(form_[QStringLiteral("txtsenhanovo")]); }
+void UsrLogin::txtconfirmasenhanovo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtconfirmasenhanovo")]);
+}
+
+void UsrLogin::cmdPrimeiroUsuario_Click() {
+    trap(QStringLiteral("cmdPrimeiroUsuario_Click"), [this] {
+        const QString name = form_.text(QStringLiteral("txtnovousuario"));
+        const QString password = form_.text(QStringLiteral("txtsenhanovo"));
+        if (const auto refusal = UserAccounts::checkNewUser(
+                name, password, form_.text(QStringLiteral("txtconfirmasenhanovo")))) {
+            context_.prompt.tell(refusal->message, refusal->icon);
+            if (refusal->focus == u"name") {
+                form_.setFocus(QStringLiteral("txtnovousuario"));
+            }
+            return;
+        }
+        UserAccounts(context_.store).addUser(name, password);
+        context_.prompt.tell(UserAccounts::registeredMessage(name), MessageIcon::Exclamation);
+        enterMainMenu();
+    });
+}
+
+}  // namespace velorina

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/screen.h"
+
+namespace velorina {
+
+// The login screen: names the church, lists the users, checks the password and opens the
+// main menu. With no user registered yet it offers to create the first one.
+class UsrLogin : public Screen {
+public:
+    explicit UsrLogin(ProgramContext& context);
+
+    void Form_Load();
+    void Combo5_Click();   // a user chosen from the list
+    void Combo5_Change();  // typing in the user box
+    void txtSenha_Change();
+    void cmdLogin_Click();
+    void cmdSair_Click();
+
+    // The first-user offer (shown instead of the login fields while TBSenha is empty).
+    bool offersFirstUser() const { return form_.at(QStringLiteral("FramePrimeiroUsuario")).visible; }
+    void txtnovousuario_Change();
+    void txtsenhanovo_Change();
+    void txtconfirmasenhanovo_Change();
+    void cmdPrimeiroUsuario_Click();
+
+private:
+    void loadUsers();
+    void loadStoredPassword(int index);
+    int userIndexForTypedName() const;
+    void showFirstUserOffer(bool offer);
+    void enterMainMenu();
+};
+
+}  // namespace velorina

@@ -1,0 +1,257 @@
+#include "ui/form_binder.h"
+
+#include "app/error_report.h"
+#include "app/form.h"
+#include "data/db_error.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace velorina {
+namespace {
+
+void pullControl(QWidget* widget, ControlState& state) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        state.text = edit->text();
+        state.caret = edit->cursorPosition();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        state.text = combo->currentText();
+        state.currentIndex = combo->currentIndex();
+        if (combo->isEditable()) {
+            state.caret = combo->lineEdit()->cursorPosition();
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (button->isCheckable()) {
+            state.checked = button->isChecked();
+        }
+    } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        QTreeWidgetItem* current = list->currentItem();
+        state.selectedRow =
+            (current != nullptr && current->isSelected()) ? list->indexOfTopLevelItem(current) : -1;
+    }
+}
+
+void pushText(QLineEdit* edit, const ControlState& state) {
+    if (edit->text() != state.text) {
+        edit->setText(state.text);
+    }
+    if (state.caret >= 0) {
+        edit->setCursorPosition(state.caret);
+    }
+}
+
+void pushCombo(QComboBox* combo, const ControlState& state) {
+    QStringList current;
+    for (int i = 0; i < combo->count(); ++i) {
+        current << combo->itemText(i);
+    }
+    if (current != state.items) {
+        combo->clear();
+        combo->addItems(state.items);
+    }
+    if (combo->currentIndex() != state.currentIndex) {
+        combo->setCurrentIndex(state.currentIndex);
+    }
+    if (combo->isEditable()) {
+        if (combo->currentText() != state.text) {
+            combo->setEditText(state.text);
+        }
+        if (state.caret >= 0) {
+            combo->lineEdit()->setCursorPosition(state.caret);
+        }
+    }
+}
+
+void pushList(QTreeWidget* list, const ControlState& state, int& pushedRevision) {
+    if (!state.headers.isEmpty()) {
+        QStringList shown;
+        for (int i = 0; i < list->columnCount(); ++i) {
+            shown << list->headerItem()->text(i);
+        }
+        if (shown != state.headers) {
+            list->setHeaderLabels(state.headers);
+        }
+    }
+    if (pushedRevision != state.rowsRevision) {
+        pushedRevision = state.rowsRevision;
+        list->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<qsizetype>(state.rows.size()));
+        for (const QStringList& row : state.rows) {
+            items << new QTreeWidgetItem(row);
+        }
+        list->addTopLevelItems(items);
+    }
+    QTreeWidgetItem* wanted = state.selectedRow >= 0 ? list->topLevelItem(state.selectedRow) : nullptr;
+    if (wanted != nullptr) {
+        if (list->currentItem() != wanted || !wanted->isSelected()) {
+            list->setCurrentItem(wanted);
+        }
+        list->scrollToItem(wanted);
+    } else if (list->currentItem() != nullptr) {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+    }
+}
+
+}  // namespace
+
+FormBinder::FormBinder(QWidget* window, Form& form, ErrorReport& report, QString moduleLabel,
+                       std::function<void()> programEnded)
+    : QObject(window),
+      window_(window),
+      form_(form),
+      report_(report),
+      moduleLabel_(std::move(moduleLabel)),
+      programEnded_(std::move(programEnded)) {}
+
+QWidget* FormBinder::control(const QString& name) const {
+    return window_->findChild<QWidget*>(name);
+}
+
+namespace {
+
+bool isInputControl(QWidget* widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->isCheckable();
+    }
+    return qobject_cast<QLineEdit*>(widget) != nullptr ||
+           qobject_cast<QComboBox*>(widget) != nullptr ||
+           qobject_cast<QTreeWidget*>(widget) != nullptr;
+}
+
+bool explicitlyEnabled(const QWidget* widget) {
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+}  // namespace
+
+void FormBinder::pull() {
+    const QList<QWidget*> widgets = window_->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_") || !isInputControl(widget)) {
+            continue;
+        }
+        const bool known = form_.has(name);
+        ControlState& state = form_[name];
+        if (!known) {
+            state.enabled = explicitlyEnabled(widget);
+            state.visible = !widget->isHidden();
+        }
+        pullControl(widget, state);
+    }
+}
+
+void FormBinder::push() {
+    for (auto& [name, state] : form_.controls()) {
+        if (name == u"Caption") {
+            window_->setWindowTitle(state.text);
+            continue;
+        }
+        QWidget* widget = control(name);
+        if (widget == nullptr) {
+            continue;
+        }
+        const QSignalBlocker blocker(widget);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            pushText(edit, state);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            const QSignalBlocker editBlocker(combo->lineEdit());
+            pushCombo(combo, state);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (!state.text.isEmpty() && button->text() != state.text) {
+                button->setText(state.text);
+            }
+            if (button->isCheckable() && button->isChecked() != state.checked) {
+                button->setChecked(state.checked);
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text() != state.text) {
+                label->setText(state.text);
+            }
+        } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+            pushList(list, state, pushedRevision_[name]);
+        }
+        state.caret = -1;
+        if (explicitlyEnabled(widget) != state.enabled) {
+            widget->setEnabled(state.enabled);
+        }
+        if (widget->isHidden() == state.visible) {
+            widget->setVisible(state.visible);
+        }
+    }
+    const QString focus = form_.takeFocusRequest();
+    if (QWidget* widget = focus.isEmpty() ? nullptr : control(focus)) {
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FormBinder::run(const QString& procedure, const std::function<void()>& event) {
+    ++depth_;
+    pull();
+    try {
+        event();
+    } catch (const ProgramEndRequested&) {
+        --depth_;
+        programEnded_();
+        return;
+    } catch (const std::exception& error) {
+        // An error the procedure did not trap itself still ends in the error report.
+        try {
+            report_.reportFailure(moduleLabel_, procedure, error);
+        } catch (...) {
+        }
+    }
+    --depth_;
+    push();
+}
+
+void FormBinder::onClicked(const QString& name, const QString& procedure,
+                           const std::function<void()>& event) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control(name))) {
+        connect(button, &QAbstractButton::clicked, this, [this, procedure, event] {
+            run(procedure, event);
+        });
+    }
+}
+
+void FormBinder::onTextEdited(const QString& name, const QString& procedure,
+                              const std::function<void()>& event) {
+    QWidget* widget = control(name);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        edit = combo->lineEdit();
+    }
+    if (edit != nullptr) {
+        connect(edit, &QLineEdit::textEdited, this, [this, procedure, event] {
+            run(procedure, event);
+        });
+    }
+}
+
+void FormBinder::onActivated(const QString& name, const QString& procedure,
+                             const std::function<void()>& event) {
+    if (auto* combo = qobject_cast<QComboBox*>(control(name))) {
+        connect(combo, &QComboBox::activated, this, [this, procedure, event] {
+            run(procedure, event);
+        });
+    }
+}
+
+void FormBinder::onRowClicked(const QString& name, const QString& procedure,
+                              const std::function<void()>& event) {
+    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
+        connect(list, &QTreeWidget::itemClicked, this, [this, procedure, event] {
+            run(procedure, event);
+        });
+    }
+}
+
+}  // namespace velorina

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace velorina {
+
+class ErrorReport;
+class Form;
+
+// Keeps a window's widgets and its screen's Form in step. Each event pulls what the user
+// changed into the form, runs the screen's procedure, and pushes the form back into the
+// widgets. Controls are matched by objectName; "Caption" stands for the window title.
+class FormBinder : public QObject {
+    Q_OBJECT
+public:
+    // moduleLabel and report catch whatever escapes an event; programEnded runs when an
+    // event asks the program to end.
+    FormBinder(QWidget* window, Form& form, ErrorReport& report, QString moduleLabel,
+               std::function<void()> programEnded);
+
+    void pull();
+    void push();
+    void run(const QString& procedure, const std::function<void()>& event);
+
+    // Wiring helpers: the procedure name is what the error report shows.
+    void onClicked(const QString& control, const QString& procedure,
+                   const std::function<void()>& event);
+    void onTextEdited(const QString& control, const QString& procedure,
+                      const std::function<void()>& event);
+    void onActivated(const QString& control, const QString& procedure,
+                     const std::function<void()>& event);
+    void onRowClicked(const QString& control, const QString& procedure,
+                      const std::function<void()>& event);
+
+    QWidget* control(const QString& name) const;
+
+private:
+    QWidget* window_;
+    Form& form_;
+    ErrorReport& report_;
+    QString moduleLabel_;
+    std::function<void()> programEnded_;
+    std::map<QString, int> pushedRevision_;
+    int depth_ = 0;
+};
+
+}  // namespace velorina

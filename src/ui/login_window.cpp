@@ -1,0 +1,133 @@
+#include "ui/login_window.h"
+
+#include "app/usr_login.h"
+#include "ui/form_binder.h"
+#include "ui/program_session.h"
+#include "ui/window_kit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorina {
+
+LoginWindow::LoginWindow(ProgramSession& session)
+    : ScreenWindow(std::make_unique<UsrLogin>(session.context()), session, nullptr) {
+    setWindowTitle(programTitle());
+
+    auto* title = new QLabel(programTitle(), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    auto* church = namedLabel(this, QStringLiteral("TextIgreja"));
+    QFont churchFont = church->font();
+    churchFont.setPointSize(churchFont.pointSize() + 2);
+    churchFont.setBold(true);
+    church->setFont(churchFont);
+    church->setAlignment(Qt::AlignCenter);
+    church->setWordWrap(true);
+
+    // The login fields.
+    auto* loginFrame = namedGroup(this, QStringLiteral("FrameLogin"), QStringLiteral("Acesso"));
+    auto* user = namedCombo(loginFrame, QStringLiteral("Combo5"), true);
+    auto* password = namedLineEdit(loginFrame, QStringLiteral("txtSenha"), true);
+    auto* codes = namedCombo(loginFrame, QStringLiteral("Combo2"), false);
+    auto* stored = namedLineEdit(loginFrame, QStringLiteral("txtconferesenha"), true);
+    codes->hide();
+    stored->hide();
+    auto* login = namedButton(loginFrame, QStringLiteral("cmdLogin"), QStringLiteral("Acessar"));
+    auto* leave = namedButton(loginFrame, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
+    auto* loginForm = new QFormLayout;
+    loginForm->addRow(QStringLiteral("Usuário:"), user);
+    loginForm->addRow(QStringLiteral("Senha:"), password);
+    auto* loginButtons = new QHBoxLayout;
+    loginButtons->addStretch();
+    loginButtons->addWidget(login);
+    loginButtons->addWidget(leave);
+    auto* loginLayout = new QVBoxLayout(loginFrame);
+    loginLayout->addLayout(loginForm);
+    loginLayout->addLayout(loginButtons);
+
+    // The first-user offer, shown instead while no user exists.
+    auto* firstUser = namedGroup(this, QStringLiteral("FramePrimeiroUsuario"),
+                                 QStringLiteral("Primeiro acesso: cadastre o primeiro usuário"));
+    auto* firstForm = new QFormLayout;
+    firstForm->addRow(QStringLiteral("Novo Usuário:"),
+                      namedLineEdit(firstUser, QStringLiteral("txtnovousuario")));
+    firstForm->addRow(QStringLiteral("Senha:"),
+                      namedLineEdit(firstUser, QStringLiteral("txtsenhanovo"), true));
+    firstForm->addRow(QStringLiteral("Confirma a nova Senha:"),
+                      namedLineEdit(firstUser, QStringLiteral("txtconfirmasenhanovo"), true));
+    auto* firstButtons = new QHBoxLayout;
+    firstButtons->addStretch();
+    firstButtons->addWidget(namedButton(firstUser, QStringLiteral("cmdPrimeiroUsuario"),
+                                        QStringLiteral("Cadastrar e Acessar")));
+    firstButtons->addWidget(
+        namedButton(firstUser, QStringLiteral("cmdSairPrimeiro"), QStringLiteral("Sair")));
+    auto* firstLayout = new QVBoxLayout(firstUser);
+    firstLayout->addLayout(firstForm);
+    firstLayout->addLayout(firstButtons);
+    firstUser->hide();
+
+    // The church quick registration panel.
+    auto* churchPanel = namedGroup(this, QStringLiteral("FrameCad"),
+                                   QStringLiteral("Cadastro rápido da Igreja"));
+    auto* churchLayout = new QHBoxLayout(churchPanel);
+    churchLayout->addStretch();
+    churchLayout->addWidget(namedButton(churchPanel, QStringLiteral("cmdCadigreja"),
+                                        QStringLiteral("Cadastrar Igreja")));
+
+    auto* version = namedLabel(this, QStringLiteral("lblVersao"), QStringLiteral("Versão 1.0"));
+    version->setAlignment(Qt::AlignRight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(church);
+    layout->addWidget(loginFrame);
+    layout->addWidget(firstUser);
+    layout->addWidget(churchPanel);
+    layout->addWidget(version);
+    setMinimumWidth(420);
+
+    UsrLogin& screen = logic();
+    FormBinder& bind = binder();
+    bind.onActivated(QStringLiteral("Combo5"), QStringLiteral("Combo5_Click"),
+                     [&screen] { screen.Combo5_Click(); });
+    bind.onTextEdited(QStringLiteral("Combo5"), QStringLiteral("Combo5_Change"),
+                      [&screen] { screen.Combo5_Change(); });
+    bind.onTextEdited(QStringLiteral("txtSenha"), QStringLiteral("txtSenha_Change"),
+                      [&screen] { screen.txtSenha_Change(); });
+    bind.onClicked(QStringLiteral("cmdLogin"), QStringLiteral("cmdLogin_Click"),
+                   [&screen] { screen.cmdLogin_Click(); });
+    bind.onClicked(QStringLiteral("cmdSair"), QStringLiteral("cmdSair_Click"),
+                   [&screen] { screen.cmdSair_Click(); });
+    bind.onClicked(QStringLiteral("cmdSairPrimeiro"), QStringLiteral("cmdSair_Click"),
+                   [&screen] { screen.cmdSair_Click(); });
+    bind.onTextEdited(QStringLiteral("txtnovousuario"), QStringLiteral("txtnovousuario_Change"),
+                      [&screen] { screen.txtnovousuario_Change(); });
+    bind.onTextEdited(QStringLiteral("txtsenhanovo"), QStringLiteral("txtsenhanovo_Change"),
+                      [&screen] { screen.txtsenhanovo_Change(); });
+    bind.onTextEdited(QStringLiteral("txtconfirmasenhanovo"),
+                      QStringLiteral("txtconfirmasenhanovo_Change"),
+                      [&screen] { screen.txtconfirmasenhanovo_Change(); });
+    bind.onClicked(QStringLiteral("cmdPrimeiroUsuario"), QStringLiteral("cmdPrimeiroUsuario_Click"),
+                   [&screen] { screen.cmdPrimeiroUsuario_Click(); });
+    // Enter in the password field logs in.
+    connect(password, &QLineEdit::returnPressed, login, &QPushButton::click);
+}
+
+UsrLogin& LoginWindow::logic() { return static_cast<UsrLogin&>(screen()); }
+
+void LoginWindow::load() {
+    binder().run(QStringLiteral("form_load"), [this] { logic().Form_Load(); });
+}
+
+}  // namespace velorina

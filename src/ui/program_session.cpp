@@ -1,0 +1,155 @@
+#include "ui/program_session.h"
+
+#include "app/usr_principal.h"
+#include "data/db_error.h"
+#include "ui/form_binder.h"
+#include "ui/login_window.h"
+#include "ui/main_menu_window.h"
+#include "ui/screen_catalog.h"
+#include "ui/screen_window.h"
+#include "ui/window_kit.h"
+
+namespace velorina {
+
+ProgramSession::ProgramSession(const QString& programFolder, const QString& password,
+                               Prompt& prompt, std::function<QDate()> today,
+                               std::function<void()> programEnded)
+    : prompt_(prompt),
+      store_(programFolder, password, prompt),
+      report_(store_, prompt),
+      context_{store_, prompt, report_, *this, std::move(today)},
+      programEnded_(std::move(programEnded)) {
+    store_.setCloseErrorHandler([this](const DbError& error) {
+        report_.MostraErro(QStringLiteral("Módulo Module1"), QStringLiteral("FechaDB"),
+                           error.number(), error.description());
+    });
+    addRegisterScreens(*this);
+}
+
+ProgramSession::~ProgramSession() {
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        delete window.data();
+    }
+}
+
+void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
+    factories_[screen] = std::move(factory);
+}
+
+void ProgramSession::start() {
+    auto* login = new LoginWindow(*this);
+    windows_.emplace_back(login);
+    login->load();
+    if (ended_) {
+        return;
+    }
+    show(login, false);
+}
+
+ScreenWindow* ProgramSession::window(const QString& screen) const {
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window && window->objectName() == screen) {
+            return window.data();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<ScreenWindow*> ProgramSession::openWindows() const {
+    std::vector<ScreenWindow*> open;
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window && window->isVisible()) {
+            open.push_back(window.data());
+        }
+    }
+    return open;
+}
+
+void ProgramSession::show(ScreenWindow* window, bool modal) {
+    if (modal) {
+        window->setWindowModality(Qt::WindowModal);
+    }
+    window->show();
+    centreOnScreen(window);
+    window->raise();
+    window->activateWindow();
+}
+
+void ProgramSession::showMainMenu() {
+    auto* menu = new MainMenuWindow(*this);
+    windows_.emplace_back(menu);
+    show(menu, false);
+    menu->load();
+}
+
+UsrPrincipal* ProgramSession::mainMenuLogic() const {
+    ScreenWindow* menu = window(QStringLiteral("UsrPrincipal"));
+    return menu ? static_cast<UsrPrincipal*>(&menu->screen()) : nullptr;
+}
+
+void ProgramSession::openScreen(const QString& screen) {
+    ScreenWindow* menu = window(QStringLiteral("UsrPrincipal"));
+    const auto factory = factories_.find(screen);
+    if (factory == factories_.end()) {
+        giveBackMainMenu();  // no such screen yet: the menu stays as it was
+        return;
+    }
+    ScreenWindow* opened = factory->second(*this, menu);
+    windows_.emplace_back(opened);
+    show(opened, true);
+    opened->load();
+}
+
+void ProgramSession::forget(const QString& screen) {
+    ScreenWindow* closing = window(screen);
+    if (closing == nullptr) {
+        return;
+    }
+    closing->closingBySession_ = true;
+    closing->hide();
+    closing->setObjectName(QString());
+    closing->deleteLater();
+}
+
+void ProgramSession::giveBackMainMenu() {
+    if (UsrPrincipal* menu = mainMenuLogic()) {
+        menu->registerClosed();
+        window(QStringLiteral("UsrPrincipal"))->binder().push();
+    }
+}
+
+void ProgramSession::closeScreen(const QString& screen) {
+    const bool overMenu = screen != u"UsrLogin" && screen != u"UsrPrincipal";
+    forget(screen);
+    if (overMenu) {
+        giveBackMainMenu();
+    }
+}
+
+void ProgramSession::windowClosedByUser(const QString& screen) {
+    if (screen == u"UsrLogin" || screen == u"UsrPrincipal") {
+        endProgram();  // closing the main window ends the program, without a backup
+        return;
+    }
+    closeScreen(screen);
+}
+
+void ProgramSession::endProgram() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window) {
+            window->closingBySession_ = true;
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    store_.releaseFile();
+    if (programEnded_) {
+        programEnded_();
+    }
+}
+
+}  // namespace velorina

@@ -1,0 +1,18 @@
+#include "ui/screen_catalog.h"
+
+#include "ui/exit_dialog.h"
+#include "ui/program_session.h"
+#include "ui/users_window.h"
+
+namespace velorina {
+
+void addRegisterScreens(ProgramSession& session) {
+    session.addScreen(QStringLiteral("uSRmENSAGEM"), [](ProgramSession& s, QWidget* parent) {
+        return new ExitDialog(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrAlterarSenha"), [](ProgramSession& s, QWidget* parent) {
+        return new UsersWindow(s, parent);
+    });
+}
+
+}  // namespace velorina

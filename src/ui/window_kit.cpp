@@ -1,0 +1,95 @@
+#include "ui/window_kit.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace velorina {
+
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QString& tooltip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (!tooltip.isEmpty()) {
+        button->setToolTip(tooltip);
+    }
+    return button;
+}
+
+QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (password) {
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    return edit;
+}
+
+QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(editable);
+    if (editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+    }
+    return combo;
+}
+
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& caption) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    option->setAutoExclusive(false);
+    return option;
+}
+
+QTreeWidget* namedList(QWidget* parent, const QString& name, int columns) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    return list;
+}
+
+QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+QFrame* namedFrame(QWidget* parent, const QString& name) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+}  // namespace velorina

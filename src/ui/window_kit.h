@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QWidget;
+
+namespace velorina {
+
+// Small builders for the named controls every window lays out.
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QString& tooltip = QString());
+QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password = false);
+QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable);
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = QString());
+QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& caption);
+QTreeWidget* namedList(QWidget* parent, const QString& name, int columns);
+QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);
+QFrame* namedFrame(QWidget* parent, const QString& name);
+
+// Places a window in the middle of the screen it is on.
+void centreOnScreen(QWidget* window);
+
+}  // namespace velorina

@@ -1,0 +1,43 @@
+// Runs scenario files against the program's real windows on Qt's offscreen platform:
+//   velorina-scenario FILE...
+// prints "PASS <file>" or "FAIL <file>:<line>: <what>" for each and exits non-zero when
+// any failed.
+#include "scenario_runner.h"
+#include "ui/application_setup.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    velorina::setUpBrazilianPortuguese(application);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QString shots = qEnvironmentVariable("VELORINA_SHOTS_DIR");
+    if (shots.isEmpty()) {
+        shots = QStringLiteral(VELORINA_BUILD_DIR "/screenshots");
+    }
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "uso: velorina-scenario ARQUIVO...\n");
+        return 2;
+    }
+    int failures = 0;
+    for (const QString& file : files) {
+        velorina::testing::ScenarioRunner runner(file, shots);
+        if (runner.run()) {
+            std::printf("PASS %s\n", file.toLocal8Bit().constData());
+        } else {
+            ++failures;
+            std::printf("FAIL %s\n", runner.failure().toLocal8Bit().constData());
+        }
+        std::fflush(stdout);
+    }
+    return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,555 @@
+#include "scenario_runner.h"
+
+#include "data/data_store.h"
+#include "data/db_error.h"
+#include "data/record_set.h"
+#include "data/sqlite_connection.h"
+#include "ui/program_session.h"
+#include "ui/screen_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace velorina::testing {
+namespace {
+
+[[noreturn]] void fail(const QString& what) { throw StepFailure{what}; }
+
+void requireCount(const QStringList& args, qsizetype minimum, const QString& usage) {
+    if (args.size() < minimum) {
+        fail(QStringLiteral("usage: ") + usage);
+    }
+}
+
+QString quoted(const QString& text) {
+    QString shown = text;
+    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    shown.replace(u'\t', QStringLiteral("\\t"));
+    return u'"' + shown + u'"';
+}
+
+Qt::Key keyNamed(const QString& name) {
+    static const std::map<QString, Qt::Key> keys{
+        {QStringLiteral("Backspace"), Qt::Key_Backspace}, {QStringLiteral("Delete"), Qt::Key_Delete},
+        {QStringLiteral("Tab"), Qt::Key_Tab},             {QStringLiteral("Enter"), Qt::Key_Return},
+        {QStringLiteral("Home"), Qt::Key_Home},           {QStringLiteral("End"), Qt::Key_End},
+        {QStringLiteral("Left"), Qt::Key_Left},           {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Escape"), Qt::Key_Escape}};
+    const auto found = keys.find(name);
+    if (found == keys.end()) {
+        fail(QStringLiteral("unknown key ") + name);
+    }
+    return found->second;
+}
+
+MessageAnswer answerNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == u"sim" || lower == u"yes") {
+        return MessageAnswer::Yes;
+    }
+    if (lower == u"não" || lower == u"nao" || lower == u"no") {
+        return MessageAnswer::No;
+    }
+    if (lower == u"ok") {
+        return MessageAnswer::Ok;
+    }
+    fail(QStringLiteral("unknown answer ") + name);
+}
+
+QString widgetText(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* date = qobject_cast<QDateEdit*>(widget)) {
+        return date->text();
+    }
+    if (widget->isWindow()) {
+        return widget->windowTitle();
+    }
+    fail(QStringLiteral("%1 has no text").arg(widget->objectName()));
+}
+
+QWidget* typingTarget(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
+        return combo->lineEdit();
+    }
+    return widget;
+}
+
+void focusOn(QWidget* widget) {
+    QWidget* window = widget->window();
+    QApplication::setActiveWindow(window);
+    widget->setFocus(Qt::MouseFocusReason);
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
+    : scenarioFile_(std::move(scenarioFile)), shotsFolder_(std::move(shotsFolder)) {
+    addSteps();
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    session_.reset();
+    settle();
+}
+
+template <typename T>
+T* ScenarioRunner::findAs(const QString& name) const {
+    QWidget* widget = find(name);
+    T* typed = qobject_cast<T*>(widget);
+    if (typed == nullptr) {
+        fail(QStringLiteral("%1 is a %2, not the expected kind of control")
+                 .arg(name, QString::fromLatin1(widget->metaObject()->className())));
+    }
+    return typed;
+}
+
+QWidget* ScenarioRunner::activeWindow() const {
+    if (!session_) {
+        fail(QStringLiteral("the program has not been started"));
+    }
+    const std::vector<ScreenWindow*> open = session_->openWindows();
+    if (open.empty()) {
+        fail(QStringLiteral("no window is open"));
+    }
+    return open.back();
+}
+
+// The control of that name in the most recently opened window that has one.
+QWidget* ScenarioRunner::find(const QString& name) const {
+    if (!session_) {
+        fail(QStringLiteral("the program has not been started"));
+    }
+    const std::vector<ScreenWindow*> open = session_->openWindows();
+    for (auto window = open.rbegin(); window != open.rend(); ++window) {
+        if ((*window)->objectName() == name) {
+            return *window;
+        }
+        if (auto* widget = (*window)->findChild<QWidget*>(name)) {
+            return widget;
+        }
+    }
+    fail(QStringLiteral("no control named %1 in the open windows").arg(name));
+}
+
+QString ScenarioRunner::programPath(const QString& relative) const {
+    return folder_.filePath(relative);
+}
+
+QString ScenarioRunner::scenarioPath(const QString& relative) const {
+    if (relative.isEmpty() || QFileInfo(relative).isAbsolute()) {
+        return relative;
+    }
+    return QFileInfo(scenarioFile_).dir().filePath(relative);
+}
+
+QString ScenarioRunner::databaseRows(const QString& sql) const {
+    SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
+    SqliteStatement statement = connection.prepare(sql);
+    statement.bind({});
+    QStringList rows;
+    while (statement.step()) {
+        QStringList cells;
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            cells << valueText(statement.value(i));
+        }
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+void ScenarioRunner::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void ScenarioRunner::addSteps() {
+    handlers_[QStringLiteral("nodb")] = [this](const QStringList&) {
+        QFile::remove(folder_.databasePath());
+    };
+    handlers_[QStringLiteral("start")] = [this](const QStringList&) {
+        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
+                                                    prompt_, &QDate::currentDate, nullptr);
+        session_->start();
+    };
+    handlers_[QStringLiteral("sql")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("sql \"STATEMENT\""));
+        try {
+            SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
+            connection.execute(args.at(0));
+        } catch (const DbError& error) {
+            fail(QStringLiteral("sql failed: ") + error.description());
+        }
+    };
+    handlers_[QStringLiteral("type")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("type NAME \"text\""));
+        QWidget* widget = find(args.at(0));
+        if (!widget->isEnabled() || !widget->isVisible()) {
+            fail(QStringLiteral("%1 cannot take typing (disabled or hidden)").arg(args.at(0)));
+        }
+        QWidget* target = typingTarget(widget);
+        focusOn(target);
+        QTest::keyClicks(target, args.at(1));
+    };
+    handlers_[QStringLiteral("key")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("key NAME KEY"));
+        QWidget* target = typingTarget(find(args.at(0)));
+        focusOn(target);
+        QTest::keyClick(target, keyNamed(args.at(1)));
+    };
+    handlers_[QStringLiteral("settext")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("settext NAME \"text\""));
+        QWidget* widget = find(args.at(0));
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            edit->setText(args.at(1));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            combo->setEditText(args.at(1));
+        } else {
+            fail(args.at(0) + QStringLiteral(" takes no text"));
+        }
+    };
+    handlers_[QStringLiteral("click")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("click NAME"));
+        auto* button = findAs<QAbstractButton>(args.at(0));
+        if (!button->isVisible()) {
+            fail(args.at(0) + QStringLiteral(" is hidden"));
+        }
+        if (!button->isEnabled()) {
+            fail(args.at(0) + QStringLiteral(" is disabled"));
+        }
+        focusOn(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    handlers_[QStringLiteral("choose")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("choose NAME \"item\""));
+        auto* combo = findAs<QComboBox>(args.at(0));
+        if (!combo->isEnabled() || !combo->isVisible()) {
+            fail(args.at(0) + QStringLiteral(" is disabled or hidden"));
+        }
+        const int index = combo->findText(args.at(1), Qt::MatchExactly);
+        if (index < 0) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i) {
+                items << combo->itemText(i);
+            }
+            fail(QStringLiteral("%1 has no item %2 (items: %3)")
+                     .arg(args.at(0), quoted(args.at(1)), items.join(u'|')));
+        }
+        focusOn(combo);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        emit combo->textActivated(combo->itemText(index));
+    };
+    handlers_[QStringLiteral("row")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("row NAME N"));
+        auto* list = findAs<QTreeWidget>(args.at(0));
+        const int row = args.at(1).toInt();
+        QTreeWidgetItem* item = list->topLevelItem(row - 1);
+        if (item == nullptr) {
+            fail(QStringLiteral("%1 has %2 rows, no row %3")
+                     .arg(args.at(0)).arg(list->topLevelItemCount()).arg(row));
+        }
+        list->scrollToItem(item);
+        const QRect rect = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    handlers_[QStringLiteral("header")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("header NAME C"));
+        auto* list = findAs<QTreeWidget>(args.at(0));
+        const int column = args.at(1).toInt();
+        QHeaderView* header = list->header();
+        if (column < 0 || column >= header->count()) {
+            fail(QStringLiteral("%1 has no column %2").arg(args.at(0)).arg(column));
+        }
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(x, header->height() / 2));
+    };
+    handlers_[QStringLiteral("date")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("date NAME dd/mm/yyyy"));
+        auto* picker = findAs<QDateEdit>(args.at(0));
+        const QDate date = QDate::fromString(args.at(1), QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid()) {
+            fail(QStringLiteral("not a date: ") + args.at(1));
+        }
+        focusOn(picker);
+        picker->setDate(date);
+    };
+    handlers_[QStringLiteral("answer")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("answer \"BUTTON\""));
+        prompt_.queueAnswer(answerNamed(args.at(0)));
+    };
+    handlers_[QStringLiteral("file")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("file \"PATH\""));
+        prompt_.queueFile(scenarioPath(args.at(0)));
+    };
+    handlers_[QStringLiteral("writefile")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("writefile \"PATH\" \"TEXT\""));
+        const QString path = programPath(args.at(0));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(args.at(1).toUtf8()) < 0) {
+            fail(QStringLiteral("cannot write ") + path);
+        }
+    };
+    handlers_[QStringLiteral("shot")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("shot FILE.png"));
+        QDir().mkpath(shotsFolder_);
+        QWidget* window = activeWindow();
+        if (!window->grab().save(QDir(shotsFolder_).filePath(args.at(0)))) {
+            fail(QStringLiteral("cannot save the picture ") + args.at(0));
+        }
+    };
+    handlers_[QStringLiteral("close")] = [this](const QStringList&) { activeWindow()->close(); };
+    handlers_[QStringLiteral("expect")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("expect WHAT ..."));
+        const QString what = args.at(0);
+        if (what == u"message") {
+            if (prompt_.pending().empty()) {
+                fail(args.size() > 1 ? QStringLiteral("expected message %1, but none came")
+                                           .arg(quoted(args.at(1)))
+                                     : QStringLiteral("expected a message, but none came"));
+            }
+            const ShownMessage shown = prompt_.takeOldest();
+            for (qsizetype i = 1; i < args.size(); ++i) {
+                if (args.at(i) == u"icon" && i + 1 < args.size()) {
+                    const QString icon = args.at(++i);
+                    if (describe(shown.icon) != icon) {
+                        fail(QStringLiteral("message %1 has icon %2, expected %3")
+                                 .arg(quoted(shown.text), describe(shown.icon), icon));
+                    }
+                } else if (args.at(i) == u"title" && i + 1 < args.size()) {
+                    const QString title = args.at(++i);
+                    if (shown.title != title) {
+                        fail(QStringLiteral("message %1 has title %2, expected %3")
+                                 .arg(quoted(shown.text), quoted(shown.title), quoted(title)));
+                    }
+                } else if (i == 1) {
+                    if (shown.text != args.at(1)) {
+                        fail(QStringLiteral("expected message %1, found %2")
+                                 .arg(quoted(args.at(1)), quoted(shown.text)));
+                    }
+                } else {
+                    fail(QStringLiteral("unknown word in expect message: ") + args.at(i));
+                }
+            }
+            return;
+        }
+        if (what == u"no" && args.size() >= 2 && args.at(1) == u"message") {
+            if (!prompt_.pending().empty()) {
+                fail(QStringLiteral("expected no message, found %1")
+                         .arg(quoted(prompt_.pending().front().text)));
+            }
+            return;
+        }
+        if (what == u"no" && args.size() >= 3 && args.at(1) == u"file") {
+            if (QFileInfo::exists(programPath(args.at(2)))) {
+                fail(QStringLiteral("expected no file %1, but it exists").arg(args.at(2)));
+            }
+            return;
+        }
+        if (what == u"ended") {
+            if (!session_ || !session_->ended()) {
+                fail(QStringLiteral("expected the program to have ended, but it runs"));
+            }
+            return;
+        }
+        if (what == u"screen") {
+            requireCount(args, 2, QStringLiteral("expect screen NAME"));
+            const QString active = activeWindow()->objectName();
+            if (active != args.at(1)) {
+                fail(QStringLiteral("expected screen %1, found %2").arg(args.at(1), active));
+            }
+            return;
+        }
+        if (what == u"text") {
+            requireCount(args, 3, QStringLiteral("expect text NAME \"TEXT\""));
+            const QString found = widgetText(find(args.at(1)));
+            if (found != args.at(2)) {
+                fail(QStringLiteral("%1 shows %2, expected %3")
+                         .arg(args.at(1), quoted(found), quoted(args.at(2))));
+            }
+            return;
+        }
+        static const QStringList states{QStringLiteral("enabled"),  QStringLiteral("disabled"),
+                                        QStringLiteral("visible"),  QStringLiteral("hidden"),
+                                        QStringLiteral("checked"),  QStringLiteral("unchecked")};
+        if (states.contains(what)) {
+            requireCount(args, 2, QStringLiteral("expect STATE NAME"));
+            QWidget* widget = find(args.at(1));
+            bool holds = false;
+            if (what == u"enabled" || what == u"disabled") {
+                holds = widget->isEnabled() == (what == u"enabled");
+            } else if (what == u"visible" || what == u"hidden") {
+                holds = widget->isVisible() == (what == u"visible");
+            } else {
+                auto* button = qobject_cast<QAbstractButton*>(widget);
+                if (button == nullptr) {
+                    fail(args.at(1) + QStringLiteral(" cannot be checked"));
+                }
+                holds = button->isChecked() == (what == u"checked");
+            }
+            if (!holds) {
+                fail(QStringLiteral("expected %1 to be %2, but it is not").arg(args.at(1), what));
+            }
+            return;
+        }
+        if (what == u"items") {
+            requireCount(args, 3, QStringLiteral("expect items NAME \"a|b\""));
+            auto* combo = findAs<QComboBox>(args.at(1));
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i) {
+                items << combo->itemText(i);
+            }
+            if (items.join(u'|') != args.at(2)) {
+                fail(QStringLiteral("%1 lists %2, expected %3")
+                         .arg(args.at(1), quoted(items.join(u'|')), quoted(args.at(2))));
+            }
+            return;
+        }
+        if (what == u"rows") {
+            requireCount(args, 3, QStringLiteral("expect rows NAME N"));
+            auto* list = findAs<QTreeWidget>(args.at(1));
+            if (list->topLevelItemCount() != args.at(2).toInt()) {
+                fail(QStringLiteral("%1 has %2 rows, expected %3")
+                         .arg(args.at(1)).arg(list->topLevelItemCount()).arg(args.at(2)));
+            }
+            return;
+        }
+        if (what == u"cell") {
+            requireCount(args, 5, QStringLiteral("expect cell NAME ROW COL \"TEXT\""));
+            auto* list = findAs<QTreeWidget>(args.at(1));
+            QTreeWidgetItem* item = list->topLevelItem(args.at(2).toInt() - 1);
+            if (item == nullptr) {
+                fail(QStringLiteral("%1 has no row %2").arg(args.at(1), args.at(2)));
+            }
+            const QString found = item->text(args.at(3).toInt());
+            if (found != args.at(4)) {
+                fail(QStringLiteral("%1 row %2 column %3 shows %4, expected %5")
+                         .arg(args.at(1), args.at(2), args.at(3), quoted(found),
+                              quoted(args.at(4))));
+            }
+            return;
+        }
+        if (what == u"header") {
+            requireCount(args, 4, QStringLiteral("expect header NAME C \"TEXT\""));
+            auto* list = findAs<QTreeWidget>(args.at(1));
+            const QString found = list->headerItem()->text(args.at(2).toInt());
+            if (found != args.at(3)) {
+                fail(QStringLiteral("%1 column %2 is captioned %3, expected %4")
+                         .arg(args.at(1), args.at(2), quoted(found), quoted(args.at(3))));
+            }
+            return;
+        }
+        if (what == u"db") {
+            requireCount(args, 3, QStringLiteral("expect db \"SELECT\" \"ROWS\""));
+            QString found;
+            try {
+                found = databaseRows(args.at(1));
+            } catch (const DbError& error) {
+                fail(QStringLiteral("query failed: ") + error.description());
+            }
+            if (found != args.at(2)) {
+                fail(QStringLiteral("%1 gave %2, expected %3")
+                         .arg(args.at(1), quoted(found), quoted(args.at(2))));
+            }
+            return;
+        }
+        if (what == u"file") {
+            requireCount(args, 2, QStringLiteral("expect file \"PATH\" [same-as \"PATH2\"]"));
+            const QString path = programPath(args.at(1));
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                fail(QStringLiteral("expected file %1, but there is none").arg(args.at(1)));
+            }
+            if (args.size() >= 4 && args.at(2) == u"same-as") {
+                QFile other(programPath(args.at(3)));
+                if (!other.open(QIODevice::ReadOnly)) {
+                    fail(QStringLiteral("no file %1 to compare with").arg(args.at(3)));
+                }
+                if (file.readAll() != other.readAll()) {
+                    fail(QStringLiteral("%1 differs from %2").arg(args.at(1), args.at(3)));
+                }
+            }
+            return;
+        }
+        fail(QStringLiteral("unknown expectation: ") + what);
+    };
+}
+
+void ScenarioRunner::runStep(const ScenarioStep& step) {
+    const QString verb = step.words.first();
+    const auto handler = handlers_.find(verb);
+    if (handler == handlers_.end()) {
+        fail(QStringLiteral("unknown step: ") + verb);
+    }
+    handler->second(step.words.mid(1));
+    settle();
+    if (!prompt_.faults().isEmpty()) {
+        const QString fault = prompt_.faults().first();
+        prompt_.clearFaults();
+        fail(fault);
+    }
+}
+
+bool ScenarioRunner::run() {
+    QFile file(scenarioFile_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure_ = scenarioFile_ + QStringLiteral(":0: cannot read the scenario file");
+        return false;
+    }
+    std::vector<ScenarioStep> steps;
+    QString error;
+    if (!parseScenario(QString::fromUtf8(file.readAll()), steps, error)) {
+        failure_ = scenarioFile_ + u':' + error;
+        return false;
+    }
+    int lastLine = 0;
+    for (const ScenarioStep& step : steps) {
+        lastLine = step.line;
+        try {
+            runStep(step);
+        } catch (const StepFailure& failure) {
+            failure_ = QStringLiteral("%1:%2: %3").arg(scenarioFile_).arg(step.line).arg(failure.what);
+            return false;
+        } catch (const std::exception& exception) {
+            failure_ = QStringLiteral("%1:%2: %3")
+                           .arg(scenarioFile_)
+                           .arg(step.line)
+                           .arg(QString::fromUtf8(exception.what()));
+            return false;
+        }
+    }
+    if (prompt_.answersLeft()) {
+        failure_ = QStringLiteral("%1:%2: queued answers or files were never asked for")
+                       .arg(scenarioFile_)
+                       .arg(lastLine);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velorina::testing
