@@ -27,6 +27,18 @@ FileIdentity identityOf(const QString& path) {
     return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
 }
 
+// Access files (.mdb and .accdb) name their engine at byte 4; a Velorina database is
+// encrypted from its first byte.
+bool isAccessFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray engine = file.read(19).mid(4);
+    return engine == QByteArrayView("Standard Jet DB") ||
+           engine == QByteArrayView("Standard ACE DB");
+}
+
 }  // namespace
 
 QString DataStore::defaultPassword() {
@@ -123,6 +135,9 @@ bool DataStore::locateMissingFile() {
                         messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
         throw ProgramEndRequested{};
     }
+    if (legacyImporter_ && isAccessFile(chosen)) {
+        return importChosenFile(chosen);
+    }
     // The copy is checked before it takes the database's place: a file that cannot be
     // opened must not become the database every later start stumbles on.
     const QString target = databasePath();
@@ -144,6 +159,20 @@ bool DataStore::locateMissingFile() {
         tellAccessError();
     }
     return placed;
+}
+
+// An older Access file becomes the database through the importer, which only puts a
+// database in place when every table was read; the user reads its summary or its reason.
+bool DataStore::importChosenFile(const QString& chosen) {
+    const LegacyImportOutcome outcome = legacyImporter_(chosen, databasePath(), password_);
+    prompt_.message(outcome.message, messageTitle(),
+                    outcome.imported ? MessageIcon::Information : MessageIcon::Exclamation,
+                    MessageButtons::Ok);
+    return outcome.imported;
+}
+
+void DataStore::setLegacyImporter(LegacyImporter importer) {
+    legacyImporter_ = std::move(importer);
 }
 
 void DataStore::FechaDB() {

@@ -63,8 +63,22 @@ class DataStore {
     // Called when committing in FechaDB fails; the program hands it to the error report.
     void setCloseErrorHandler(std::function<void(const DbError&)> handler);
 
+    // What importing an older Access file gave: whether the database now exists, and the
+    // text to show (the summary, or why nothing was imported).
+    struct LegacyImportOutcome {
+        bool imported = false;
+        QString message;
+    };
+    using LegacyImporter = std::function<LegacyImportOutcome(
+        const QString& source, const QString& target, const QString& password)>;
+    // When set, an Access file chosen in the locate dialog is imported into the database
+    // file instead of copied. The importer lives in a library above this one, so the
+    // program hands it in (see installLegacyImport).
+    void setLegacyImporter(LegacyImporter importer);
+
   private:
     bool locateMissingFile();
+    bool importChosenFile(const QString& chosen);
     void openPhysical(const QString& path);
     bool beginOnKeptConnection();
     void tellAccessError();
@@ -78,6 +92,7 @@ class DataStore {
     bool open_ = false;
     RecordSet recordSet_;
     std::function<void(const DbError&)> closeErrorHandler_;
+    LegacyImporter legacyImporter_;
 };
 
 }  // namespace velorina

@@ -121,6 +121,12 @@ void SqliteStatement::bind(const QVariantList& params) {
                 case QMetaType::Double:
                     result = sqlite3_bind_double(statement_, index, value.toDouble());
                     break;
+                case QMetaType::QByteArray: {
+                    const QByteArray bytes = value.toByteArray();
+                    result = sqlite3_bind_blob(statement_, index, bytes.constData(),
+                                               static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                }
                 default: {
                     const QByteArray text = value.toString().toUtf8();
                     result = sqlite3_bind_text(statement_, index, text.constData(),
@@ -132,6 +138,11 @@ void SqliteStatement::bind(const QVariantList& params) {
             connection_->raise();
         }
     }
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
 }
 
 bool SqliteStatement::step() {

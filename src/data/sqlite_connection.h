@@ -15,7 +15,7 @@ class SqliteStatement;
 
 // One physical, keyed connection to an encrypted database file.
 class SqliteConnection {
-public:
+  public:
     // Opens path with the key and checks the key by reading the schema.
     // Throws DbError when the file cannot be opened, the key is wrong or the file is damaged.
     // With createIfMissing false, a missing file is an error rather than a new database.
@@ -35,14 +35,14 @@ public:
 
     [[noreturn]] void raise() const;  // throws the connection's last error as DbError
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     QString path_;
 };
 
 // A prepared statement with QVariant binding and reading.
 class SqliteStatement {
-public:
+  public:
     SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement);
     SqliteStatement(SqliteStatement&& other) noexcept;
     ~SqliteStatement();
@@ -51,12 +51,13 @@ public:
     SqliteStatement& operator=(SqliteStatement&&) = delete;
 
     void bind(const QVariantList& params);
-    bool step();  // true while a row is available
+    bool step();   // true while a row is available
+    void reset();  // ready to be bound and stepped again
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
 
-private:
+  private:
     SqliteConnection* connection_;
     sqlite3_stmt* statement_;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace velorina {
+
+class DataStore;
+
+struct ImportedTable {
+    QString sourceName;  // as the Access file names it
+    QString name;        // as the Velorina database names it (the register's spelling)
+    qint64 rows = 0;
+};
+
+struct ImportResult {
+    bool ok = false;
+    // In Portuguese, ready for a message box: the summary when ok ("Importação concluída:
+    // ..."), otherwise why nothing was imported.
+    QString message;
+    std::vector<ImportedTable> tables;  // every table copied, in the file's order (when ok)
+};
+
+// Called as the import goes: once before each table with done = the tables finished so
+// far, and once at the end with done == total. A progress dialog can show
+// "table (done of total)".
+using ImportProgress = std::function<void(const QString& table, int done, int total)>;
+
+// Imports an Access 2000 or 2002-2003 (Jet 4) file into a new Velorina database at
+// targetPath, encrypted with password (the configured database password).
+//
+// Every user table is copied with its columns in order and every row: key values as they
+// are (so references by Codigo and the counters stay right), text with every character,
+// dates as "dd/MM/yyyy" (and " HH:mm:ss" when there is a time of day), memos whole. Tables
+// the register knows take the register's definition; other tables are kept as they are.
+// The result then gets every table, column and shipped row of a new database that the file
+// lacks, and the schema upgrades.
+//
+// Safe on failure: the database is built in a temporary file beside targetPath and only
+// takes its place when every table was read completely. Otherwise the result says why,
+// naming the table, and an existing database at targetPath is left as it was. An existing
+// database that is replaced is kept as targetPath + ".anterior". The file's own database
+// password is not needed. Access 97 files, .accdb files, files that are not Access
+// databases and front ends whose tables are linked to another file are refused, each with
+// its own message.
+//
+// The outcome (the summary or the reason) is appended to "importacao.log" beside
+// targetPath. When a DataStore has targetPath open, call its releaseFile() first.
+ImportResult importLegacyDatabase(const QString& source, const QString& targetPath,
+                                  const QString& password, const ImportProgress& progress = {});
+
+// Lets store import an Access file that the user picks when the database is missing,
+// instead of copying it.
+void installLegacyImport(DataStore& store);
+
+}  // namespace velorina
