@@ -30,20 +30,20 @@ ErrorReport::ErrorReport(DataStore& store, Prompt& prompt, Clock clock)
     : store_(store), prompt_(prompt), clock_(std::move(clock)) {}
 
 QString ErrorReport::reportText(const QString& churchName, const QDateTime& now,
-                                const QString& moduleLabel, const QString& procedure,
-                                qint32 number, const QString& description, qint16 line) {
+                                const QString& moduleLabel, const QString& procedure, qint32 number,
+                                const QString& description, qint16 line) {
     const QString moment = formatGeneralDateTime(now);
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("!!! ATENÇÃO !!!") + crlf + crlf +                       //
-           QStringLiteral("Usuário:\t") + churchName + crlf +                      //
-           QStringLiteral("Estação:\t") + crlf +                                   //
-           QStringLiteral("Data:\t") + moment + crlf +                             //
-           QStringLiteral("Hora:\t") + moment + crlf +                             //
-           QStringLiteral("Projeto:\t") + programTitle() + crlf + crlf +           //
-           QStringLiteral("Módulo:\t\t") + moduleLabel + crlf +                    //
-           QStringLiteral("Procedimento:\t") + procedure + crlf +                  //
-           QStringLiteral("Linha:\t\t") + QString::number(line) + crlf +           //
-           QStringLiteral("Número:\t\t") + QString::number(number) + crlf +        //
+    return QStringLiteral("!!! ATENÇÃO !!!") + crlf + crlf +                 //
+           QStringLiteral("Usuário:\t") + churchName + crlf +                //
+           QStringLiteral("Estação:\t") + crlf +                             //
+           QStringLiteral("Data:\t") + moment + crlf +                       //
+           QStringLiteral("Hora:\t") + moment + crlf +                       //
+           QStringLiteral("Projeto:\t") + programTitle() + crlf + crlf +     //
+           QStringLiteral("Módulo:\t\t") + moduleLabel + crlf +              //
+           QStringLiteral("Procedimento:\t") + procedure + crlf +            //
+           QStringLiteral("Linha:\t\t") + QString::number(line) + crlf +     //
+           QStringLiteral("Número:\t\t") + QString::number(number) + crlf +  //
            QStringLiteral("Descrição:\t") + description + crlf;
 }
 
@@ -70,11 +70,14 @@ void ErrorReport::MostraErro(const QString& moduleLabel, const QString& procedur
     }
     reporting_ = true;
     try {
+        // The failing procedure's unit of work is unfinished: its writes are dropped so the
+        // data stays as it was before it, instead of being committed by the reopen below.
+        store_.abandonUnitOfWork();
         const QString church = readChurchName();
         if (show) {
-            Mensagem(reportText(church, clock_(), moduleLabel, procedure, number, description,
-                                line),
-                     style);
+            Mensagem(
+                reportText(church, clock_(), moduleLabel, procedure, number, description, line),
+                style);
         }
     } catch (...) {
         reporting_ = false;
@@ -93,11 +96,12 @@ MessageAnswer ErrorReport::Mensagem(const QString& text, qint16 style) {
     return prompt_.message(text, errorReportTitle(), iconOfStyle(style), buttonsOfStyle(style));
 }
 
-void ErrorReport::MouseOff() { prompt_.restoreMousePointer(); }
+void ErrorReport::MouseOff() {
+    prompt_.restoreMousePointer();
+}
 
 void ErrorReport::reportFailure(const QString& moduleLabel, const QString& procedure,
                                 const std::exception& error) {
-    store_.abandonUnitOfWork();
     if (const auto* dbError = dynamic_cast<const DbError*>(&error)) {
         MostraErro(moduleLabel, procedure, dbError->number(), dbError->description());
     } else {

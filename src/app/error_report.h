@@ -15,12 +15,13 @@ class DataStore;
 // The one standard report of an error: where it happened and what it was, in a box
 // titled with the error title. The program is not ended; the failing procedure is left.
 class ErrorReport {
-public:
+  public:
     using Clock = std::function<QDateTime()>;
 
     ErrorReport(DataStore& store, Prompt& prompt, Clock clock = &QDateTime::currentDateTime);
 
     // style 16 is the critical icon with an OK button; show false only reads the church.
+    // The unit of work still open when it is called is dropped, not committed.
     void MostraErro(const QString& moduleLabel, const QString& procedure, qint32 number,
                     const QString& description, qint16 line = 0, qint16 style = 16,
                     bool show = true);
@@ -28,8 +29,7 @@ public:
     MessageAnswer Mensagem(const QString& text, qint16 style);
     void MouseOff();
 
-    // Reports an error that ended an event: the event's unfinished writes are dropped
-    // first, so the data stays as it was before the event.
+    // Reports an error that ended an event, with the number and description of a DbError.
     void reportFailure(const QString& moduleLabel, const QString& procedure,
                        const std::exception& error);
 
@@ -38,7 +38,7 @@ public:
                               const QString& moduleLabel, const QString& procedure, qint32 number,
                               const QString& description, qint16 line);
 
-private:
+  private:
     QString readChurchName();
 
     DataStore& store_;
