@@ -11,7 +11,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The offscreen platform warns about window operations it cannot carry out (raise,
+// size hints); those say nothing about the scenario, so they are left out of the output.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(u"This plugin does not support")) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
