@@ -13,12 +13,12 @@ int main(int argc, char** argv) {
     const QString programFolder = QCoreApplication::applicationDirPath();
     velorina::QtPrompt prompt;
     bool ended = false;
-    velorina::ProgramSession session(
-        programFolder, velorina::configuredDatabasePassword(programFolder), prompt,
-        &QDate::currentDate, [&ended] {
-            ended = true;
-            QCoreApplication::exit(0);
-        });
+    velorina::ProgramSession session(programFolder,
+                                     velorina::configuredDatabasePassword(programFolder), prompt,
+                                     &QDate::currentDate, [&ended] {
+                                         ended = true;
+                                         QCoreApplication::exit(0);
+                                     });
     session.start();
     if (ended) {
         return 0;

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace velorina {
 namespace {
@@ -46,10 +46,9 @@ bool replaceBackup(DataStore& store) {
     }
     const bool written = copyAndSync(store.databasePath(), copy);
     copy.close();
-    const bool placed =
-        written && copy.setPermissions(QFile::permissions(store.databasePath())) &&
-        std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(target).constData()) == 0;
+    const bool placed = written && copy.setPermissions(QFile::permissions(store.databasePath())) &&
+                        std::rename(QFile::encodeName(temporary).constData(),
+                                    QFile::encodeName(target).constData()) == 0;
     if (!placed) {
         QFile::remove(temporary);
     }

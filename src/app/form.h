@@ -35,7 +35,7 @@ struct ControlState {
 
 // The controls of one screen, by name, plus the requests a screen makes of its window.
 class Form {
-public:
+  public:
     explicit Form(QString name) : name_(std::move(name)) {}
 
     const QString& name() const { return name_; }
@@ -56,7 +56,7 @@ public:
     void setFocus(const QString& control) { focusRequest_ = control; }
     QString takeFocusRequest();
 
-private:
+  private:
     QString name_;
     std::map<QString, ControlState> controls_;
     QString focusRequest_;

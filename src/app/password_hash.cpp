@@ -15,7 +15,9 @@ void requireSodium() {
 
 }  // namespace
 
-bool isPasswordHash(const QString& stored) { return stored.startsWith(u"$argon2"); }
+bool isPasswordHash(const QString& stored) {
+    return stored.startsWith(u"$argon2");
+}
 
 QString hashPassword(const QString& password) {
     requireSodium();

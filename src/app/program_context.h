@@ -13,12 +13,12 @@ class Prompt;
 
 // The screens' way to the rest of the program: opening and closing windows and ending.
 class Navigator {
-public:
+  public:
     virtual ~Navigator() = default;
-    virtual void showMainMenu() = 0;               // after a successful login
+    virtual void showMainMenu() = 0;  // after a successful login
     virtual void closeScreen(const QString& screen) = 0;
     virtual void openScreen(const QString& screen) = 0;  // a register screen, modal
-    virtual void endProgram() = 0;                 // at once, no backup
+    virtual void endProgram() = 0;                       // at once, no backup
 };
 
 // What every screen works with. Owned by the program (or a test); screens keep references.

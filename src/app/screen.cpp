@@ -6,7 +6,9 @@ namespace velorina {
 
 Screen::Screen(const QString& name, ProgramContext& context) : context_(context), form_(name) {}
 
-QString Screen::moduleLabel() const { return QStringLiteral("Formulário ") + name(); }
+QString Screen::moduleLabel() const {
+    return QStringLiteral("Formulário ") + name();
+}
 
 bool Screen::trap(const QString& procedure, const std::function<void()>& body) {
     try {

@@ -9,7 +9,7 @@ namespace velorina {
 
 // Base of every screen's logic: its form, its context and the error trap its events use.
 class Screen {
-public:
+  public:
     Screen(const QString& name, ProgramContext& context);
     virtual ~Screen() = default;
     Screen(const Screen&) = delete;
@@ -21,7 +21,7 @@ public:
     // The label the error report shows for this screen: "Formulário " + name.
     QString moduleLabel() const;
 
-protected:
+  protected:
     // Runs an event body under the screen's error trap: an error is reported with the
     // screen's label and procedure, the event's unfinished writes are dropped, and the
     // event ends. Returns false when the body failed.

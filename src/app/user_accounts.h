@@ -13,7 +13,7 @@ class DataStore;
 // The users who may log in (TBSenha): checks and writes shared by the login screen's
 // first-user offer and the users screen.
 class UserAccounts {
-public:
+  public:
     explicit UserAccounts(DataStore& store) : store_(store) {}
 
     struct Refusal {
@@ -32,7 +32,7 @@ public:
 
     static QString registeredMessage(const QString& name);
 
-private:
+  private:
     DataStore& store_;
 };
 

@@ -15,9 +15,9 @@ const QString kList = QStringLiteral("LstUsuarios");
 
 const QStringList& textFields() {
     static const QStringList fields{
-        QStringLiteral("txtnovousuario"),   QStringLiteral("txtsenhanovo"),
+        QStringLiteral("txtnovousuario"),       QStringLiteral("txtsenhanovo"),
         QStringLiteral("txtconfirmasenhanovo"), QStringLiteral("txtsenhaanterior"),
-        QStringLiteral("txtnovasenha"),     QStringLiteral("txtconfirmanovasenha")};
+        QStringLiteral("txtnovasenha"),         QStringLiteral("txtconfirmanovasenha")};
     return fields;
 }
 
@@ -73,8 +73,8 @@ void UsrAlterarSenha::refreshUsersList() {
     store.AbreDB();
     store.openRecordSet(QStringLiteral("select * from TBSenha"), CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        list.addRow({rs.text(QStringLiteral("codigo")), rs.text(QStringLiteral("Usuario")),
-                     QString()});
+        list.addRow(
+            {rs.text(QStringLiteral("codigo")), rs.text(QStringLiteral("Usuario")), QString()});
     }
     store.FechaDB();
 }
@@ -124,8 +124,8 @@ void UsrAlterarSenha::versenha() {
     const qint64 code = form_[kCodes].items.at(index).toLongLong();
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
-                        CursorUse::List, {code});
+    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::List,
+                        {code});
     if (!store.rs().eof()) {
         chosenCode_ = code;
         form_[kStored].currentIndex = index;

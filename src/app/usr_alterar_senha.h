@@ -7,7 +7,7 @@ namespace velorina {
 // Users and passwords: registers a user, changes a password after checking the previous
 // one, deletes a user.
 class UsrAlterarSenha : public Screen {
-public:
+  public:
     explicit UsrAlterarSenha(ProgramContext& context);
 
     void Form_Load();
@@ -20,7 +20,7 @@ public:
     void cmdalterasenha_Click();
     void cmdExcluirUsuario_Click();
 
-private:
+  private:
     void LoadSenha();
     void refreshUsersList();
     void versenha();

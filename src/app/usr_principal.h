@@ -9,7 +9,7 @@ namespace velorina {
 // The main menu: one button per register and the reports, the church check before every
 // register but the church's own, and the exit with its backup.
 class UsrPrincipal : public Screen {
-public:
+  public:
     struct MenuButton {
         QString control;
         QString caption;
@@ -27,7 +27,7 @@ public:
     // A register screen has closed: the button panel comes back.
     void registerClosed();
 
-private:
+  private:
     bool churchRegistered();
 
     QString churchName_;
@@ -35,7 +35,7 @@ private:
 
 // The exit dialog: asks whether to leave and, on "SIM", makes the backup and ends.
 class UsrMensagem : public Screen {
-public:
+  public:
     explicit UsrMensagem(ProgramContext& context);
 
     void prepareExit();

@@ -2,9 +2,13 @@
 
 namespace velorina {
 
-QLocale brazilianLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+QLocale brazilianLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
 
-QString formatShortDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString formatShortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 QString formatRollNumber(qint64 number) {
     QLocale locale = brazilianLocale();

@@ -8,9 +8,11 @@ namespace velorina {
 
 // A failed database operation: the number and description the error report shows.
 class DbError : public std::runtime_error {
-public:
+  public:
     DbError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()),
+          number_(number),
+          description_(description) {}
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
@@ -21,7 +23,7 @@ public:
     static constexpr int kNoCurrentRecord = 3021;
     static constexpr int kFieldNotFound = 3265;
 
-private:
+  private:
     int number_;
     QString description_;
 };

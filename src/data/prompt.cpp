@@ -10,10 +10,20 @@ bool Prompt::ask(const QString& text, MessageIcon icon) {
     return message(text, messageTitle(), icon, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
-QString programTitle() { return QStringLiteral("Velorina"); }
-QString messageTitle() { return QStringLiteral("KESTRAMUND VADUDIRA"); }
-QString errorReportTitle() { return QStringLiteral("KESTRAMUND VADUDIRA!"); }
-QString exitDialogCaption() { return QStringLiteral("KESTRAMUND VADUDIRA "); }
-QString supportContact() { return QStringLiteral("suporte@velorina.com.br"); }
+QString programTitle() {
+    return QStringLiteral("Velorina");
+}
+QString messageTitle() {
+    return QStringLiteral("KESTRAMUND VADUDIRA");
+}
+QString errorReportTitle() {
+    return QStringLiteral("KESTRAMUND VADUDIRA!");
+}
+QString exitDialogCaption() {
+    return QStringLiteral("KESTRAMUND VADUDIRA ");
+}
+QString supportContact() {
+    return QStringLiteral("suporte@velorina.com.br");
+}
 
 }  // namespace velorina

@@ -25,7 +25,7 @@ struct FileDialogRequest {
 // The one gate for message boxes, yes/no questions and file dialogs. The program fills it
 // with Qt dialogs; tests fill it with scripted answers and record what was shown.
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
 
     virtual MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,

@@ -43,7 +43,9 @@ ExitDialog::ExitDialog(ProgramSession& session, QWidget* parent)
                        [&screen] { screen.Commandnao_Click(); });
 }
 
-UsrMensagem& ExitDialog::logic() { return static_cast<UsrMensagem&>(screen()); }
+UsrMensagem& ExitDialog::logic() {
+    return static_cast<UsrMensagem&>(screen());
+}
 
 void ExitDialog::load() {
     binder().run(QStringLiteral("Form_Load"), [this] { logic().prepareExit(); });

@@ -9,11 +9,11 @@ class UsrMensagem;
 // The small message window the main menu's exit uses.
 class ExitDialog : public ScreenWindow {
     Q_OBJECT
-public:
+  public:
     ExitDialog(ProgramSession& session, QWidget* parent);
     void load() override;
 
-private:
+  private:
     UsrMensagem& logic();
 };
 

@@ -58,7 +58,9 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     layout->addWidget(status);
 }
 
-UsrPrincipal& MainMenuWindow::logic() { return static_cast<UsrPrincipal&>(screen()); }
+UsrPrincipal& MainMenuWindow::logic() {
+    return static_cast<UsrPrincipal&>(screen());
+}
 
 void MainMenuWindow::load() {
     binder().run(QStringLiteral("Form_Load"), [this] { logic().Form_Load(); });

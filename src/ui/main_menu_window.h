@@ -8,14 +8,14 @@ class UsrPrincipal;
 
 class MainMenuWindow : public ScreenWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainMenuWindow(ProgramSession& session);
     void load() override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     UsrPrincipal& logic();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/program_context.h"
 #include "app/error_report.h"
+#include "app/program_context.h"
 #include "data/data_store.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ class UsrPrincipal;
 // between them (login, main menu, register screens shown modally over it, the exit).
 class ProgramSession : public QObject, public Navigator {
     Q_OBJECT
-public:
+  public:
     using WindowFactory = std::function<ScreenWindow*(ProgramSession&, QWidget* parent)>;
 
     ProgramSession(const QString& programFolder, const QString& password, Prompt& prompt,
@@ -54,7 +54,7 @@ public:
     // A window's close box was used.
     void windowClosedByUser(const QString& screen);
 
-private:
+  private:
     void show(ScreenWindow* window, bool modal);
     void forget(const QString& screen);
     void giveBackMainMenu();

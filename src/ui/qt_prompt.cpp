@@ -25,10 +25,10 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 
 MessageAnswer QtPrompt::message(const QString& text, const QString& title, MessageIcon icon,
                                 MessageButtons buttons) {
-    QMessageBox box(qtIcon(icon), title, text,
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(
+        qtIcon(icon), title, text,
+        buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        QApplication::activeWindow());
     if (buttons == MessageButtons::YesNo) {
         box.setDefaultButton(QMessageBox::Yes);
     }

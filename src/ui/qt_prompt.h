@@ -8,7 +8,7 @@ namespace velorina {
 
 // Message boxes and file dialogs shown with Qt.
 class QtPrompt : public Prompt {
-public:
+  public:
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;

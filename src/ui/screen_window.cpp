@@ -8,8 +8,7 @@
 
 namespace velorina {
 
-ScreenWindow::ScreenWindow(std::unique_ptr<Screen> screen, ProgramSession& session,
-                           QWidget* parent)
+ScreenWindow::ScreenWindow(std::unique_ptr<Screen> screen, ProgramSession& session, QWidget* parent)
     : QDialog(parent), session_(session), screen_(std::move(screen)) {
     setObjectName(screen_->name());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -26,6 +25,8 @@ void ScreenWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void ScreenWindow::reject() { close(); }
+void ScreenWindow::reject() {
+    close();
+}
 
 }  // namespace velorina

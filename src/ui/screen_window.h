@@ -14,7 +14,7 @@ class Screen;
 // Closing the window by its close box tells the session, which decides what follows.
 class ScreenWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     ScreenWindow(std::unique_ptr<Screen> screen, ProgramSession& session, QWidget* parent);
     ~ScreenWindow() override;
 
@@ -24,7 +24,7 @@ public:
     // Runs the screen's opening procedure and pushes what it set into the widgets.
     virtual void load() {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<Screen> screen_;
     FormBinder* binder_;  // owned by this window
 
-private:
+  private:
     bool closingBySession_ = false;
     friend class ProgramSession;
 };

@@ -21,8 +21,10 @@ namespace velorina {
 UsersWindow::UsersWindow(ProgramSession& session, QWidget* parent)
     : ScreenWindow(std::make_unique<UsrAlterarSenha>(session.context()), session, parent) {
     auto* options = new QHBoxLayout;
-    options->addWidget(namedOption(this, QStringLiteral("Option6"), QStringLiteral("Cadastrar Senha")));
-    options->addWidget(namedOption(this, QStringLiteral("Option4"), QStringLiteral("Alterar Senha")));
+    options->addWidget(
+        namedOption(this, QStringLiteral("Option6"), QStringLiteral("Cadastrar Senha")));
+    options->addWidget(
+        namedOption(this, QStringLiteral("Option4"), QStringLiteral("Alterar Senha")));
     options->addStretch();
 
     auto* newUser = namedGroup(this, QStringLiteral("Frame1"), QStringLiteral("Novo usuário"));
@@ -50,13 +52,16 @@ UsersWindow::UsersWindow(ProgramSession& session, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(namedButton(this, QStringLiteral("CadastraSenha"), QStringLiteral("Cadastrar")));
-    buttons->addWidget(namedButton(this, QStringLiteral("cmdalterasenha"), QStringLiteral("Alterar Senha")));
+    buttons->addWidget(
+        namedButton(this, QStringLiteral("CadastraSenha"), QStringLiteral("Cadastrar")));
+    buttons->addWidget(
+        namedButton(this, QStringLiteral("cmdalterasenha"), QStringLiteral("Alterar Senha")));
     buttons->addWidget(
         namedButton(this, QStringLiteral("cmdExcluirUsuario"), QStringLiteral("Excluir Usuário")));
 
     auto* list = namedList(this, QStringLiteral("LstUsuarios"), 3);
-    list->setHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("USUÁRIOS"), QStringLiteral("SENHA")});
+    list->setHeaderLabels(
+        {QStringLiteral("Codigo"), QStringLiteral("USUÁRIOS"), QStringLiteral("SENHA")});
     list->header()->resizeSection(0, 70);
     list->header()->resizeSection(1, 220);
     list->setMinimumHeight(160);
@@ -93,7 +98,9 @@ UsersWindow::UsersWindow(ProgramSession& session, QWidget* parent)
                    [&screen] { screen.cmdExcluirUsuario_Click(); });
 }
 
-UsrAlterarSenha& UsersWindow::logic() { return static_cast<UsrAlterarSenha&>(screen()); }
+UsrAlterarSenha& UsersWindow::logic() {
+    return static_cast<UsrAlterarSenha&>(screen());
+}
 
 void UsersWindow::load() {
     binder().run(QStringLiteral("form_load"), [this] { logic().Form_Load(); });

@@ -8,11 +8,11 @@ class UsrAlterarSenha;
 
 class UsersWindow : public ScreenWindow {
     Q_OBJECT
-public:
+  public:
     UsersWindow(ProgramSession& session, QWidget* parent);
     void load() override;
 
-private:
+  private:
     UsrAlterarSenha& logic();
 };
 

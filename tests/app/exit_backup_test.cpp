@@ -1,8 +1,8 @@
 // The exit's backup: a failed copy never costs the user the previous backup, and the
 // program ends either way.
 #include "app/database_backup.h"
-#include "app/program_context.h"
 #include "app/error_report.h"
+#include "app/program_context.h"
 #include "app/usr_principal.h"
 #include "data/data_store.h"
 #include "support/scripted_prompt.h"
@@ -42,7 +42,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 class ExitBackup : public ::testing::Test {
-protected:
+  protected:
     TemporaryProgramFolder folder;
     ScriptedPrompt prompt;
     DataStore store{folder.path(), DataStore::defaultPassword(), prompt};

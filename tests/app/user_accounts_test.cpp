@@ -1,7 +1,7 @@
 // Users' passwords are kept as hashes: never readable in the file, still checked right,
 // and a clear-text password of an older file is accepted once and replaced.
-#include "app/password_hash.h"
 #include "app/user_accounts.h"
+#include "app/password_hash.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "support/scripted_prompt.h"
@@ -21,8 +21,8 @@ TEST(UserAccounts, StoredPasswordIsAHashFoundNowhereInTheDatabase) {
     TemporaryProgramFolder folder;
     ScriptedPrompt prompt;
     DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
-    const qint64 code = UserAccounts(store).addUser(QStringLiteral("ana"),
-                                                    QStringLiteral("senhasecreta"));
+    const qint64 code =
+        UserAccounts(store).addUser(QStringLiteral("ana"), QStringLiteral("senhasecreta"));
     store.releaseFile();
 
     QFile file(folder.databasePath());
@@ -50,9 +50,9 @@ TEST(UserAccounts, PasswordChecks) {
     };
     const QString hashOfEmpty = hashPassword(QString());
     const Case cases[] = {
-        {"segredo", QStringLiteral("segredo"), true, true},   // older file, clear text
-        {"Segredo", QStringLiteral("segredo"), false, false}, // exact comparison
-        {"", QString(), true, true},                          // empty stored, empty typed
+        {"segredo", QStringLiteral("segredo"), true, true},    // older file, clear text
+        {"Segredo", QStringLiteral("segredo"), false, false},  // exact comparison
+        {"", QString(), true, true},                           // empty stored, empty typed
         {"", hashOfEmpty, true, false},
         {"x", hashOfEmpty, false, false},
     };

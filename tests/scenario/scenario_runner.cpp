@@ -23,7 +23,9 @@
 namespace velorina::testing {
 namespace {
 
-[[noreturn]] void fail(const QString& what) { throw StepFailure{what}; }
+[[noreturn]] void fail(const QString& what) {
+    throw StepFailure{what};
+}
 
 void requireCount(const QStringList& args, qsizetype minimum, const QString& usage) {
     if (args.size() < minimum) {
@@ -39,12 +41,15 @@ QString quoted(const QString& text) {
 }
 
 Qt::Key keyNamed(const QString& name) {
-    static const std::map<QString, Qt::Key> keys{
-        {QStringLiteral("Backspace"), Qt::Key_Backspace}, {QStringLiteral("Delete"), Qt::Key_Delete},
-        {QStringLiteral("Tab"), Qt::Key_Tab},             {QStringLiteral("Enter"), Qt::Key_Return},
-        {QStringLiteral("Home"), Qt::Key_Home},           {QStringLiteral("End"), Qt::Key_End},
-        {QStringLiteral("Left"), Qt::Key_Left},           {QStringLiteral("Right"), Qt::Key_Right},
-        {QStringLiteral("Escape"), Qt::Key_Escape}};
+    static const std::map<QString, Qt::Key> keys{{QStringLiteral("Backspace"), Qt::Key_Backspace},
+                                                 {QStringLiteral("Delete"), Qt::Key_Delete},
+                                                 {QStringLiteral("Tab"), Qt::Key_Tab},
+                                                 {QStringLiteral("Enter"), Qt::Key_Return},
+                                                 {QStringLiteral("Home"), Qt::Key_Home},
+                                                 {QStringLiteral("End"), Qt::Key_End},
+                                                 {QStringLiteral("Left"), Qt::Key_Left},
+                                                 {QStringLiteral("Right"), Qt::Key_Right},
+                                                 {QStringLiteral("Escape"), Qt::Key_Escape}};
     const auto found = keys.find(name);
     if (found == keys.end()) {
         fail(QStringLiteral("unknown key ") + name);
@@ -269,7 +274,9 @@ void ScenarioRunner::addSteps() {
         QTreeWidgetItem* item = list->topLevelItem(row - 1);
         if (item == nullptr) {
             fail(QStringLiteral("%1 has %2 rows, no row %3")
-                     .arg(args.at(0)).arg(list->topLevelItemCount()).arg(row));
+                     .arg(args.at(0))
+                     .arg(list->topLevelItemCount())
+                     .arg(row));
         }
         list->scrollToItem(item);
         const QRect rect = list->visualItemRect(item);
@@ -284,8 +291,7 @@ void ScenarioRunner::addSteps() {
             fail(QStringLiteral("%1 has no column %2").arg(args.at(0)).arg(column));
         }
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(x, header->height() / 2));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     };
     handlers_[QStringLiteral("date")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("date NAME dd/mm/yyyy"));
@@ -394,9 +400,9 @@ void ScenarioRunner::addSteps() {
             }
             return;
         }
-        static const QStringList states{QStringLiteral("enabled"),  QStringLiteral("disabled"),
-                                        QStringLiteral("visible"),  QStringLiteral("hidden"),
-                                        QStringLiteral("checked"),  QStringLiteral("unchecked")};
+        static const QStringList states{QStringLiteral("enabled"), QStringLiteral("disabled"),
+                                        QStringLiteral("visible"), QStringLiteral("hidden"),
+                                        QStringLiteral("checked"), QStringLiteral("unchecked")};
         if (states.contains(what)) {
             requireCount(args, 2, QStringLiteral("expect STATE NAME"));
             QWidget* widget = find(args.at(1));
@@ -435,7 +441,9 @@ void ScenarioRunner::addSteps() {
             auto* list = findAs<QTreeWidget>(args.at(1));
             if (list->topLevelItemCount() != args.at(2).toInt()) {
                 fail(QStringLiteral("%1 has %2 rows, expected %3")
-                         .arg(args.at(1)).arg(list->topLevelItemCount()).arg(args.at(2)));
+                         .arg(args.at(1))
+                         .arg(list->topLevelItemCount())
+                         .arg(args.at(2)));
             }
             return;
         }
@@ -533,7 +541,8 @@ bool ScenarioRunner::run() {
         try {
             runStep(step);
         } catch (const StepFailure& failure) {
-            failure_ = QStringLiteral("%1:%2: %3").arg(scenarioFile_).arg(step.line).arg(failure.what);
+            failure_ =
+                QStringLiteral("%1:%2: %3").arg(scenarioFile_).arg(step.line).arg(failure.what);
             return false;
         } catch (const std::exception& exception) {
             failure_ = QStringLiteral("%1:%2: %3")

@@ -26,7 +26,7 @@ struct StepFailure {
 // Runs one scenario file against the real windows of the program, started in a fresh
 // temporary program folder holding a fresh database.
 class ScenarioRunner {
-public:
+  public:
     // shotsFolder: where "shot" saves its pictures.
     ScenarioRunner(QString scenarioFile, QString shotsFolder);
     ~ScenarioRunner();
@@ -35,7 +35,7 @@ public:
     bool run();
     const QString& failure() const { return failure_; }
 
-private:
+  private:
     using Handler = std::function<void(const QStringList& args)>;
     void addSteps();
     void runStep(const ScenarioStep& step);

@@ -21,7 +21,7 @@ struct ShownMessage {
 // A question or file dialog with nothing queued is a script fault: it is recorded in
 // faults() and answered No / Cancel, so the code under test carries on.
 class ScriptedPrompt : public Prompt {
-public:
+  public:
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;
@@ -38,7 +38,7 @@ public:
     void clearFaults() { faults_.clear(); }
     bool answersLeft() const { return !answers_.empty() || !files_.empty(); }
 
-private:
+  private:
     std::deque<MessageAnswer> answers_;
     std::deque<QString> files_;
     std::deque<ShownMessage> pending_;

@@ -8,7 +8,7 @@ namespace velorina::testing {
 
 // A temporary program folder; with a database it holds a fresh BDAROLVASTRA.mdb.
 class TemporaryProgramFolder {
-public:
+  public:
     enum class Database { Fresh, None };
     explicit TemporaryProgramFolder(Database database = Database::Fresh,
                                     const QDate& today = QDate::currentDate());
@@ -17,7 +17,7 @@ public:
     QString databasePath() const;
     QString filePath(const QString& relative) const;
 
-private:
+  private:
     QTemporaryDir directory_;
 };
 
