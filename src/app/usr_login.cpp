@@ -1,5 +1,6 @@
 #include "app/usr_login.h"
 
+#include "app/church_quick_registration.h"
 #include "app/error_report.h"
 #include "app/password_hash.h"
 #include "app/user_accounts.h"
@@ -27,6 +28,7 @@ UsrLogin::UsrLogin(ProgramContext& context) : Screen(QStringLiteral("UsrLogin"),
 }
 
 void UsrLogin::Form_Load() {
+    ChurchQuickRegistration::openFields(form_);
     DataStore& store = context_.store;
     bool churchRead = false;
     // Before the first church row an error is reported and loading stops; from then on an
@@ -87,8 +89,8 @@ void UsrLogin::loadStoredPassword(int index) {
     const qint64 code = codes.items.at(index).toLongLong();
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
-                        CursorUse::Lookup, {code});
+    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::Lookup,
+                        {code});
     if (!store.rs().eof()) {
         form_.setText(kStoredPassword, store.rs().text(QStringLiteral("senha")));
     }
@@ -124,7 +126,9 @@ void UsrLogin::Combo5_Change() {
     }
 }
 
-void UsrLogin::txtSenha_Change() { lowerCaseKeepingCaret(form_[kPassword]); }
+void UsrLogin::txtSenha_Change() {
+    lowerCaseKeepingCaret(form_[kPassword]);
+}
 
 void UsrLogin::cmdLogin_Click() {
     trap(QStringLiteral("cmdLogin_Click"), [this] {
@@ -147,14 +151,16 @@ void UsrLogin::cmdLogin_Click() {
             return;
         }
         if (needsRehash) {
-            UserAccounts(context_.store).setPassword(form_[kCodes].items.at(index).toLongLong(),
-                                                     typed);
+            UserAccounts(context_.store)
+                .setPassword(form_[kCodes].items.at(index).toLongLong(), typed);
         }
         enterMainMenu();
     });
 }
 
-void UsrLogin::cmdSair_Click() { context_.navigator.endProgram(); }
+void UsrLogin::cmdSair_Click() {
+    context_.navigator.endProgram();
+}
 
 void UsrLogin::enterMainMenu() {
     form_.setText(kStoredPassword, QString());
@@ -170,8 +176,12 @@ void UsrLogin::showFirstUserOffer(bool offer) {
     }
 }
 
-void UsrLogin::txtnovousuario_Change() { lowerCaseKeepingCaret(form_[QStringLiteral("txtnovousuario")]); }
-void UsrLogin::txtsenhanovo_Change() { lowerCaseKeepingCaret(form_[QStringLiteral("txtsenhanovo")]); }
+void UsrLogin::txtnovousuario_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtnovousuario")]);
+}
+void UsrLogin::txtsenhanovo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtsenhanovo")]);
+}
 void UsrLogin::txtconfirmasenhanovo_Change() {
     lowerCaseKeepingCaret(form_[QStringLiteral("txtconfirmasenhanovo")]);
 }
@@ -191,6 +201,22 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
         UserAccounts(context_.store).addUser(name, password);
         context_.prompt.tell(UserAccounts::registeredMessage(name), MessageIcon::Exclamation);
         enterMainMenu();
+    });
+}
+
+// A church row that could not be written goes to the error report, never to the success
+// message.
+void UsrLogin::cmdCadigreja_Click() {
+    trap(QStringLiteral("cmdCadigreja_Click"), [this] {
+        if (const auto refusal = ChurchQuickRegistration::check(form_)) {
+            context_.prompt.tell(refusal->message, MessageIcon::Critical);
+            if (!refusal->focus.isEmpty()) {
+                form_.setFocus(refusal->focus);
+            }
+            return;
+        }
+        ChurchQuickRegistration::store(context_.store, form_, context_.today());
+        context_.prompt.tell(ChurchQuickRegistration::successMessage(), MessageIcon::Exclamation);
     });
 }
 

@@ -7,7 +7,7 @@ namespace velorina {
 // The login screen: names the church, lists the users, checks the password and opens the
 // main menu. With no user registered yet it offers to create the first one.
 class UsrLogin : public Screen {
-public:
+  public:
     explicit UsrLogin(ProgramContext& context);
 
     void Form_Load();
@@ -18,13 +18,18 @@ public:
     void cmdSair_Click();
 
     // The first-user offer (shown instead of the login fields while TBSenha is empty).
-    bool offersFirstUser() const { return form_.at(QStringLiteral("FramePrimeiroUsuario")).visible; }
+    bool offersFirstUser() const {
+        return form_.at(QStringLiteral("FramePrimeiroUsuario")).visible;
+    }
     void txtnovousuario_Change();
     void txtsenhanovo_Change();
     void txtconfirmasenhanovo_Change();
     void cmdPrimeiroUsuario_Click();
 
-private:
+    // The church panel's button: registers the church from the panel's fields.
+    void cmdCadigreja_Click();
+
+  private:
     void loadUsers();
     void loadStoredPassword(int index);
     int userIndexForTypedName() const;

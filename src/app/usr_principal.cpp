@@ -20,11 +20,10 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
          QStringLiteral("Cadastro dos Pastores"), true, QStringLiteral("UsrCadPastores")},
         {QStringLiteral("ChameleonBtn4"), QStringLiteral("Cadastro de Oficiais"), QString(), true,
          QStringLiteral("UsrCadOficiais")},
-        {QStringLiteral("ChameleonBtn5"), QStringLiteral("Movimentação Rolvastra"), QString(),
-         true, QStringLiteral("UsrMovimentacao")},
+        {QStringLiteral("ChameleonBtn5"), QStringLiteral("Movimentação Rolvastra"), QString(), true,
+         QStringLiteral("UsrMovimentacao")},
         {QStringLiteral("ChameleonBtn6"), QStringLiteral("Relatórios"),
-         QStringLiteral("Relatório para impressão"), true,
-         QStringLiteral("UsrRelAniversarioSede")},
+         QStringLiteral("Relatório para impressão"), true, QStringLiteral("UsrRelAniversarioSede")},
         {QStringLiteral("ChameleonBtn7"), QStringLiteral("Senhas"), QString(), true,
          QStringLiteral("UsrAlterarSenha")},
         {QStringLiteral("conselho"), QStringLiteral("Composição Conselho"),
@@ -84,15 +83,19 @@ void UsrPrincipal::buttonClick(const QString& control) {
         if (button.control != u"cmdsair") {
             form_.setVisible(QStringLiteral("FramePrincipal"), false);
         }
+        if (button.opens == u"UsrCongregacoes") {
+            SchemaUpgrade(context_.store).AtualizaCongregacoes();
+        }
         context_.navigator.openScreen(button.opens);
         return;
     }
 }
 
-void UsrPrincipal::registerClosed() { form_.setVisible(QStringLiteral("FramePrincipal"), true); }
+void UsrPrincipal::registerClosed() {
+    form_.setVisible(QStringLiteral("FramePrincipal"), true);
+}
 
-UsrMensagem::UsrMensagem(ProgramContext& context)
-    : Screen(QStringLiteral("uSRmENSAGEM"), context) {
+UsrMensagem::UsrMensagem(ProgramContext& context) : Screen(QStringLiteral("uSRmENSAGEM"), context) {
     form_.setText(QStringLiteral("Commandsim"), QStringLiteral("SIM"));
     form_.setText(QStringLiteral("Commandnao"), QStringLiteral("NÃO"));
     form_.setText(QStringLiteral("Commandok"), QStringLiteral("OK"));
@@ -112,6 +115,8 @@ void UsrMensagem::Commandsim_Click() {
     context_.navigator.endProgram();
 }
 
-void UsrMensagem::Commandnao_Click() { context_.navigator.closeScreen(name()); }
+void UsrMensagem::Commandnao_Click() {
+    context_.navigator.closeScreen(name());
+}
 
 }  // namespace velorina

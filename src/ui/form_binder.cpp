@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 
 namespace velorina {
 namespace {
+
+// Date pickers hold their date in the form as short-date text.
+const QString kDateForm = QStringLiteral("dd/MM/yyyy");
 
 void pullControl(QWidget* widget, ControlState& state) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -30,6 +34,8 @@ void pullControl(QWidget* widget, ControlState& state) {
         if (button->isCheckable()) {
             state.checked = button->isChecked();
         }
+    } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
+        state.text = date->date().toString(kDateForm);
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
         QTreeWidgetItem* current = list->currentItem();
         state.selectedRow =
@@ -88,7 +94,8 @@ void pushList(QTreeWidget* list, const ControlState& state, int& pushedRevision)
         }
         list->addTopLevelItems(items);
     }
-    QTreeWidgetItem* wanted = state.selectedRow >= 0 ? list->topLevelItem(state.selectedRow) : nullptr;
+    QTreeWidgetItem* wanted =
+        state.selectedRow >= 0 ? list->topLevelItem(state.selectedRow) : nullptr;
     if (wanted != nullptr) {
         if (list->currentItem() != wanted || !wanted->isSelected()) {
             list->setCurrentItem(wanted);
@@ -123,6 +130,7 @@ bool isInputControl(QWidget* widget) {
     }
     return qobject_cast<QLineEdit*>(widget) != nullptr ||
            qobject_cast<QComboBox*>(widget) != nullptr ||
+           qobject_cast<QDateEdit*>(widget) != nullptr ||
            qobject_cast<QTreeWidget*>(widget) != nullptr;
 }
 
@@ -176,6 +184,11 @@ void FormBinder::push() {
             if (label->text() != state.text) {
                 label->setText(state.text);
             }
+        } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
+            const QDate wanted = QDate::fromString(state.text, kDateForm);
+            if (wanted.isValid() && date->date() != wanted) {
+                date->setDate(wanted);
+            }
         } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
             pushList(list, state, pushedRevision_[name]);
         }
@@ -216,9 +229,8 @@ void FormBinder::run(const QString& procedure, const std::function<void()>& even
 void FormBinder::onClicked(const QString& name, const QString& procedure,
                            const std::function<void()>& event) {
     if (auto* button = qobject_cast<QAbstractButton*>(control(name))) {
-        connect(button, &QAbstractButton::clicked, this, [this, procedure, event] {
-            run(procedure, event);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, procedure, event] { run(procedure, event); });
     }
 }
 
@@ -230,27 +242,32 @@ void FormBinder::onTextEdited(const QString& name, const QString& procedure,
         edit = combo->lineEdit();
     }
     if (edit != nullptr) {
-        connect(edit, &QLineEdit::textEdited, this, [this, procedure, event] {
-            run(procedure, event);
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, procedure, event] { run(procedure, event); });
     }
 }
 
 void FormBinder::onActivated(const QString& name, const QString& procedure,
                              const std::function<void()>& event) {
     if (auto* combo = qobject_cast<QComboBox*>(control(name))) {
-        connect(combo, &QComboBox::activated, this, [this, procedure, event] {
-            run(procedure, event);
-        });
+        connect(combo, &QComboBox::activated, this,
+                [this, procedure, event] { run(procedure, event); });
     }
 }
 
 void FormBinder::onRowClicked(const QString& name, const QString& procedure,
                               const std::function<void()>& event) {
     if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
-        connect(list, &QTreeWidget::itemClicked, this, [this, procedure, event] {
-            run(procedure, event);
-        });
+        connect(list, &QTreeWidget::itemClicked, this,
+                [this, procedure, event] { run(procedure, event); });
+    }
+}
+
+void FormBinder::onHeaderClicked(const QString& name, const QString& procedure,
+                                 const std::function<void(int)>& event) {
+    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
+        connect(list->header(), &QHeaderView::sectionClicked, this,
+                [this, procedure, event](int column) { run(procedure, [&] { event(column); }); });
     }
 }
 

@@ -18,7 +18,7 @@ class Form;
 // widgets. Controls are matched by objectName; "Caption" stands for the window title.
 class FormBinder : public QObject {
     Q_OBJECT
-public:
+  public:
     // moduleLabel and report catch whatever escapes an event; programEnded runs when an
     // event asks the program to end.
     FormBinder(QWidget* window, Form& form, ErrorReport& report, QString moduleLabel,
@@ -37,10 +37,13 @@ public:
                      const std::function<void()>& event);
     void onRowClicked(const QString& control, const QString& procedure,
                       const std::function<void()>& event);
+    // A list's column header clicked; the event receives the column's index.
+    void onHeaderClicked(const QString& control, const QString& procedure,
+                         const std::function<void(int)>& event);
 
     QWidget* control(const QString& name) const;
 
-private:
+  private:
     QWidget* window_;
     Form& form_;
     ErrorReport& report_;

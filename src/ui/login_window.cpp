@@ -6,7 +6,9 @@
 #include "ui/window_kit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,12 +80,9 @@ LoginWindow::LoginWindow(ProgramSession& session)
     firstUser->hide();
 
     // The church quick registration panel.
-    auto* churchPanel = namedGroup(this, QStringLiteral("FrameCad"),
-                                   QStringLiteral("Cadastro rápido da Igreja"));
-    auto* churchLayout = new QHBoxLayout(churchPanel);
-    churchLayout->addStretch();
-    churchLayout->addWidget(namedButton(churchPanel, QStringLiteral("cmdCadigreja"),
-                                        QStringLiteral("Cadastrar Igreja")));
+    auto* churchPanel =
+        namedGroup(this, QStringLiteral("FrameCad"), QStringLiteral("Cadastro rápido da Igreja"));
+    buildChurchPanel(churchPanel);
 
     auto* version = namedLabel(this, QStringLiteral("lblVersao"), QStringLiteral("Versão 1.0"));
     version->setAlignment(Qt::AlignRight);
@@ -120,11 +119,79 @@ LoginWindow::LoginWindow(ProgramSession& session)
                       [&screen] { screen.txtconfirmasenhanovo_Change(); });
     bind.onClicked(QStringLiteral("cmdPrimeiroUsuario"), QStringLiteral("cmdPrimeiroUsuario_Click"),
                    [&screen] { screen.cmdPrimeiroUsuario_Click(); });
+    bind.onClicked(QStringLiteral("cmdCadigreja"), QStringLiteral("cmdCadigreja_Click"),
+                   [&screen] { screen.cmdCadigreja_Click(); });
     // Enter in the password field logs in.
     connect(password, &QLineEdit::returnPressed, login, &QPushButton::click);
 }
 
-UsrLogin& LoginWindow::logic() { return static_cast<UsrLogin&>(screen()); }
+// The church quick registration: its fields keep whatever is typed over their opening
+// texts, with no masks or case rules of their own.
+void LoginWindow::buildChurchPanel(QWidget* panel) {
+    struct Field {
+        const char16_t* caption;
+        const char16_t* name;
+        int row;
+        int pair;
+        int span;
+    };
+    static constexpr Field fields[] = {
+        {u"Igreja:", u"txtigreja", 0, 0, 2},
+        {u"Presbitério:", u"txtpresbiterio", 1, 0, 1},
+        {u"Sínodo:", u"txtsinodo", 1, 1, 1},
+        {u"Nacional:", u"txtnacional", 2, 0, 2},
+        {u"Endereço:", u"txtendereco", 3, 0, 1},
+        {u"Nº:", u"txtnum", 3, 1, 1},
+        {u"Complemento:", u"txtcomplemento", 4, 0, 1},
+        {u"Bairro:", u"txtbairro", 4, 1, 1},
+        {u"Cidade:", u"txtcidade", 5, 0, 1},
+        {u"CEP:", u"txtcep", 6, 0, 1},
+        {u"Caixa postal:", u"txtcp", 7, 0, 1},
+        {u"CEP da caixa:", u"txtcep2", 7, 1, 1},
+        {u"DDD:", u"txtddd", 8, 0, 1},
+        {u"Fone:", u"txtfoneres", 8, 1, 1},
+        {u"Celular:", u"txtcelular", 9, 0, 1},
+        {u"E-mail:", u"txtemail", 9, 1, 1},
+        {u"CNPJ:", u"txtCNPJ", 10, 0, 1},
+        {u"Ordem:", u"txtOrdem", 10, 1, 1},
+        {u"Página:", u"txtHomePage", 11, 0, 2},
+    };
+    auto* grid = new QGridLayout;
+    const auto place = [grid, panel](const QString& caption, QWidget* control, int row, int pair,
+                                     int span) {
+        auto* label = new QLabel(caption, panel);
+        label->setBuddy(control);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, pair * 2);
+        grid->addWidget(control, row, pair * 2 + 1, 1, span * 2 - 1);
+    };
+    for (const Field& field : fields) {
+        place(QString::fromUtf16(field.caption),
+              namedLineEdit(panel, QString::fromUtf16(field.name)), field.row, field.pair,
+              field.span);
+    }
+    place(QStringLiteral("UF:"), namedCombo(panel, QStringLiteral("CBUF"), true), 5, 1, 1);
+    auto* date = new QDateEdit(panel);
+    date->setObjectName(QStringLiteral("DTPCadastro"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setMinimumDate(QDate(1900, 1, 1));
+    date->setCalendarPopup(true);
+    place(QStringLiteral("Organização:"), date, 6, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(
+        namedButton(panel, QStringLiteral("cmdCadigreja"), QStringLiteral("Cadastrar Igreja")));
+    auto* layout = new QVBoxLayout(panel);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}
+
+UsrLogin& LoginWindow::logic() {
+    return static_cast<UsrLogin&>(screen());
+}
 
 void LoginWindow::load() {
     binder().run(QStringLiteral("form_load"), [this] { logic().Form_Load(); });

@@ -8,12 +8,13 @@ class UsrLogin;
 
 class LoginWindow : public ScreenWindow {
     Q_OBJECT
-public:
+  public:
     explicit LoginWindow(ProgramSession& session);
     void load() override;
 
-private:
+  private:
     UsrLogin& logic();
+    void buildChurchPanel(QWidget* panel);
 };
 
 }  // namespace velorina

@@ -1,17 +1,24 @@
 #include "ui/screen_catalog.h"
 
+#include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
+#include "ui/igrejas_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
 
 namespace velorina {
 
 void addRegisterScreens(ProgramSession& session) {
-    session.addScreen(QStringLiteral("uSRmENSAGEM"), [](ProgramSession& s, QWidget* parent) {
-        return new ExitDialog(s, parent);
-    });
+    session.addScreen(QStringLiteral("uSRmENSAGEM"),
+                      [](ProgramSession& s, QWidget* parent) { return new ExitDialog(s, parent); });
     session.addScreen(QStringLiteral("UsrAlterarSenha"), [](ProgramSession& s, QWidget* parent) {
         return new UsersWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("USRIgrejas"), [](ProgramSession& s, QWidget* parent) {
+        return new IgrejasWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
+        return new CongregacoesWindow(s, parent);
     });
 }
 

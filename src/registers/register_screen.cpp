@@ -1,0 +1,148 @@
+#include "registers/register_screen.h"
+
+#include "data/data_store.h"
+#include "data/text_compare.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace velorina {
+
+RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString list,
+                               std::vector<RegisterColumn> columns)
+    : Screen(name, context), list_(std::move(list)), columns_(std::move(columns)) {
+    QStringList headers;
+    for (const RegisterColumn& column : columns_) {
+        headers << column.caption;
+    }
+    form_[list_].headers = headers;
+    // Alter and Delete wait for a row to be chosen.
+    setButtons(true, false, false);
+}
+
+void RegisterScreen::setButtons(std::optional<bool> registerOn, std::optional<bool> alterOn,
+                                std::optional<bool> deleteOn) {
+    if (registerOn) {
+        form_.setEnabled(kRegister, *registerOn);
+    }
+    if (alterOn) {
+        form_.setEnabled(kAlter, *alterOn);
+    }
+    if (deleteOn) {
+        form_.setEnabled(kDelete, *deleteOn);
+    }
+}
+
+void RegisterScreen::loadList(const QString& sql,
+                              const std::function<void(const RecordSet&)>& eachRow) {
+    ControlState& list = form_[list_];
+    list.clearRows();
+    std::vector<QStringList> rows;
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(sql, CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (const RegisterColumn& column : columns_) {
+            cells << (column.stored.isEmpty() ? QString() : rs.text(column.stored));
+        }
+        rows.push_back(cells);
+        if (eachRow) {
+            eachRow(rs);
+        }
+    }
+    store.FechaDB();
+    list.setRows(std::move(rows));
+    if (sortColumn_ >= 0) {
+        sortRows();
+    }
+}
+
+bool RegisterScreen::copySelectedRow() {
+    const ControlState& list = form_[list_];
+    if (list.selectedRow < 0 || list.selectedRow >= static_cast<int>(list.rows.size())) {
+        return false;
+    }
+    const QStringList& cells = list.rows.at(static_cast<size_t>(list.selectedRow));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const QString& field = columns_.at(i).field;
+        if (!field.isEmpty()) {
+            form_.setText(field,
+                          static_cast<qsizetype>(i) < cells.size() ? cells.at(i) : QString());
+        }
+    }
+    return true;
+}
+
+void RegisterScreen::emptyFields(const QStringList& fields) {
+    for (const QString& field : fields) {
+        form_.setText(field, QString());
+    }
+    form_[list_].selectedRow = -1;
+}
+
+std::optional<qint64> RegisterScreen::selectedKey() const {
+    const ControlState& list = form_.at(list_);
+    if (list.selectedRow < 0 || list.selectedRow >= static_cast<int>(list.rows.size())) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const qint64 key =
+        list.rows.at(static_cast<size_t>(list.selectedRow)).value(0).toLongLong(&number);
+    return number ? std::optional<qint64>(key) : std::nullopt;
+}
+
+void RegisterScreen::writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const {
+    for (const auto& [column, field] : sources) {
+        rs.setField(column, form_.text(field));
+    }
+}
+
+void RegisterScreen::readChurchName(const QString& field) {
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("SELECT * FROM TbIgrejas"), CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        form_.setText(field, rs.text(QStringLiteral("Igreja")));
+    }
+    store.FechaDB();
+}
+
+QString RegisterScreen::currentYear() const {
+    return QString::number(context_.today().year());
+}
+
+void RegisterScreen::listHeaderClicked(int column) {
+    if (column < 0 || column >= static_cast<int>(columns_.size())) {
+        return;
+    }
+    sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
+    sortColumn_ = column;
+    sortRows();
+}
+
+void RegisterScreen::sortRows() {
+    ControlState& list = form_[list_];
+    std::vector<size_t> order(list.rows.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const auto cell = [&](size_t row) { return list.rows.at(row).value(sortColumn_); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int compared = compareText(cell(a), cell(b));
+        return sortAscending_ ? compared < 0 : compared > 0;
+    });
+    const int selected = list.selectedRow;
+    std::vector<QStringList> sorted;
+    sorted.reserve(order.size());
+    int newSelected = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int>(order[i]) == selected) {
+            newSelected = static_cast<int>(i);
+        }
+        sorted.push_back(list.rows.at(order[i]));
+    }
+    list.setRows(std::move(sorted));
+    // The window scrolls the selected row into view.
+    list.selectedRow = newSelected;
+}
+
+}  // namespace velorina

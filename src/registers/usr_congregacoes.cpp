@@ -1,0 +1,173 @@
+#include "registers/usr_congregacoes.h"
+
+#include "data/data_store.h"
+#include "data/prompt.h"
+#include "data/schema_upgrade.h"
+
+namespace velorina {
+namespace {
+
+const QString kName = QStringLiteral("txtCongregacao");
+const QString kChurch = QStringLiteral("txtigreja");
+const QString kTown = QStringLiteral("txtcidade");
+
+std::vector<RegisterColumn> congregationColumns() {
+    return {
+        {QStringLiteral("Codigo"), QStringLiteral("codigo"), QStringLiteral("Combo1")},
+        {QStringLiteral("CONGREAÇÃO"), QStringLiteral("Congregacao"), kName},
+        {QStringLiteral("IGREJA SEDE"), QStringLiteral("Igreja"), kChurch},
+        {QStringLiteral("ENDEREÇO"), QStringLiteral("endereco"), QStringLiteral("txtendereco")},
+        {QStringLiteral("NUM."), QStringLiteral("numero"), QStringLiteral("txtnum")},
+        {QStringLiteral("COMPLEMENTO"), QStringLiteral("complemento"),
+         QStringLiteral("txtcomplemento")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("bairro"), QStringLiteral("txtbairro")},
+        {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), kTown},
+        {QStringLiteral("UF"), QStringLiteral("UF"), QStringLiteral("CBUF")},
+        {QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("txtcep")},
+        {QStringLiteral("DDD"), QStringLiteral("DDD"), QStringLiteral("txtddd")},
+        {QStringLiteral("FONE"), QStringLiteral("fone"), QStringLiteral("txtfone")},
+        {QStringLiteral("CELULAR"), QStringLiteral("Celular"), QStringLiteral("txtcelular")},
+        {QStringLiteral("EMAIL"), QStringLiteral("Email"), QStringLiteral("txtemail")},
+        {QString(), QString(), QString()},
+    };
+}
+
+const std::vector<ColumnSource>& fieldSources() {
+    static const std::vector<ColumnSource> sources{
+        {QStringLiteral("Igreja"), kChurch},
+        {QStringLiteral("Congregacao"), kName},
+        {QStringLiteral("endereco"), QStringLiteral("txtendereco")},
+        {QStringLiteral("numero"), QStringLiteral("txtnum")},
+        {QStringLiteral("complemento"), QStringLiteral("txtcomplemento")},
+        {QStringLiteral("bairro"), QStringLiteral("txtbairro")},
+        {QStringLiteral("CIDADE"), kTown},
+        {QStringLiteral("UF"), QStringLiteral("CBUF")},
+        {QStringLiteral("cep"), QStringLiteral("txtcep")},
+        {QStringLiteral("DDD"), QStringLiteral("txtddd")},
+        {QStringLiteral("fone"), QStringLiteral("txtfone")},
+        {QStringLiteral("Celular"), QStringLiteral("txtcelular")},
+        {QStringLiteral("Email"), QStringLiteral("txtemail")},
+    };
+    return sources;
+}
+
+}  // namespace
+
+UsrCongregacoes::UsrCongregacoes(ProgramContext& context)
+    : RegisterScreen(QStringLiteral("UsrCongregacoes"), context, QStringLiteral("LstCongregacao"),
+                     congregationColumns()) {
+    form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro de Congregações"));
+}
+
+void UsrCongregacoes::Form_Load() {
+    readChurchName(kChurch);
+    SchemaUpgrade(context_.store).AtualizaCongregacoes();
+    LoadCongregacoes();
+}
+
+void UsrCongregacoes::LoadCongregacoes() {
+    loadList(QStringLiteral("select * from TBCongregacoes"));
+}
+
+bool UsrCongregacoes::refuseEmpty(const QString& field, const QString& message) {
+    if (!form_.text(field).isEmpty()) {
+        return false;
+    }
+    context_.prompt.tell(message, MessageIcon::Critical);
+    form_.setFocus(field);
+    return true;
+}
+
+void UsrCongregacoes::Cadastrar_Click() {
+    trap(QStringLiteral("Cadastrar_Click"), [this] {
+        if (refuseEmpty(kName, QStringLiteral("Você deve informar o nome da Congregação!")) ||
+            refuseEmpty(kChurch, QStringLiteral("Você deve informar o nome da Igreja!")) ||
+            refuseEmpty(kTown, QStringLiteral("Você deve informar a Cidade!"))) {
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("select * from TBCongregacoes"), CursorUse::Lookup);
+        RecordSet& rs = store.rs();
+        rs.addNew();
+        writeFields(rs, fieldSources());
+        rs.setField(QStringLiteral("ano"), currentYear());
+        rs.update();
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Cadastro de Congregacao efetuado com sucesso"),
+                             MessageIcon::Exclamation);
+        Limpar();
+        LoadCongregacoes();
+        setButtons(false, true, {});
+    });
+}
+
+// Alter rewrites only the congregation chosen in the list: after Register or Clear the
+// fields are empty and nothing is chosen, and an earlier key must not be written over.
+void UsrCongregacoes::Alterar_Click() {
+    trap(QStringLiteral("Alterar_Click"), [this] {
+        const std::optional<qint64> key = selectedKey();
+        if (!key) {
+            context_.prompt.tell(
+                QStringLiteral("Escolha na lista a Congregação que deseja alterar."),
+                MessageIcon::Information);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBCongregacoes where CODIGO = ?"),
+                            CursorUse::Lookup, {*key});
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            writeFields(rs, fieldSources());
+            rs.update();
+        }
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
+                             MessageIcon::Information);
+        Limpar();
+        LoadCongregacoes();
+    });
+}
+
+void UsrCongregacoes::Excluir_Click() {
+    trap(QStringLiteral("Excluir_Click"), [this] {
+        if (context_.prompt.ask(
+                QStringLiteral("Tem certeza que deseja excluir esta Congregação?"))) {
+            const QString name = form_.text(kName);
+            DataStore& store = context_.store;
+            store.AbreDB();
+            store.openRecordSet(
+                QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"),
+                CursorUse::Lookup, {name});
+            if (!store.rs().eof()) {
+                store.rs().deleteCurrent();
+            }
+            store.FechaDB();
+            context_.prompt.tell(QStringLiteral("Exclusão da Congregacao ") + name +
+                                     QStringLiteral(" efetuada com sucesso"),
+                                 MessageIcon::Exclamation);
+            LoadCongregacoes();
+        }
+        setButtons(true, false, false);
+        Limpar();
+    });
+}
+
+void UsrCongregacoes::Cmdlimpar_Click() {
+    Limpar();
+}
+
+// The church name is emptied too: it is typed again before the next Register.
+void UsrCongregacoes::Limpar() {
+    emptyFields({QStringLiteral("txtendereco"), QStringLiteral("txtnum"), kName, kChurch, kTown,
+                 QStringLiteral("txtcomplemento"), QStringLiteral("txtddd"),
+                 QStringLiteral("txtbairro"), QStringLiteral("txtcep"), QStringLiteral("txtfone"),
+                 QStringLiteral("txtcelular"), QStringLiteral("txtemail")});
+}
+
+void UsrCongregacoes::listRowClicked() {
+    setButtons(false, true, true);
+    copySelectedRow();
+}
+
+}  // namespace velorina

@@ -1,0 +1,187 @@
+#include "registers/usr_igrejas.h"
+
+#include "data/data_store.h"
+#include "data/prompt.h"
+#include "data/schema_upgrade.h"
+
+namespace velorina {
+namespace {
+
+const QString kName = QStringLiteral("txtigreja");
+const QString kTown = QStringLiteral("txtcidade");
+const QString kKey = QStringLiteral("Combo1");
+const QString kChurchExists = QStringLiteral("Text1");
+
+std::vector<RegisterColumn> churchColumns() {
+    return {
+        {QStringLiteral("Codigo"), QStringLiteral("codigo"), kKey},
+        {QStringLiteral("IGREJA SEDE"), QStringLiteral("Igreja"), kName},
+        {QStringLiteral("ENDEREÇO"), QStringLiteral("endereco"), QStringLiteral("txtendereco")},
+        {QStringLiteral("NUM."), QStringLiteral("num"), QStringLiteral("txtnum")},
+        {QStringLiteral("COMPLEMENTO"), QStringLiteral("complemento"),
+         QStringLiteral("txtcomplemento")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("bairro"), QStringLiteral("txtbairro")},
+        {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), kTown},
+        {QStringLiteral("UF"), QStringLiteral("UF"), QStringLiteral("CBUF")},
+        {QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("txtcep")},
+        {QStringLiteral("DDD"), QStringLiteral("DDD"), QStringLiteral("txtddd")},
+        {QStringLiteral("FONE"), QStringLiteral("foneigreja"), QStringLiteral("txtfone")},
+        {QStringLiteral("CELULAR"), QStringLiteral("fonecelular"), QStringLiteral("txtcelular")},
+        {QStringLiteral("EMAIL"), QStringLiteral("Email"), QStringLiteral("txtemail")},
+        {QString(), QStringLiteral("Sinodo"), QStringLiteral("txtsinodo"), true},
+        {QString(), QStringLiteral("Presbiterio"), QStringLiteral("txtpresbiterio"), true},
+    };
+}
+
+// The columns Register and Alter write, with the field each comes from.
+const std::vector<ColumnSource>& fieldSources() {
+    static const std::vector<ColumnSource> sources{
+        {QStringLiteral("Sinodo"), QStringLiteral("txtsinodo")},
+        {QStringLiteral("Presbiterio"), QStringLiteral("txtpresbiterio")},
+        {QStringLiteral("Igreja"), kName},
+        {QStringLiteral("endereco"), QStringLiteral("txtendereco")},
+        {QStringLiteral("num"), QStringLiteral("txtnum")},
+        {QStringLiteral("complemento"), QStringLiteral("txtcomplemento")},
+        {QStringLiteral("bairro"), QStringLiteral("txtbairro")},
+        {QStringLiteral("CIDADE"), kTown},
+        {QStringLiteral("UF"), QStringLiteral("CBUF")},
+        {QStringLiteral("cep"), QStringLiteral("txtcep")},
+        {QStringLiteral("DDD"), QStringLiteral("txtddd")},
+        {QStringLiteral("foneigreja"), QStringLiteral("txtfone")},
+        {QStringLiteral("fonecelular"), QStringLiteral("txtcelular")},
+        {QStringLiteral("Email"), QStringLiteral("txtemail")},
+    };
+    return sources;
+}
+
+QString nationalChurch() {
+    return QStringLiteral("IGREJA PRESBITERIANA DO BRASIL");
+}
+
+}  // namespace
+
+UsrIgrejas::UsrIgrejas(ProgramContext& context)
+    : RegisterScreen(QStringLiteral("USRIgrejas"), context, QStringLiteral("LstIgreja"),
+                     churchColumns()) {
+    form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro da Igreja"));
+}
+
+void UsrIgrejas::Form_Load() {
+    SchemaUpgrade(context_.store).AtualizaIgrejas();
+    trap(QStringLiteral("Form_Load"), [this] { readChurchName(kName); });
+    LoadIgrejas();
+}
+
+void UsrIgrejas::LoadIgrejas() {
+    trap(QStringLiteral("LoadIgrejas"), [this] {
+        loadList(QStringLiteral("select * from TBIgrejas"), [this](const RecordSet& rs) {
+            form_.setText(kChurchExists, rs.text(QStringLiteral("Igreja")));
+        });
+        if (!form_.text(kChurchExists).isEmpty()) {
+            setButtons(false, {}, {});
+        }
+    });
+}
+
+void UsrIgrejas::Cadastrar_Click() {
+    trap(QStringLiteral("Cadastrar_Click"), [this] {
+        if (form_.text(kName).isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Você deve informar o nome da Igreja!"),
+                                 MessageIcon::Critical);
+            form_.setFocus(kName);
+            return;
+        }
+        if (form_.text(kTown).isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Você deve informar a Cidade!"),
+                                 MessageIcon::Critical);
+            form_.setFocus(kTown);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("select * from TBIgrejas"), CursorUse::Lookup);
+        RecordSet& rs = store.rs();
+        rs.addNew();
+        rs.setField(QStringLiteral("Nacional"), nationalChurch());
+        writeFields(rs, fieldSources());
+        rs.setField(QStringLiteral("ano"), currentYear());
+        rs.update();
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Cadastro de Igreja efetuado com sucesso"),
+                             MessageIcon::Exclamation);
+        Limpar();
+        LoadIgrejas();
+        setButtons(false, false, {});
+    });
+}
+
+void UsrIgrejas::Alterar_Click() {
+    trap(QStringLiteral("Alterar_Click"), [this] {
+        const std::optional<qint64> key = selectedKey();
+        if (!key) {
+            context_.prompt.tell(QStringLiteral("Escolha na lista a Igreja que deseja alterar."),
+                                 MessageIcon::Information);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBIgrejas where CODIGO = ?"),
+                            CursorUse::Lookup, {*key});
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            rs.setField(QStringLiteral("Nacional"), nationalChurch());
+            writeFields(rs, fieldSources());
+            rs.update();
+        }
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
+                             MessageIcon::Information);
+        Limpar();
+        LoadIgrejas();
+        setButtons(false, false, false);
+    });
+}
+
+void UsrIgrejas::Excluir_Click() {
+    trap(QStringLiteral("Excluir_Click"), [this] {
+        if (context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"))) {
+            const QString name = form_.text(kName);
+            DataStore& store = context_.store;
+            store.AbreDB();
+            store.openRecordSet(QStringLiteral("Select * from TBIgrejas where Igreja = ?"),
+                                CursorUse::Lookup, {name});
+            if (!store.rs().eof()) {
+                store.rs().deleteCurrent();
+            }
+            store.FechaDB();
+            context_.prompt.tell(QStringLiteral("Exclusão da Igreja ") + name +
+                                     QStringLiteral(" efetuada com sucesso"),
+                                 MessageIcon::Exclamation);
+            LoadIgrejas();
+        }
+        setButtons(false, false, false);
+        Limpar();
+    });
+}
+
+void UsrIgrejas::Cmdlimpar_Click() {
+    Limpar();
+}
+
+// The synod, the presbytery and the state keep their text.
+void UsrIgrejas::Limpar() {
+    emptyFields({QStringLiteral("txtendereco"), QStringLiteral("txtnum"), kName, kTown,
+                 QStringLiteral("txtcomplemento"), QStringLiteral("txtddd"),
+                 QStringLiteral("txtbairro"), QStringLiteral("txtcep"), QStringLiteral("txtfone"),
+                 QStringLiteral("txtcelular"), QStringLiteral("txtemail")});
+    if (!form_.text(kChurchExists).isEmpty()) {
+        setButtons(false, {}, {});
+    }
+    setButtons({}, false, false);
+}
+
+void UsrIgrejas::listRowClicked() {
+    setButtons(false, true, true);
+    copySelectedRow();
+}
+
+}  // namespace velorina

@@ -1,0 +1,34 @@
+#include "ui/igrejas_window.h"
+
+#include "registers/usr_igrejas.h"
+#include "ui/program_session.h"
+
+namespace velorina {
+namespace {
+
+std::vector<RegisterField> churchFields() {
+    return {
+        {QStringLiteral("Igreja:"), QStringLiteral("txtigreja"), 0, 0, 4},
+        {QStringLiteral("Presbitério:"), QStringLiteral("txtpresbiterio"), 1, 0, 2},
+        {QStringLiteral("Sínodo:"), QStringLiteral("txtsinodo"), 1, 2, 2},
+        {QStringLiteral("Endereço:"), QStringLiteral("txtendereco"), 2, 0, 3},
+        {QStringLiteral("Nº:"), QStringLiteral("txtnum"), 2, 3},
+        {QStringLiteral("Complemento:"), QStringLiteral("txtcomplemento"), 3, 0, 2},
+        {QStringLiteral("Bairro:"), QStringLiteral("txtbairro"), 3, 2, 2},
+        {QStringLiteral("Cidade:"), QStringLiteral("txtcidade"), 4, 0, 2},
+        {QStringLiteral("UF:"), QStringLiteral("CBUF"), 4, 2, 1, true},
+        {QStringLiteral("CEP:"), QStringLiteral("txtcep"), 4, 3},
+        {QStringLiteral("DDD:"), QStringLiteral("txtddd"), 5, 0},
+        {QStringLiteral("Fone:"), QStringLiteral("txtfone"), 5, 1},
+        {QStringLiteral("Celular:"), QStringLiteral("txtcelular"), 5, 2},
+        {QStringLiteral("E-mail:"), QStringLiteral("txtemail"), 6, 0, 4},
+    };
+}
+
+}  // namespace
+
+IgrejasWindow::IgrejasWindow(ProgramSession& session, QWidget* parent)
+    : RegisterWindow(std::make_unique<UsrIgrejas>(session.context()), churchFields(), session,
+                     parent) {}
+
+}  // namespace velorina
