@@ -17,8 +17,8 @@ struct TableColumn {
 };
 
 std::vector<TableColumn> columnsOf(SqliteConnection& connection, const QString& table) {
-    SqliteStatement statement = connection.prepare(QStringLiteral("PRAGMA table_info(%1)")
-                                                       .arg(quoteIdentifier(table)));
+    SqliteStatement statement =
+        connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     statement.bind({});
     std::vector<TableColumn> columns;
     while (statement.step()) {
@@ -105,12 +105,10 @@ void DdlTranslator::execute(const QString& sql) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression addColumnPattern(
         QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+(?:COLUMN\s+)?(\w+)\s+(.+?)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression alterColumnPattern(
         QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ALTER\s+COLUMN\s+(\w+)\s+(.+?)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
     if (const auto match = createEmpty.match(sql); match.hasMatch()) {
         createEmptyTable(match.captured(1));
@@ -129,10 +127,10 @@ void DdlTranslator::execute(const QString& sql) {
 }
 
 void DdlTranslator::createEmptyTable(const QString& table) {
-    connection_.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                            .arg(quoteIdentifier(table),
-                                 columnDefinition(QStringLiteral("Codigo"),
-                                                  QStringLiteral("COUNTER"))));
+    connection_.execute(
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(quoteIdentifier(table),
+                 columnDefinition(QStringLiteral("Codigo"), QStringLiteral("COUNTER"))));
 }
 
 void DdlTranslator::addColumn(const QString& table, const QString& column, const QString& type) {
@@ -172,16 +170,16 @@ void DdlTranslator::alterColumn(const QString& table, const QString& column, con
     const QString quoted = quoteIdentifier(changed.name);
     QString conversion = quoted;
     if (isIntegerType(type)) {
-        // Like the engine this replaces, refuse the change when a value is not a number.
+        // Like the engine this replaces, refuse the change when a value is not a whole
+        // number; blanks around it and leading zeros ("05") are not in the way.
         SqliteStatement check = connection_.prepare(
-            QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND trim(%2) <> '' "
-                           "AND CAST(trim(%2) AS INTEGER) || '' <> trim(%2)")
+            QStringLiteral("SELECT count(*) FROM %1 WHERE trim(%2) GLOB '*[^0-9]*'")
                 .arg(quoteIdentifier(table), quoted));
         check.bind({});
         if (check.step() && check.value(0).toInt() > 0) {
             throw DbError(3421, QStringLiteral("Tipo de dados incompatível na coluna ") + column);
         }
-        conversion = QStringLiteral("NULLIF(trim(%1), '')").arg(quoted);
+        conversion = QStringLiteral("CAST(NULLIF(trim(%1), '') AS INTEGER)").arg(quoted);
     }
     changed.type = type.trimmed();
     QStringList selects;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -145,8 +147,10 @@ class MissingFileTest : public DataStoreTest {
 };
 
 TEST_F(MissingFileTest, LocatedFileIsCopiedIntoTheProgramFolderAndNotAskedForAgain) {
-    const QString located = folder.filePath(QStringLiteral("BKP_Dados/copia de 2025.mdb"));
+    // A backup on read-only media, with accents in its name.
+    const QString located = folder.filePath(QStringLiteral("BKP_Dados/cópia de março.mdb"));
     createMarkedDatabase(located, QStringLiteral("IGREJA DA CÓPIA"));
+    QFile::setPermissions(located, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     prompt.queueFile(located);
 
     store.AbreDB();
@@ -161,6 +165,8 @@ TEST_F(MissingFileTest, LocatedFileIsCopiedIntoTheProgramFolderAndNotAskedForAga
 
     store.AbreDB();
     EXPECT_EQ(church(), u"IGREJA DA CÓPIA");
+    store.execute(QStringLiteral("ALTER TABLE TBSenha ADD COLUMN Nota VARCHAR(60)"));
+    EXPECT_NO_THROW(store.FechaDB()) << "the copy in the program folder is writable";
     EXPECT_EQ(prompt.all().size(), 1u);
     EXPECT_EQ(prompt.fileDialogs().size(), 1u);
     EXPECT_TRUE(prompt.faults().isEmpty());
@@ -282,6 +288,30 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitEndCase{"NextAbreDB", [](DataStore& store) { store.AbreDB(); }, true},
                       UnitEndCase{"Abandoned", [](DataStore&) {}, false}),
     [](const ::testing::TestParamInfo<UnitEndCase>& info) { return info.param.name; });
+
+TEST_F(DataStoreTest, FailedCommitGoesToTheCloseErrorHandlerAndDropsTheUnit) {
+    std::vector<int> reported;
+    store.setCloseErrorHandler([&](const DbError& error) { reported.push_back(error.number()); });
+    // Another reader keeps the file from being written.
+    SqliteConnection reader(folder.databasePath(), DataStore::defaultPassword());
+    reader.execute(QStringLiteral("BEGIN"));
+    reader.execute(QStringLiteral("SELECT count(*) FROM TBSenha"));
+
+    store.AbreDB();
+    sqlite3_busy_timeout(store.connection().handle(), 0);
+    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
+    store.rs().addNew();
+    store.rs().setField(1, QStringLiteral("joana"));
+    store.rs().update();
+    EXPECT_NO_THROW(store.FechaDB());
+    EXPECT_EQ(reported, std::vector<int>{SQLITE_BUSY});
+    EXPECT_FALSE(store.isOpen());
+
+    reader.execute(QStringLiteral("COMMIT"));
+    store.AbreDB();
+    EXPECT_EQ(firstColumn(store.connection(), QStringLiteral("SELECT count(*) FROM TBSenha")),
+              QStringList{QStringLiteral("0")});
+}
 
 TEST_F(DataStoreTest, KeepsThePhysicalConnectionWhileTheFileStaysTheSame) {
     store.AbreDB();

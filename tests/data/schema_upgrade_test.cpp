@@ -284,16 +284,21 @@ TEST_P(BirthDayColumnTest, BecomesANumberWhenEveryValueIsOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BirthDayColumnTest,
-    ::testing::Values(BirthDayCase{"NumbersAndBlanks",
-                                   {QStringLiteral("5"), QString(), QStringLiteral("NULL"),
-                                    QStringLiteral(" 7")},
-                                   "INT",
-                                   {QStringLiteral("integer:5"), QStringLiteral("null:"),
-                                    QStringLiteral("null:"), QStringLiteral("integer:7")}},
-                      BirthDayCase{"NotANumber",
-                                   {QStringLiteral("5"), QStringLiteral("X")},
-                                   "TEXT",
-                                   {QStringLiteral("text:5"), QStringLiteral("text:X")}}),
+    ::testing::Values(
+        BirthDayCase{"NumbersAndBlanks",
+                     {QStringLiteral("5"), QString(), QStringLiteral("NULL"), QStringLiteral(" 7")},
+                     "INT",
+                     {QStringLiteral("integer:5"), QStringLiteral("null:"), QStringLiteral("null:"),
+                      QStringLiteral("integer:7")}},
+        BirthDayCase{"LeadingZeros",
+                     {QStringLiteral("05"), QStringLiteral("007"), QStringLiteral("31")},
+                     "INT",
+                     {QStringLiteral("integer:5"), QStringLiteral("integer:7"),
+                      QStringLiteral("integer:31")}},
+        BirthDayCase{"NotANumber",
+                     {QStringLiteral("5"), QStringLiteral("X")},
+                     "TEXT",
+                     {QStringLiteral("text:5"), QStringLiteral("text:X")}}),
     [](const ::testing::TestParamInfo<BirthDayCase>& info) { return info.param.name; });
 
 TEST_F(SchemaUpgradeTest, UnreadableFileIsOnlyReportedByTheStore) {
