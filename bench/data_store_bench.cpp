@@ -16,7 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <functional>
 
 namespace velorina {
 namespace {
