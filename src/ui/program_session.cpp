@@ -2,6 +2,7 @@
 
 #include "app/usr_principal.h"
 #include "data/db_error.h"
+#include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
 #include "ui/login_window.h"
 #include "ui/main_menu_window.h"
@@ -23,6 +24,7 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
         report_.MostraErro(QStringLiteral("Módulo Module1"), QStringLiteral("FechaDB"),
                            error.number(), error.description());
     });
+    installLegacyImport(store_);
     addRegisterScreens(*this);
 }
 
