@@ -83,10 +83,14 @@ QWidget* RegisterWindow::buildList() {
             list->setColumnHidden(i, true);
             continue;
         }
+        // Names and addresses get room; the other columns fit their captions.
+        static const QStringList wide{QStringLiteral("IGREJA SEDE"), QStringLiteral("CONGREAÇÃO"),
+                                      QStringLiteral("ENDEREÇO"), QStringLiteral("EMAIL")};
         const QString& caption = columns.at(static_cast<size_t>(i)).caption;
-        header->resizeSection(i, std::max(metrics.horizontalAdvance(caption) + 28, 90));
+        header->resizeSection(i, wide.contains(caption)
+                                     ? 220
+                                     : std::max(metrics.horizontalAdvance(caption) + 28, 90));
     }
-    header->resizeSection(1, 240);
     list->setMinimumHeight(200);
     return list;
 }

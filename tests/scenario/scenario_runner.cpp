@@ -279,7 +279,8 @@ void ScenarioRunner::addSteps() {
                      .arg(row));
         }
         list->scrollToItem(item);
-        const QRect rect = list->visualItemRect(item);
+        // A row wider than the list is clicked in its visible part.
+        const QRect rect = list->visualItemRect(item).intersected(list->viewport()->rect());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     };
     handlers_[QStringLiteral("header")] = [this](const QStringList& args) {
