@@ -15,12 +15,12 @@ class SqliteConnection;
 //  - text columns added get the case-insensitive comparison of the register.
 // Every other statement runs as written. Errors are thrown as DbError.
 class DdlTranslator {
-public:
+  public:
     explicit DdlTranslator(SqliteConnection& connection) : connection_(connection) {}
 
     void execute(const QString& sql);
 
-private:
+  private:
     void createEmptyTable(const QString& table);
     void addColumn(const QString& table, const QString& column, const QString& type);
     void addCounterKey(const QString& table, const QString& column);

@@ -182,9 +182,15 @@ QVariant RecordSet::value(int position) const {
     return currentRow().values[static_cast<size_t>(position)];
 }
 
-QVariant RecordSet::value(const QString& name) const { return value(positionOf(name)); }
-QString RecordSet::text(int position) const { return valueText(value(position)); }
-QString RecordSet::text(const QString& name) const { return valueText(value(name)); }
+QVariant RecordSet::value(const QString& name) const {
+    return value(positionOf(name));
+}
+QString RecordSet::text(int position) const {
+    return valueText(value(position));
+}
+QString RecordSet::text(const QString& name) const {
+    return valueText(value(name));
+}
 
 void RecordSet::requireWritable() const {
     requireConnection();
@@ -216,9 +222,9 @@ void RecordSet::setField(const QString& name, const QVariant& value) {
 }
 
 void RecordSet::readRow(qint64 rowId, Row& into) {
-    SqliteStatement statement = connection_->prepare(QStringLiteral("SELECT * FROM ") +
-                                                     quoteIdentifier(table_) +
-                                                     QStringLiteral(" WHERE _rowid_ = ?"));
+    SqliteStatement statement =
+        connection_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                             QStringLiteral(" WHERE _rowid_ = ?"));
     statement.bind({rowId});
     into.rowId = rowId;
     into.values.assign(columns_.size(), QVariant());

@@ -23,7 +23,7 @@ enum class CursorUse { List, Lookup };
 // "SELECT * FROM table [WHERE ...] [ORDER BY ...]" can also write to that table.
 // Values that come from the user are passed in params and bound to the '?' marks.
 class RecordSet {
-public:
+  public:
     RecordSet() = default;
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;
@@ -55,7 +55,7 @@ public:
     void update();
     void deleteCurrent();
 
-private:
+  private:
     struct Row {
         qint64 rowId = 0;
         std::vector<QVariant> values;

@@ -21,10 +21,10 @@ QStringList addColumns(const QString& table, std::initializer_list<const char16_
 const QStringList& SchemaUpgrade::juntaStatements() {
     static const QStringList statements =
         QStringList{QStringLiteral("CREATE TABLE TBJunta")} +
-        addColumns(QStringLiteral("TBJunta"),
-                   {u"Codigo COUNTER PRIMARY KEY", u"Presidente VARCHAR(60)",
-                    u"Secretario VARCHAR(60)", u"Tesoureiro VARCHAR(60)", u"Ata VARCHAR(60)",
-                    u"Ano VARCHAR(60)"});
+        addColumns(
+            QStringLiteral("TBJunta"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Presidente VARCHAR(60)", u"Secretario VARCHAR(60)",
+             u"Tesoureiro VARCHAR(60)", u"Ata VARCHAR(60)", u"Ano VARCHAR(60)"});
     return statements;
 }
 
@@ -59,13 +59,13 @@ const QStringList& SchemaUpgrade::membrosStatements() {
 }
 
 const QStringList& SchemaUpgrade::congregacoesStatements() {
-    static const QStringList statements = addColumns(
-        QStringLiteral("TBCongregacoes"),
-        {u"Igreja VARCHAR(60)", u"Endereco VARCHAR(60)", u"Numero VARCHAR(60)",
-         u"Complemento VARCHAR(60)", u"Bairro VARCHAR(60)", u"Cidade VARCHAR(60)",
-         u"UF VARCHAR(60)", u"DDD VARCHAR(60)", u"CEP VARCHAR(60)", u"Fone VARCHAR(60)",
-         u"Celular VARCHAR(60)", u"Email VARCHAR(60)", u"Ano VARCHAR(60)",
-         u"NumeroProg VARCHAR(60)"});
+    static const QStringList statements =
+        addColumns(QStringLiteral("TBCongregacoes"),
+                   {u"Igreja VARCHAR(60)", u"Endereco VARCHAR(60)", u"Numero VARCHAR(60)",
+                    u"Complemento VARCHAR(60)", u"Bairro VARCHAR(60)", u"Cidade VARCHAR(60)",
+                    u"UF VARCHAR(60)", u"DDD VARCHAR(60)", u"CEP VARCHAR(60)", u"Fone VARCHAR(60)",
+                    u"Celular VARCHAR(60)", u"Email VARCHAR(60)", u"Ano VARCHAR(60)",
+                    u"NumeroProg VARCHAR(60)"});
     return statements;
 }
 
@@ -87,15 +87,27 @@ const QStringList& SchemaUpgrade::instrucaoStatements() {
 }
 
 const QStringList& SchemaUpgrade::igrejasStatements() {
-    static const QStringList statements = addColumns(
-        QStringLiteral("TbIgrejas"),
-        {u"Endereco VARCHAR(60)", u"num VARCHAR(60)", u"complemento VARCHAR(60)",
-         u"bairro VARCHAR(60)", u"cidade VARCHAR(60)", u"uf VARCHAR(60)", u"cep VARCHAR(60)",
-         u"cp VARCHAR(60)", u"cep2 VARCHAR(60)", u"ddd VARCHAR(60)",
-         u"foneresidencial VARCHAR(60)", u"fonecelular VARCHAR(60)", u"email VARCHAR(60)",
-         u"DataOrganização Date", u"ordem VARCHAR(60)", u"cnpj VARCHAR(60)",
-         u"homepage VARCHAR(60)", u"ano VARCHAR(60)", u"NumeroProg VARCHAR(60)",
-         u"foneigreja VARCHAR(60)"});
+    static const QStringList statements =
+        addColumns(QStringLiteral("TbIgrejas"), {u"Endereco VARCHAR(60)",
+                                                 u"num VARCHAR(60)",
+                                                 u"complemento VARCHAR(60)",
+                                                 u"bairro VARCHAR(60)",
+                                                 u"cidade VARCHAR(60)",
+                                                 u"uf VARCHAR(60)",
+                                                 u"cep VARCHAR(60)",
+                                                 u"cp VARCHAR(60)",
+                                                 u"cep2 VARCHAR(60)",
+                                                 u"ddd VARCHAR(60)",
+                                                 u"foneresidencial VARCHAR(60)",
+                                                 u"fonecelular VARCHAR(60)",
+                                                 u"email VARCHAR(60)",
+                                                 u"DataOrganização Date",
+                                                 u"ordem VARCHAR(60)",
+                                                 u"cnpj VARCHAR(60)",
+                                                 u"homepage VARCHAR(60)",
+                                                 u"ano VARCHAR(60)",
+                                                 u"NumeroProg VARCHAR(60)",
+                                                 u"foneigreja VARCHAR(60)"});
     return statements;
 }
 
@@ -120,14 +132,30 @@ void SchemaUpgrade::run(const QStringList& statements) {
     }
 }
 
-void SchemaUpgrade::AtualizaJunta() { run(juntaStatements()); }
-void SchemaUpgrade::AtualizaPastores() { run(pastoresStatements()); }
-void SchemaUpgrade::AtualizaMembros() { run(membrosStatements()); }
-void SchemaUpgrade::AtualizaCongregacoes() { run(congregacoesStatements()); }
-void SchemaUpgrade::AtualizaFalecido() { run(falecidoStatements()); }
-void SchemaUpgrade::AtualizaInstrucao() { run(instrucaoStatements()); }
-void SchemaUpgrade::AtualizaIgrejas() { run(igrejasStatements()); }
-void SchemaUpgrade::AtualizaMeses() { run(mesesStatements()); }
+void SchemaUpgrade::AtualizaJunta() {
+    run(juntaStatements());
+}
+void SchemaUpgrade::AtualizaPastores() {
+    run(pastoresStatements());
+}
+void SchemaUpgrade::AtualizaMembros() {
+    run(membrosStatements());
+}
+void SchemaUpgrade::AtualizaCongregacoes() {
+    run(congregacoesStatements());
+}
+void SchemaUpgrade::AtualizaFalecido() {
+    run(falecidoStatements());
+}
+void SchemaUpgrade::AtualizaInstrucao() {
+    run(instrucaoStatements());
+}
+void SchemaUpgrade::AtualizaIgrejas() {
+    run(igrejasStatements());
+}
+void SchemaUpgrade::AtualizaMeses() {
+    run(mesesStatements());
+}
 
 void SchemaUpgrade::runAll() {
     AtualizaJunta();

@@ -10,7 +10,7 @@ class DataStore;
 // The upgrade procedures that bring an older database up to the current tables. Each issues
 // its fixed statements in order, ignoring every error, so running one again changes nothing.
 class SchemaUpgrade {
-public:
+  public:
     explicit SchemaUpgrade(DataStore& store) : store_(store) {}
 
     void AtualizaJunta();
@@ -36,7 +36,7 @@ public:
     static const QStringList& igrejasStatements();
     static const QStringList& mesesStatements();
 
-private:
+  private:
     void run(const QStringList& statements);
 
     DataStore& store_;

@@ -20,7 +20,8 @@ QString withoutAccents(QStringView text) {
 }
 
 bool isAscii(const char* text, int length) {
-    return std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text, text + length,
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 int compareAscii(const char* a, int lengthA, const char* b, int lengthB) {
