@@ -3,12 +3,14 @@
 // them out, and must come back whole.
 
 #include "data/data_store.h"
+#include "data/legacy/import_messages.h"
 #include "data/legacy/legacy_import.h"
 #include "legacy_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 namespace velorina::testing {
@@ -19,7 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qsizetype kPageSize = 4096;
 constexpr quint32 kOnOnePage = 0x40000000;
 
-enum class Layout { OnePage, Chain };
+// ChainIntoItself is damaged: its last part leads back to the first and the header claims
+// twice the text.
+enum class Layout { OnePage, Chain, ChainIntoItself };
 
 // A long-value page holding one row.
 QByteArray longValuePage(const QByteArray& row) {
@@ -54,14 +58,17 @@ QString longMemoCopy(const QString& folder, const QString& text, Layout layout) 
         const qsizetype parts = (value.size() + partSize - 1) / partSize;
         for (qsizetype part = 0; part < parts; ++part) {
             QByteArray row(4, '\0');
-            const qint32 next =
-                part + 1 < parts ? (firstPage + static_cast<qint32>(part) + 1) << 8 : 0;
+            qint32 next = part + 1 < parts ? (firstPage + static_cast<qint32>(part) + 1) << 8 : 0;
+            if (next == 0 && layout == Layout::ChainIntoItself) {
+                next = firstPage << 8;
+            }
             qToLittleEndian<qint32>(next, row.data());
             row += value.mid(part * partSize, partSize);
             file += longValuePage(row);
         }
     }
-    qToLittleEndian<quint32>(static_cast<quint32>(value.size()) | flags, file.data() + header);
+    const qsizetype claimed = layout == Layout::ChainIntoItself ? value.size() * 2 : value.size();
+    qToLittleEndian<quint32>(static_cast<quint32>(claimed) | flags, file.data() + header);
     qToLittleEndian<qint32>(firstPage << 8, file.data() + header + 4);
     const QString path = QDir(folder).filePath(u"memo-longo.mdb"_s);
     writeAll(path, file);
@@ -112,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(LegacyImport, LongMemo,
                          ::testing::Values(MemoCase{"on one page", Layout::OnePage, 1500},
                                            // Far beyond libmdb's 16 KiB text buffer.
                                            MemoCase{"on a chain of pages", Layout::Chain, 20000}));
+
+TEST(LongMemo, ADamagedChainOfPagesStopsTheImport) {
+    TemporaryProgramFolder folder(TemporaryProgramFolder::Database::None);
+    const QString source = longMemoCopy(folder.path(), memoText(5000), Layout::ChainIntoItself);
+    ASSERT_FALSE(source.isEmpty());
+
+    const ImportResult result =
+        importLegacyDatabase(source, folder.databasePath(), DataStore::defaultPassword());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, unreadableTableMessage(u"t_funcs"_s));
+    EXPECT_FALSE(QFile::exists(folder.databasePath()));
+}
 
 }  // namespace
 }  // namespace velorina::testing

@@ -5,6 +5,7 @@
 #include "data/legacy/jet_value.h"
 
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <mdbtools.h>
@@ -158,13 +159,18 @@ struct JetFile::Library {
             value.truncate(length);
             return value;
         }
-        // A chain of pages: each row starts with where the next part is.
+        // A chain of pages: each row starts with where the next part is. In a damaged file
+        // the chain may end early or lead back into itself.
         QByteArray value;
-        value.reserve(length);
+        QSet<qint32> visited;
         while (value.size() < length) {
-            const QByteArray part = storedRow(pageRow);
-            if (part.size() <= 4 || pageRow == 0) {
+            if (pageRow == 0 || visited.contains(pageRow)) {
                 throw std::runtime_error("long value chain");
+            }
+            visited.insert(pageRow);
+            const QByteArray part = storedRow(pageRow);
+            if (part.size() <= 4) {
+                throw std::runtime_error("long value part");
             }
             pageRow = qFromLittleEndian<qint32>(part.constData());
             value.append(part.sliced(4));

@@ -24,8 +24,8 @@ struct ImportResult {
 };
 
 // Called as the import goes: once before each table with done = the tables finished so
-// far, and once at the end with done == total. A progress dialog can show
-// "table (done of total)".
+// far, and once more with done == total when every table was read. A progress dialog can
+// show "table (done of total)". It runs on the calling thread, between tables.
 using ImportProgress = std::function<void(const QString& table, int done, int total)>;
 
 // Imports an Access 2000 or 2002-2003 (Jet 4) file into a new Velorina database at
