@@ -7,6 +7,7 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/prompt.h"
+#include "data/legacy/legacy_import.h"
 #include "data/schema_upgrade.h"
 
 namespace velorina {
@@ -217,6 +218,34 @@ void UsrLogin::cmdCadigreja_Click() {
         }
         ChurchQuickRegistration::store(context_.store, form_, context_.today());
         context_.prompt.tell(ChurchQuickRegistration::successMessage(), MessageIcon::Exclamation);
+    });
+}
+
+// Brings in a church's existing Access database. The import only replaces the database
+// when every table was read completely; then the screen shows the imported church and
+// users, whose older clear-text passwords are accepted once and then stored as hashes.
+void UsrLogin::cmdImportar_Click() {
+    trap(QStringLiteral("cmdImportar_Click"), [this] {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Importar banco de dados antigo");
+        request.startFolder = context_.store.programFolder();
+        request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
+                           {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+        const QString chosen = context_.prompt.openFile(request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        DataStore& store = context_.store;
+        store.releaseFile();
+        const ImportResult result =
+            importLegacyDatabase(chosen, store.databasePath(), store.password(),
+                                 importProgressOn(context_.prompt));
+        context_.prompt.tell(result.message,
+                             result.ok ? MessageIcon::Information : MessageIcon::Exclamation);
+        if (result.ok) {
+            form_.setText(QStringLiteral("TextIgreja"), QString());
+            Form_Load();
+        }
     });
 }
 

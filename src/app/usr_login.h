@@ -25,6 +25,8 @@ class UsrLogin : public Screen {
     void txtsenhanovo_Change();
     void txtconfirmasenhanovo_Change();
     void cmdPrimeiroUsuario_Click();
+    // Imports an older Access database instead (offered beside the first user).
+    void cmdImportar_Click();
 
     // The church panel's button: registers the church from the panel's fields.
     void cmdCadigreja_Click();

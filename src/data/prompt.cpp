@@ -10,6 +10,8 @@ bool Prompt::ask(const QString& text, MessageIcon icon) {
     return message(text, messageTitle(), icon, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
+void Prompt::progress(const QString&, int, int) {}
+
 QString programTitle() {
     return QStringLiteral("Velorina");
 }

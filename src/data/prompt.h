@@ -37,6 +37,10 @@ class Prompt {
     // Puts the mouse pointer back to the default arrow (after a wait cursor).
     virtual void restoreMousePointer() {}
 
+    // Shows how far a long task has got: done of total steps, the current one described
+    // by text. done == total ends the indication.
+    virtual void progress(const QString& text, int done, int total);
+
     // Convenience for the common OK box with the program's message title.
     void tell(const QString& text, MessageIcon icon);
     // Yes/No question with the program's message title; true on Yes.

@@ -74,9 +74,15 @@ LoginWindow::LoginWindow(ProgramSession& session)
                                         QStringLiteral("Cadastrar e Acessar")));
     firstButtons->addWidget(
         namedButton(firstUser, QStringLiteral("cmdSairPrimeiro"), QStringLiteral("Sair")));
+    auto* importRow = new QHBoxLayout;
+    importRow->addWidget(new QLabel(QStringLiteral("Já usa um cadastro antigo do Access?"), firstUser));
+    importRow->addStretch();
+    importRow->addWidget(namedButton(firstUser, QStringLiteral("cmdImportar"),
+                                     QStringLiteral("Importar banco de dados antigo (.mdb)…")));
     auto* firstLayout = new QVBoxLayout(firstUser);
     firstLayout->addLayout(firstForm);
     firstLayout->addLayout(firstButtons);
+    firstLayout->addLayout(importRow);
     firstUser->hide();
 
     // The church quick registration panel.
@@ -117,6 +123,8 @@ LoginWindow::LoginWindow(ProgramSession& session)
     bind.onTextEdited(QStringLiteral("txtconfirmasenhanovo"),
                       QStringLiteral("txtconfirmasenhanovo_Change"),
                       [&screen] { screen.txtconfirmasenhanovo_Change(); });
+    bind.onClicked(QStringLiteral("cmdImportar"), QStringLiteral("cmdImportar_Click"),
+                   [&screen] { screen.cmdImportar_Click(); });
     bind.onClicked(QStringLiteral("cmdPrimeiroUsuario"), QStringLiteral("cmdPrimeiroUsuario_Click"),
                    [&screen] { screen.cmdPrimeiroUsuario_Click(); });
     bind.onClicked(QStringLiteral("cmdCadigreja"), QStringLiteral("cmdCadigreja_Click"),

@@ -24,7 +24,7 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
         report_.MostraErro(QStringLiteral("Módulo Module1"), QStringLiteral("FechaDB"),
                            error.number(), error.description());
     });
-    installLegacyImport(store_);
+    installLegacyImport(store_, prompt_);
     addRegisterScreens(*this);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace velorina {
 namespace {
@@ -52,6 +53,28 @@ QString QtPrompt::openFile(const FileDialogRequest& request) {
                                         request.startFolder, filters.join(QStringLiteral(";;")),
                                         nullptr, QFileDialog::DontUseNativeDialog);
 }
+
+void QtPrompt::progress(const QString& text, int done, int total) {
+    if (done >= total) {
+        progress_.reset();
+        return;
+    }
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        progress_->setWindowTitle(programTitle());
+        progress_->setCancelButton(nullptr);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowModality(Qt::ApplicationModal);
+    }
+    progress_->setMaximum(total);
+    progress_->setValue(done);
+    progress_->setLabelText(text);
+    // The work runs on this thread: let the dialog paint between steps.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QtPrompt::QtPrompt() = default;
+QtPrompt::~QtPrompt() = default;
 
 void QtPrompt::restoreMousePointer() {
     while (QApplication::overrideCursor() != nullptr) {

@@ -2,6 +2,9 @@
 
 #include "data/prompt.h"
 
+#include <memory>
+
+class QProgressDialog;
 class QWidget;
 
 namespace velorina {
@@ -9,10 +12,17 @@ namespace velorina {
 // Message boxes and file dialogs shown with Qt.
 class QtPrompt : public Prompt {
   public:
+    QtPrompt();
+    ~QtPrompt() override;
+
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;
     void restoreMousePointer() override;
+    void progress(const QString& text, int done, int total) override;
+
+private:
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 }  // namespace velorina

@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 class LocateLegacyFile : public ::testing::Test {
   protected:
-    LocateLegacyFile() { installLegacyImport(store_); }
+    LocateLegacyFile() { installLegacyImport(store_, prompt_); }
 
     TemporaryProgramFolder folder_{TemporaryProgramFolder::Database::None};
     ScriptedPrompt prompt_;
@@ -37,6 +37,8 @@ TEST_F(LocateLegacyFile, ImportsTheAccessFileAndShowsTheSummary) {
               u"Importação concluída: 1 tabela, 20 registros.\r\nmerchant_taylors: 20 registros"_s);
     EXPECT_EQ(summary.title, messageTitle());
     EXPECT_EQ(summary.icon, MessageIcon::Information);
+    ASSERT_FALSE(prompt_.progressSteps().isEmpty());
+    EXPECT_EQ(prompt_.progressSteps().first(), u"Importando merchant_taylors (tabela 1 de 1)…"_s);
     store_.openRecordSet(u"SELECT * FROM merchant_taylors"_s, CursorUse::Lookup);
     EXPECT_EQ(store_.rs().recordCount(), 20);
     store_.FechaDB();

@@ -310,7 +310,10 @@ void ScenarioRunner::addSteps() {
     };
     handlers_[QStringLiteral("file")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("file \"PATH\""));
-        prompt_.queueFile(scenarioPath(args.at(0)));
+        // {program} stands for the scenario's program folder (files made by writefile).
+        QString path = args.at(0);
+        path.replace(QStringLiteral("{program}"), folder_.path());
+        prompt_.queueFile(scenarioPath(path));
     };
     handlers_[QStringLiteral("writefile")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("writefile \"PATH\" \"TEXT\""));

@@ -32,6 +32,8 @@ QString ScriptedPrompt::openFile(const FileDialogRequest& request) {
     return path;
 }
 
+void ScriptedPrompt::progress(const QString& text, int, int) { progressSteps_ << text; }
+
 ShownMessage ScriptedPrompt::takeOldest() {
     if (pending_.empty()) {
         throw std::out_of_range("no message was shown");

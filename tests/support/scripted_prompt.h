@@ -25,6 +25,7 @@ class ScriptedPrompt : public Prompt {
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;
+    void progress(const QString& text, int done, int total) override;
 
     void queueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     void queueFile(const QString& path) { files_.push_back(path); }
@@ -35,6 +36,7 @@ class ScriptedPrompt : public Prompt {
     const std::vector<ShownMessage>& all() const { return all_; }
     const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
     const QStringList& faults() const { return faults_; }
+    const QStringList& progressSteps() const { return progressSteps_; }
     void clearFaults() { faults_.clear(); }
     bool answersLeft() const { return !answers_.empty() || !files_.empty(); }
 
@@ -45,6 +47,7 @@ class ScriptedPrompt : public Prompt {
     std::vector<ShownMessage> all_;
     std::vector<FileDialogRequest> fileDialogs_;
     QStringList faults_;
+    QStringList progressSteps_;
 };
 
 QString describe(MessageIcon icon);

@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/prompt.h"
 #include "data/legacy/import_error.h"
 #include "data/legacy/import_messages.h"
 #include "data/legacy/import_report.h"
@@ -170,10 +171,22 @@ ImportResult importLegacyDatabase(const QString& source, const QString& targetPa
     return result;
 }
 
-void installLegacyImport(DataStore& store) {
+ImportProgress importProgressOn(Prompt& prompt) {
+    return [&prompt](const QString& table, int done, int total) {
+        const QString text = done < total ? QStringLiteral("Importando %1 (tabela %2 de %3)…")
+                                                .arg(table)
+                                                .arg(done + 1)
+                                                .arg(total)
+                                          : QStringLiteral("Importação concluída.");
+        prompt.progress(text, done, total);
+    };
+}
+
+void installLegacyImport(DataStore& store, Prompt& prompt) {
     store.setLegacyImporter(
-        [](const QString& source, const QString& target, const QString& password) {
-            const ImportResult result = importLegacyDatabase(source, target, password);
+        [&prompt](const QString& source, const QString& target, const QString& password) {
+            const ImportResult result =
+                importLegacyDatabase(source, target, password, importProgressOn(prompt));
             return DataStore::LegacyImportOutcome{result.ok, result.message};
         });
 }

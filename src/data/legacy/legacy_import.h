@@ -8,6 +8,7 @@
 namespace velorina {
 
 class DataStore;
+class Prompt;
 
 struct ImportedTable {
     QString sourceName;  // as the Access file names it
@@ -53,6 +54,10 @@ ImportResult importLegacyDatabase(const QString& source, const QString& targetPa
 
 // Lets store import an Access file that the user picks when the database is missing,
 // instead of copying it.
-void installLegacyImport(DataStore& store);
+// The import shows its progress through prompt.
+void installLegacyImport(DataStore& store, Prompt& prompt);
+
+// The progress of an import told through prompt, table by table.
+ImportProgress importProgressOn(Prompt& prompt);
 
 }  // namespace velorina
