@@ -47,6 +47,22 @@ void UserAccounts::setPassword(qint64 code, const QString& password) {
     store_.FechaDB();
 }
 
+bool UserAccounts::registerFromForm(Form& form, Prompt& prompt) {
+    const QString name = form.text(QStringLiteral("txtnovousuario"));
+    const QString password = form.text(QStringLiteral("txtsenhanovo"));
+    if (const auto refusal =
+            checkNewUser(name, password, form.text(QStringLiteral("txtconfirmasenhanovo")))) {
+        prompt.tell(refusal->message, refusal->icon);
+        if (refusal->focus == u"name") {
+            form.setFocus(QStringLiteral("txtnovousuario"));
+        }
+        return false;
+    }
+    addUser(name, password);
+    prompt.tell(registeredMessage(name), MessageIcon::Exclamation);
+    return true;
+}
+
 QString UserAccounts::registeredMessage(const QString& name) {
     return QStringLiteral("Cadastro do Usuario ") + name + QStringLiteral(" efetuado com sucesso");
 }

@@ -9,6 +9,7 @@
 namespace velorina {
 
 class DataStore;
+class Form;
 
 // The users who may log in (TBSenha): checks and writes shared by the login screen's
 // first-user offer and the users screen.
@@ -31,6 +32,11 @@ class UserAccounts {
     void setPassword(qint64 code, const QString& password);
 
     static QString registeredMessage(const QString& name);
+
+    // Registers the user typed into the fields txtnovousuario, txtsenhanovo and
+    // txtconfirmasenhanovo of form: the checks in order with their messages, then the row
+    // and the success message. False when a check refused the user.
+    bool registerFromForm(Form& form, Prompt& prompt);
 
   private:
     DataStore& store_;

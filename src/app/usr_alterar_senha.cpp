@@ -144,18 +144,9 @@ void UsrAlterarSenha::fieldChanged(const QString& control) {
 
 void UsrAlterarSenha::CadastraSenha_Click() {
     trap(QStringLiteral("cadastrasenha_Click"), [this] {
-        const QString name = form_.text(QStringLiteral("txtnovousuario"));
-        const QString password = form_.text(QStringLiteral("txtsenhanovo"));
-        if (const auto refusal = UserAccounts::checkNewUser(
-                name, password, form_.text(QStringLiteral("txtconfirmasenhanovo")))) {
-            context_.prompt.tell(refusal->message, refusal->icon);
-            if (refusal->focus == u"name") {
-                form_.setFocus(QStringLiteral("txtnovousuario"));
-            }
+        if (!UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             return;
         }
-        UserAccounts(context_.store).addUser(name, password);
-        context_.prompt.tell(UserAccounts::registeredMessage(name), MessageIcon::Exclamation);
         Limpar();
         LoadSenha();
         refreshUsersList();
@@ -204,14 +195,8 @@ void UsrAlterarSenha::cmdExcluirUsuario_Click() {
                                  MessageIcon::Information);
             return;
         }
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
-                            CursorUse::Lookup, {form_[kCodes].items.at(index).toLongLong()});
-        if (!store.rs().eof()) {
-            store.rs().deleteCurrent();
-        }
-        store.FechaDB();
+        context_.store.deleteFirstMatch(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                                        {form_[kCodes].items.at(index).toLongLong()});
         context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso!!"),
                              MessageIcon::Information);
         form_.setEnabled(QStringLiteral("cmdalterasenha"), false);

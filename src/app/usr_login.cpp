@@ -6,8 +6,8 @@
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
-#include "data/prompt.h"
 #include "data/legacy/legacy_import.h"
+#include "data/prompt.h"
 #include "data/schema_upgrade.h"
 
 namespace velorina {
@@ -189,19 +189,9 @@ void UsrLogin::txtconfirmasenhanovo_Change() {
 
 void UsrLogin::cmdPrimeiroUsuario_Click() {
     trap(QStringLiteral("cmdPrimeiroUsuario_Click"), [this] {
-        const QString name = form_.text(QStringLiteral("txtnovousuario"));
-        const QString password = form_.text(QStringLiteral("txtsenhanovo"));
-        if (const auto refusal = UserAccounts::checkNewUser(
-                name, password, form_.text(QStringLiteral("txtconfirmasenhanovo")))) {
-            context_.prompt.tell(refusal->message, refusal->icon);
-            if (refusal->focus == u"name") {
-                form_.setFocus(QStringLiteral("txtnovousuario"));
-            }
-            return;
+        if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
+            enterMainMenu();
         }
-        UserAccounts(context_.store).addUser(name, password);
-        context_.prompt.tell(UserAccounts::registeredMessage(name), MessageIcon::Exclamation);
-        enterMainMenu();
     });
 }
 
@@ -237,9 +227,8 @@ void UsrLogin::cmdImportar_Click() {
         }
         DataStore& store = context_.store;
         store.releaseFile();
-        const ImportResult result =
-            importLegacyDatabase(chosen, store.databasePath(), store.password(),
-                                 importProgressOn(context_.prompt));
+        const ImportResult result = importLegacyDatabase(
+            chosen, store.databasePath(), store.password(), importProgressOn(context_.prompt));
         context_.prompt.tell(result.message,
                              result.ok ? MessageIcon::Information : MessageIcon::Exclamation);
         if (result.ok) {

@@ -223,6 +223,17 @@ void DataStore::openRecordSet(const QString& sql, CursorUse use, const QVariantL
     recordSet_.open(open_ ? physical_.get() : nullptr, sql, use, params);
 }
 
+bool DataStore::deleteFirstMatch(const QString& sql, const QVariantList& params) {
+    AbreDB();
+    openRecordSet(sql, CursorUse::Lookup, params);
+    const bool found = !recordSet_.eof();
+    if (found) {
+        recordSet_.deleteCurrent();
+    }
+    FechaDB();
+    return found;
+}
+
 void DataStore::execute(const QString& sql) {
     DdlTranslator(connection()).execute(sql);
 }

@@ -48,6 +48,9 @@ class DataStore {
     RecordSet& rs() { return recordSet_; }
     void openRecordSet(const QString& sql, CursorUse use, const QVariantList& params = {});
 
+    // One unit of work that deletes the first row sql selects. False when none was selected.
+    bool deleteFirstMatch(const QString& sql, const QVariantList& params);
+
     // Executes a data-definition statement on the shared connection, translated for this
     // engine where needed (see DdlTranslator). Throws DbError.
     void execute(const QString& sql);

@@ -134,15 +134,8 @@ void UsrCongregacoes::Excluir_Click() {
         if (context_.prompt.ask(
                 QStringLiteral("Tem certeza que deseja excluir esta Congregação?"))) {
             const QString name = form_.text(kName);
-            DataStore& store = context_.store;
-            store.AbreDB();
-            store.openRecordSet(
-                QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"),
-                CursorUse::Lookup, {name});
-            if (!store.rs().eof()) {
-                store.rs().deleteCurrent();
-            }
-            store.FechaDB();
+            context_.store.deleteFirstMatch(
+                QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"), {name});
             context_.prompt.tell(QStringLiteral("Exclusão da Congregacao ") + name +
                                      QStringLiteral(" efetuada com sucesso"),
                                  MessageIcon::Exclamation);

@@ -145,14 +145,8 @@ void UsrIgrejas::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
         if (context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"))) {
             const QString name = form_.text(kName);
-            DataStore& store = context_.store;
-            store.AbreDB();
-            store.openRecordSet(QStringLiteral("Select * from TBIgrejas where Igreja = ?"),
-                                CursorUse::Lookup, {name});
-            if (!store.rs().eof()) {
-                store.rs().deleteCurrent();
-            }
-            store.FechaDB();
+            context_.store.deleteFirstMatch(
+                QStringLiteral("Select * from TBIgrejas where Igreja = ?"), {name});
             context_.prompt.tell(QStringLiteral("Exclusão da Igreja ") + name +
                                      QStringLiteral(" efetuada com sucesso"),
                                  MessageIcon::Exclamation);

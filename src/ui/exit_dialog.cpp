@@ -14,13 +14,9 @@ namespace velorina {
 
 ExitDialog::ExitDialog(ProgramSession& session, QWidget* parent)
     : ScreenWindow(std::make_unique<UsrMensagem>(session.context()), session, parent) {
-    auto* label = namedLabel(this, QStringLiteral("Label"));
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() + 2);
-    font.setBold(true);
-    label->setFont(font);
+    auto* label = emphasisedLabel(this, QString(), 2);
+    label->setObjectName(QStringLiteral("Label"));
     label->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
-    label->setAlignment(Qt::AlignCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -22,20 +22,9 @@ LoginWindow::LoginWindow(ProgramSession& session)
     : ScreenWindow(std::make_unique<UsrLogin>(session.context()), session, nullptr) {
     setWindowTitle(programTitle());
 
-    auto* title = new QLabel(programTitle(), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 8);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-
-    auto* church = namedLabel(this, QStringLiteral("TextIgreja"));
-    QFont churchFont = church->font();
-    churchFont.setPointSize(churchFont.pointSize() + 2);
-    churchFont.setBold(true);
-    church->setFont(churchFont);
-    church->setAlignment(Qt::AlignCenter);
-    church->setWordWrap(true);
+    auto* title = emphasisedLabel(this, programTitle(), 8);
+    auto* church = emphasisedLabel(this, QString(), 2);
+    church->setObjectName(QStringLiteral("TextIgreja"));
 
     // The login fields.
     auto* loginFrame = namedGroup(this, QStringLiteral("FrameLogin"), QStringLiteral("Acesso"));
@@ -75,7 +64,8 @@ LoginWindow::LoginWindow(ProgramSession& session)
     firstButtons->addWidget(
         namedButton(firstUser, QStringLiteral("cmdSairPrimeiro"), QStringLiteral("Sair")));
     auto* importRow = new QHBoxLayout;
-    importRow->addWidget(new QLabel(QStringLiteral("Já usa um cadastro antigo do Access?"), firstUser));
+    importRow->addWidget(
+        new QLabel(QStringLiteral("Já usa um cadastro antigo do Access?"), firstUser));
     importRow->addStretch();
     importRow->addWidget(namedButton(firstUser, QStringLiteral("cmdImportar"),
                                      QStringLiteral("Importar banco de dados antigo (.mdb)…")));

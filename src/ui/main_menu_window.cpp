@@ -21,12 +21,7 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     setWindowTitle(programTitle());
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
 
-    auto* title = new QLabel(programTitle(), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 8);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = emphasisedLabel(this, programTitle(), 8);
 
     auto* church = namedLabel(this, QStringLiteral("TextIgreja"));
     church->setAlignment(Qt::AlignCenter);

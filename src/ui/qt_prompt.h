@@ -21,7 +21,7 @@ class QtPrompt : public Prompt {
     void restoreMousePointer() override;
     void progress(const QString& text, int done, int total) override;
 
-private:
+  private:
     std::unique_ptr<QProgressDialog> progress_;
 };
 

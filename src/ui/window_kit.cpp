@@ -82,6 +82,17 @@ QFrame* namedFrame(QWidget* parent, const QString& name) {
     return frame;
 }
 
+QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() + extraPoints);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen();
     if (screen == nullptr) {

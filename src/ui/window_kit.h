@@ -25,6 +25,9 @@ QTreeWidget* namedList(QWidget* parent, const QString& name, int columns);
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);
 QFrame* namedFrame(QWidget* parent, const QString& name);
 
+// A bold, centred label points larger than the window's font (titles, the church name).
+QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints);
+
 // Places a window in the middle of the screen it is on.
 void centreOnScreen(QWidget* window);
 

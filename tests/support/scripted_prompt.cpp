@@ -32,7 +32,9 @@ QString ScriptedPrompt::openFile(const FileDialogRequest& request) {
     return path;
 }
 
-void ScriptedPrompt::progress(const QString& text, int, int) { progressSteps_ << text; }
+void ScriptedPrompt::progress(const QString& text, int, int) {
+    progressSteps_ << text;
+}
 
 ShownMessage ScriptedPrompt::takeOldest() {
     if (pending_.empty()) {

@@ -2,13 +2,13 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
-#include "data/prompt.h"
 #include "data/legacy/import_error.h"
 #include "data/legacy/import_messages.h"
 #include "data/legacy/import_report.h"
 #include "data/legacy/import_target.h"
 #include "data/legacy/jet_file.h"
 #include "data/legacy/table_plan.h"
+#include "data/prompt.h"
 
 #include <QDate>
 #include <QDateTime>
