@@ -1,0 +1,28 @@
+// The build places the database a new installation ships with beside the program.
+#include "data/data_store.h"
+#include "data/db_error.h"
+#include "data/sqlite_connection.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace velorina {
+namespace {
+
+TEST(ShippedDatabase, IsEncryptedAndOpensWithTheDefaultPassword) {
+    const QString path = QStringLiteral(VELORINA_SHIPPED_DATABASE);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << VELORINA_SHIPPED_DATABASE;
+    EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
+
+    SqliteConnection connection(path, DataStore::defaultPassword());
+    SqliteStatement months = connection.prepare(QStringLiteral("SELECT count(*) FROM TBMeses"));
+    months.bind({});
+    ASSERT_TRUE(months.step());
+    EXPECT_EQ(months.value(0).toInt(), 12);
+    EXPECT_THROW(SqliteConnection(path, QStringLiteral("wrong")), DbError);
+}
+
+}  // namespace
+}  // namespace velorina
