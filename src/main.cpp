@@ -1,12 +1,14 @@
+#include "app/error_report.h"
 #include "data/database_settings.h"
 #include "ui/application_setup.h"
+#include "ui/guarded_application.h"
 #include "ui/program_session.h"
 #include "ui/qt_prompt.h"
 
-#include <QApplication>
+#include <QWidget>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    velorina::GuardedApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -19,6 +21,13 @@ int main(int argc, char** argv) {
                                          ended = true;
                                          QCoreApplication::exit(0);
                                      });
+    application.setEndHandler([&session] { session.endProgram(); });
+    application.setFailureHandler([&session](QObject* receiver, const std::exception& error) {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        const QString screen = widget ? widget->window()->objectName() : QString();
+        session.report().reportFailure(QStringLiteral("Formulário ") + screen,
+                                       QStringLiteral("evento"), error);
+    });
     session.start();
     if (ended) {
         return 0;
