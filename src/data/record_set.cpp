@@ -3,6 +3,8 @@
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -72,21 +74,17 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     for (int i = firstColumn; i < count; ++i) {
         columns.push_back(statement.columnName(i));
     }
-    std::vector<Row> rows;
     while (statement.step()) {
         Row row;
-        row.rowId = firstColumn ? statement.value(0).toLongLong() : 0;
-        row.values.reserve(columns.size());
-        for (int i = firstColumn; i < count; ++i) {
-            row.values.push_back(statement.value(i));
-        }
-        rows.push_back(std::move(row));
+        row.rowId = firstColumn ? statement.columnInt64(0) : 0;
+        row.firstCell = cells_.size();
+        storeCells(statement, firstColumn, count);
+        rows_.push_back(row);
     }
     connection_ = connection;
     use_ = use;
     table_ = target.table;
     columns_ = std::move(columns);
-    rows_ = std::move(rows);
     positionByName_.clear();
     for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) {
         positionByName_.insert(columns_[i].toLower(), i);
@@ -100,6 +98,8 @@ void RecordSet::close() {
     columns_.clear();
     positionByName_.clear();
     rows_.clear();
+    cells_.clear();
+    texts_.clear();
     current_ = 0;
     adding_ = false;
     pending_.clear();
@@ -179,7 +179,7 @@ QVariant RecordSet::value(int position) const {
     if (adding_) {
         return {};
     }
-    return currentRow().values[static_cast<size_t>(position)];
+    return cellValue(cells_[currentRow().firstCell + static_cast<size_t>(position)]);
 }
 
 QVariant RecordSet::value(const QString& name) const {
@@ -227,12 +227,48 @@ void RecordSet::readRow(qint64 rowId, Row& into) {
                              QStringLiteral(" WHERE _rowid_ = ?"));
     statement.bind({rowId});
     into.rowId = rowId;
-    into.values.assign(columns_.size(), QVariant());
+    into.firstCell = cells_.size();
     if (statement.step()) {
-        const int count = std::min(statement.columnCount(), fieldCount());
-        for (int i = 0; i < count; ++i) {
-            into.values[static_cast<size_t>(i)] = statement.value(i);
+        storeCells(statement, 0, std::min(statement.columnCount(), fieldCount()));
+    }
+    cells_.resize(into.firstCell + columns_.size());
+}
+
+void RecordSet::storeCells(const SqliteStatement& statement, int firstColumn, int count) {
+    for (int i = firstColumn; i < count; ++i) {
+        Cell cell;
+        cell.type = statement.columnType(i);
+        switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.integer = statement.columnInt64(i);
+                break;
+            case SQLITE_FLOAT:
+                cell.real = statement.columnDouble(i);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                const QByteArrayView text = statement.columnText(i);
+                cell.integer = texts_.size();
+                cell.length = static_cast<int>(text.size());
+                texts_.append(text);
+            }
         }
+        cells_.push_back(cell);
+    }
+}
+
+QVariant RecordSet::cellValue(const Cell& cell) const {
+    switch (cell.type) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(cell.integer));
+        case SQLITE_FLOAT:
+            return QVariant(cell.real);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return QVariant(QString::fromUtf8(texts_.constData() + cell.integer, cell.length));
+        default:
+            return {};
     }
 }
 

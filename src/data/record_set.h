@@ -11,6 +11,7 @@
 namespace velorina {
 
 class SqliteConnection;
+class SqliteStatement;
 
 // The two ways record sets are opened: lists are filled with a dynamic cursor and
 // batch-optimistic locking, lookups and writes with a static cursor and optimistic locking.
@@ -56,9 +57,18 @@ class RecordSet {
     void deleteCurrent();
 
   private:
+    // Values are kept compactly: one cell per value in a row-major table, the texts'
+    // UTF-8 bytes in one buffer, turned into QString only when read. A list of thousands
+    // of members then costs no allocation per value.
+    struct Cell {
+        qint64 integer = 0;  // integer value, or the text's offset in texts_
+        double real = 0;
+        int length = 0;  // text length in bytes
+        int type = 0;    // the engine's type code; 0 for none
+    };
     struct Row {
         qint64 rowId = 0;
-        std::vector<QVariant> values;
+        size_t firstCell = 0;
         bool deleted = false;
     };
 
@@ -67,6 +77,8 @@ class RecordSet {
     void requireWritable() const;
     void requireConnection() const;
     void readRow(qint64 rowId, Row& into);
+    void storeCells(const SqliteStatement& statement, int firstColumn, int count);
+    QVariant cellValue(const Cell& cell) const;
     void skipDeleted();
 
     SqliteConnection* connection_ = nullptr;
@@ -75,6 +87,8 @@ class RecordSet {
     std::vector<QString> columns_;
     QHash<QString, int> positionByName_;  // lower-cased names
     std::vector<Row> rows_;
+    std::vector<Cell> cells_;
+    QByteArray texts_;
     size_t current_ = 0;
     bool adding_ = false;
     std::map<int, QVariant> pending_;  // position -> value set since the last update

@@ -180,6 +180,23 @@ QVariant SqliteStatement::value(int column) const {
     }
 }
 
+int SqliteStatement::columnType(int column) const {
+    return sqlite3_column_type(statement_, column);
+}
+
+qint64 SqliteStatement::columnInt64(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double SqliteStatement::columnDouble(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
+QByteArrayView SqliteStatement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+}
+
 QString quoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));

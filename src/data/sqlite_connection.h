@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -56,6 +57,11 @@ class SqliteStatement {
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    // The raw forms, for readers that keep many values (see RecordSet).
+    int columnType(int column) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT...
+    qint64 columnInt64(int column) const;
+    double columnDouble(int column) const;
+    QByteArrayView columnText(int column) const;  // UTF-8, valid until the next step
 
   private:
     SqliteConnection* connection_;
