@@ -1,6 +1,7 @@
 #include "registers/register_screen.h"
 
 #include "data/data_store.h"
+#include "data/prompt.h"
 #include "data/text_compare.h"
 
 #include <algorithm>
@@ -96,6 +97,31 @@ void RegisterScreen::writeFields(RecordSet& rs, const std::vector<ColumnSource>&
     for (const auto& [column, field] : sources) {
         rs.setField(column, form_.text(field));
     }
+}
+
+bool RegisterScreen::alterSelectedRow(const QString& table, const QString& chooseFirst,
+                                      const std::vector<ColumnSource>& sources,
+                                      const std::function<void(RecordSet&)>& beforeWrite) {
+    const std::optional<qint64> key = selectedKey();
+    if (!key) {
+        context_.prompt.tell(chooseFirst, MessageIcon::Information);
+        return false;
+    }
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table),
+                        CursorUse::Lookup, {*key});
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        if (beforeWrite) {
+            beforeWrite(rs);
+        }
+        writeFields(rs, sources);
+        rs.update();
+    }
+    store.FechaDB();
+    context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
+                         MessageIcon::Information);
+    return true;
 }
 
 void RegisterScreen::readChurchName(const QString& field) {

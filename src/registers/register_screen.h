@@ -62,6 +62,12 @@ class RegisterScreen : public Screen {
     void emptyFields(const QStringList& fields);
     // The key of the row selected in the list, if one is.
     std::optional<qint64> selectedKey() const;
+    // Writes the fields into the row selected in the list (also running beforeWrite on it),
+    // then says so. With no row selected it shows chooseFirst and writes nothing, so a key
+    // left from an earlier selection is never written over. False when nothing was written.
+    bool alterSelectedRow(const QString& table, const QString& chooseFirst,
+                          const std::vector<ColumnSource>& sources,
+                          const std::function<void(RecordSet&)>& beforeWrite = nullptr);
     // Sets each stored column from its field's text.
     void writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const;
     void setButtons(std::optional<bool> registerOn, std::optional<bool> alterOn,

@@ -106,24 +106,11 @@ void UsrCongregacoes::Cadastrar_Click() {
 // fields are empty and nothing is chosen, and an earlier key must not be written over.
 void UsrCongregacoes::Alterar_Click() {
     trap(QStringLiteral("Alterar_Click"), [this] {
-        const std::optional<qint64> key = selectedKey();
-        if (!key) {
-            context_.prompt.tell(
-                QStringLiteral("Escolha na lista a Congregação que deseja alterar."),
-                MessageIcon::Information);
+        if (!alterSelectedRow(QStringLiteral("TBCongregacoes"),
+                              QStringLiteral("Escolha na lista a Congregação que deseja alterar."),
+                              fieldSources())) {
             return;
         }
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBCongregacoes where CODIGO = ?"),
-                            CursorUse::Lookup, {*key});
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            writeFields(rs, fieldSources());
-            rs.update();
-        }
-        store.FechaDB();
-        context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
-                             MessageIcon::Information);
         Limpar();
         LoadCongregacoes();
     });

@@ -117,24 +117,14 @@ void UsrIgrejas::Cadastrar_Click() {
 
 void UsrIgrejas::Alterar_Click() {
     trap(QStringLiteral("Alterar_Click"), [this] {
-        const std::optional<qint64> key = selectedKey();
-        if (!key) {
-            context_.prompt.tell(QStringLiteral("Escolha na lista a Igreja que deseja alterar."),
-                                 MessageIcon::Information);
+        const auto national = [](RecordSet& rs) {
+            rs.setField(QStringLiteral("Nacional"), nationalChurch());
+        };
+        if (!alterSelectedRow(QStringLiteral("TBIgrejas"),
+                              QStringLiteral("Escolha na lista a Igreja que deseja alterar."),
+                              fieldSources(), national)) {
             return;
         }
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBIgrejas where CODIGO = ?"),
-                            CursorUse::Lookup, {*key});
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            rs.setField(QStringLiteral("Nacional"), nationalChurch());
-            writeFields(rs, fieldSources());
-            rs.update();
-        }
-        store.FechaDB();
-        context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
-                             MessageIcon::Information);
         Limpar();
         LoadIgrejas();
         setButtons(false, false, false);
