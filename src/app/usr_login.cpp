@@ -67,6 +67,9 @@ void UsrLogin::Form_Load() {
     }
     SchemaUpgrade(store).AtualizaFalecido();
     showFirstUserOffer(form_[kUser].items.isEmpty());
+    if (!form_[kUser].items.isEmpty()) {
+        form_.setFocus(kPassword);  // the first user is chosen: the password comes next
+    }
 }
 
 void UsrLogin::loadUsers() {
