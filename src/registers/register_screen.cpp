@@ -124,6 +124,18 @@ bool RegisterScreen::alterSelectedRow(const QString& table, const QString& choos
     return true;
 }
 
+bool RegisterScreen::askAndDeleteByName(const QString& question, const QString& sql,
+                                        const QString& nameField, const QString& deletedPrefix) {
+    if (!context_.prompt.ask(question)) {
+        return false;
+    }
+    const QString name = form_.text(nameField);
+    context_.store.deleteFirstMatch(sql, {name});
+    context_.prompt.tell(deletedPrefix + name + QStringLiteral(" efetuada com sucesso"),
+                         MessageIcon::Exclamation);
+    return true;
+}
+
 void RegisterScreen::readChurchName(const QString& field) {
     DataStore& store = context_.store;
     store.AbreDB();

@@ -68,6 +68,10 @@ class RegisterScreen : public Screen {
     bool alterSelectedRow(const QString& table, const QString& chooseFirst,
                           const std::vector<ColumnSource>& sources,
                           const std::function<void(RecordSet&)>& beforeWrite = nullptr);
+    // Asks question; on Yes deletes the first row sql selects for the name in nameField and
+    // says "<deletedPrefix> <name> efetuada com sucesso". False when the answer was No.
+    bool askAndDeleteByName(const QString& question, const QString& sql, const QString& nameField,
+                            const QString& deletedPrefix);
     // Sets each stored column from its field's text.
     void writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const;
     void setButtons(std::optional<bool> registerOn, std::optional<bool> alterOn,

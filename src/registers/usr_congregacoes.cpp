@@ -118,14 +118,9 @@ void UsrCongregacoes::Alterar_Click() {
 
 void UsrCongregacoes::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        if (context_.prompt.ask(
-                QStringLiteral("Tem certeza que deseja excluir esta Congregação?"))) {
-            const QString name = form_.text(kName);
-            context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"), {name});
-            context_.prompt.tell(QStringLiteral("Exclusão da Congregacao ") + name +
-                                     QStringLiteral(" efetuada com sucesso"),
-                                 MessageIcon::Exclamation);
+        if (askAndDeleteByName(QStringLiteral("Tem certeza que deseja excluir esta Congregação?"),
+                               QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"),
+                               kName, QStringLiteral("Exclusão da Congregacao "))) {
             LoadCongregacoes();
         }
         setButtons(true, false, false);

@@ -133,13 +133,9 @@ void UsrIgrejas::Alterar_Click() {
 
 void UsrIgrejas::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        if (context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"))) {
-            const QString name = form_.text(kName);
-            context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBIgrejas where Igreja = ?"), {name});
-            context_.prompt.tell(QStringLiteral("Exclusão da Igreja ") + name +
-                                     QStringLiteral(" efetuada com sucesso"),
-                                 MessageIcon::Exclamation);
+        if (askAndDeleteByName(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"),
+                               QStringLiteral("Select * from TBIgrejas where Igreja = ?"), kName,
+                               QStringLiteral("Exclusão da Igreja "))) {
             LoadIgrejas();
         }
         setButtons(false, false, false);
