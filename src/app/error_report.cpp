@@ -109,12 +109,14 @@ void ErrorReport::reportFailure(const QString& moduleLabel, const QString& proce
     }
 }
 
-void runEvent(ErrorReport& report, const QString& moduleLabel, const QString& procedure,
+bool runEvent(ErrorReport& report, const QString& moduleLabel, const QString& procedure,
               const std::function<void()>& event) {
     try {
         event();
+        return true;
     } catch (const std::exception& error) {
         report.reportFailure(moduleLabel, procedure, error);
+        return false;
     }
 }
 

@@ -49,7 +49,8 @@ class ErrorReport {
 
 // Runs one event of a screen; whatever it throws ends in the error report with the
 // screen's label and the event's procedure name. ProgramEndRequested passes through.
-void runEvent(ErrorReport& report, const QString& moduleLabel, const QString& procedure,
+// Returns false when the event failed.
+bool runEvent(ErrorReport& report, const QString& moduleLabel, const QString& procedure,
               const std::function<void()>& event);
 
 }  // namespace velorina

@@ -11,13 +11,7 @@ QString Screen::moduleLabel() const {
 }
 
 bool Screen::trap(const QString& procedure, const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception& error) {
-        context_.report.reportFailure(moduleLabel(), procedure, error);
-        return false;
-    }
+    return runEvent(context_.report, moduleLabel(), procedure, body);
 }
 
 }  // namespace velorina
