@@ -23,9 +23,9 @@ const std::vector<MovementKind>& movementKinds() {
          kActive, QStringLiteral("Frame5"), QStringLiteral("DTPArrolamento"),
          QStringLiteral("txtAta"), QStringLiteral("Data expedição de Carta  de Transferência..."),
          true, true},
-        {Movement::Exclusion, QStringLiteral("Option3"), QStringLiteral("CbMembroExclusão"), kActive,
-         QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"), kFrame3Date,
-         true, true},
+        {Movement::Exclusion, QStringLiteral("Option3"), QStringLiteral("CbMembroExclusão"),
+         kActive, QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
+         kFrame3Date, true, true},
         {Movement::SeparateRoll, QStringLiteral("Option3"), QStringLiteral("CbMembroExclusão"),
          kActive, QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
          kFrame3Date, true, true},
@@ -36,8 +36,8 @@ const std::vector<MovementKind>& movementKinds() {
         {Movement::ExclusionFromSeparateRoll, QStringLiteral("Option7"),
          QStringLiteral("CBMembroRol"),
          QStringLiteral("Select * from TBMembros where Ativo = 'NÃO' and RolSeparado = 'SIM'"),
-         QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"), kFrame3Date,
-         false},
+         QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
+         kFrame3Date, false},
         {Movement::Death, QStringLiteral("Option8"), QStringLiteral("CbMembroExclusão"), kActive,
          QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QString(),
          QStringLiteral("Data do Falecimento"), false, true},
@@ -71,61 +71,61 @@ std::vector<StandingWrite> standingWrites(Movement movement, const MovementInput
         writes.push_back({QString::fromUtf16(column), value});
     };
     switch (movement) {
-    case Movement::Profession:
-        put(u"Professo", yes);
-        put(u"DataProfesso", in.date);
-        put(u"AtaProfesso", in.minute);
-        put(u"falecido", QStringLiteral("0"));
-        break;
-    case Movement::Transfer:
-        put(u"Transferido", yes);
-        put(u"DataTransferecia", in.date);
-        put(u"AtaTransferencia", in.minute);
-        put(u"Destino", in.destination);
-        put(u"Ativo", no);
-        put(u"contagem", QStringLiteral("0"));
-        put(u"falecido", QStringLiteral("0"));
-        break;
-    case Movement::Exclusion:
-    case Movement::ExclusionFromSeparateRoll:
-        put(u"excluido", yes);
-        put(u"DataExclusão", in.date);
-        put(u"AtaExclusão", in.minute);
-        put(u"Ativo", no);
-        put(u"contagem", QStringLiteral("0"));
-        put(u"falecido", QStringLiteral("0"));
-        break;
-    case Movement::SeparateRoll:
-        put(u"RolSeparado", yes);
-        put(u"DataRol", in.date);
-        put(u"AtaRol", in.minute);
-        put(u"Ativo", no);
-        put(u"contagem", QStringLiteral("0"));
-        put(u"falecido", QStringLiteral("0"));
-        break;
-    case Movement::Reactivation:
-        put(u"excluido", no);
-        put(u"Ativo", yes);
-        put(u"contagem", QStringLiteral("1"));
-        put(u"falecido", QStringLiteral("0"));
-        break;
-    case Movement::Death:
-        put(u"excluido", yes);
-        put(u"DataExclusão", in.date);
-        put(u"Ativo", no);
-        put(u"contagem", QStringLiteral("0"));
-        put(u"falecido", QStringLiteral("1"));
-        break;
-    case Movement::Discipline:
-        put(u"DataExclusão", in.date);
-        put(u"disciplina", QStringLiteral("1"));
-        put(u"AtaDisciplina", in.minute);
-        break;
-    case Movement::Restoration:
-        put(u"DataExclusão", in.date);
-        put(u"disciplina", QStringLiteral("0"));
-        put(u"AtaDisciplina", in.minute);
-        break;
+        case Movement::Profession:
+            put(u"Professo", yes);
+            put(u"DataProfesso", in.date);
+            put(u"AtaProfesso", in.minute);
+            put(u"falecido", QStringLiteral("0"));
+            break;
+        case Movement::Transfer:
+            put(u"Transferido", yes);
+            put(u"DataTransferecia", in.date);
+            put(u"AtaTransferencia", in.minute);
+            put(u"Destino", in.destination);
+            put(u"Ativo", no);
+            put(u"contagem", QStringLiteral("0"));
+            put(u"falecido", QStringLiteral("0"));
+            break;
+        case Movement::Exclusion:
+        case Movement::ExclusionFromSeparateRoll:
+            put(u"excluido", yes);
+            put(u"DataExclusão", in.date);
+            put(u"AtaExclusão", in.minute);
+            put(u"Ativo", no);
+            put(u"contagem", QStringLiteral("0"));
+            put(u"falecido", QStringLiteral("0"));
+            break;
+        case Movement::SeparateRoll:
+            put(u"RolSeparado", yes);
+            put(u"DataRol", in.date);
+            put(u"AtaRol", in.minute);
+            put(u"Ativo", no);
+            put(u"contagem", QStringLiteral("0"));
+            put(u"falecido", QStringLiteral("0"));
+            break;
+        case Movement::Reactivation:
+            put(u"excluido", no);
+            put(u"Ativo", yes);
+            put(u"contagem", QStringLiteral("1"));
+            put(u"falecido", QStringLiteral("0"));
+            break;
+        case Movement::Death:
+            put(u"excluido", yes);
+            put(u"DataExclusão", in.date);
+            put(u"Ativo", no);
+            put(u"contagem", QStringLiteral("0"));
+            put(u"falecido", QStringLiteral("1"));
+            break;
+        case Movement::Discipline:
+            put(u"DataExclusão", in.date);
+            put(u"disciplina", QStringLiteral("1"));
+            put(u"AtaDisciplina", in.minute);
+            break;
+        case Movement::Restoration:
+            put(u"DataExclusão", in.date);
+            put(u"disciplina", QStringLiteral("0"));
+            put(u"AtaDisciplina", in.minute);
+            break;
     }
     if (movementKind(movement).writesYear) {
         put(u"Ano", in.year);
@@ -135,28 +135,30 @@ std::vector<StandingWrite> standingWrites(Movement movement, const MovementInput
 
 QString movementMessage(Movement movement, const QString& name) {
     switch (movement) {
-    case Movement::Profession:
-        return QStringLiteral(" Registro da Profissão de Fé do ") + name +
-               QStringLiteral(" efetuado com sucesso");
-    case Movement::Transfer:
-        return QStringLiteral("Transferência do ") + name + QStringLiteral(" efetuada com sucesso");
-    case Movement::Exclusion:
-        return QStringLiteral("Exclusão do ") + name + QStringLiteral(" efetuada com sucesso");
-    case Movement::SeparateRoll:
-        return QStringLiteral("Colocado  ") + name + QStringLiteral(" em Rol em Separado.");
-    case Movement::Reactivation:
-        return QStringLiteral("Reativação do ") + name + QStringLiteral(" efetuada com sucesso");
-    case Movement::ExclusionFromSeparateRoll:
-        return QString();
-    case Movement::Death:
-        return QStringLiteral("Registro do falecimento do ") + name +
-               QStringLiteral(" efetuado com sucesso");
-    case Movement::Discipline:
-        return QStringLiteral("Registro da disciplina do ") + name +
-               QStringLiteral(" efetuado com sucesso");
-    case Movement::Restoration:
-        return QStringLiteral("Restauração do Membro ") + name +
-               QStringLiteral(" efetuada com sucesso");
+        case Movement::Profession:
+            return QStringLiteral(" Registro da Profissão de Fé do ") + name +
+                   QStringLiteral(" efetuado com sucesso");
+        case Movement::Transfer:
+            return QStringLiteral("Transferência do ") + name +
+                   QStringLiteral(" efetuada com sucesso");
+        case Movement::Exclusion:
+            return QStringLiteral("Exclusão do ") + name + QStringLiteral(" efetuada com sucesso");
+        case Movement::SeparateRoll:
+            return QStringLiteral("Colocado  ") + name + QStringLiteral(" em Rol em Separado.");
+        case Movement::Reactivation:
+            return QStringLiteral("Reativação do ") + name +
+                   QStringLiteral(" efetuada com sucesso");
+        case Movement::ExclusionFromSeparateRoll:
+            return QString();
+        case Movement::Death:
+            return QStringLiteral("Registro do falecimento do ") + name +
+                   QStringLiteral(" efetuado com sucesso");
+        case Movement::Discipline:
+            return QStringLiteral("Registro da disciplina do ") + name +
+                   QStringLiteral(" efetuado com sucesso");
+        case Movement::Restoration:
+            return QStringLiteral("Restauração do Membro ") + name +
+                   QStringLiteral(" efetuada com sucesso");
     }
     return QString();
 }

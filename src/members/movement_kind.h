@@ -29,7 +29,7 @@ struct MovementKind {
     QString datePicker;
     QString minuteBox;  // empty: the kind has none
     QString dateCaption;
-    bool writesYear = true;         // whether it records the movement's year in Ano
+    bool writesYear = true;            // whether it records the movement's year in Ano
     bool officerLeavesOffice = false;  // whether the member's officer record is ended too
 };
 

@@ -22,10 +22,10 @@ const QStringList& inputGroups() {
 }
 
 const QStringList& memberLists() {
-    static const QStringList lists{QStringLiteral("CBMembroProfesso"),
-                                   QStringLiteral("CBMembroTransferência"),
-                                   QStringLiteral("CbMembroExclusão"),
-                                   QStringLiteral("CBMembroInativo"), QStringLiteral("CBMembroRol")};
+    static const QStringList lists{
+        QStringLiteral("CBMembroProfesso"), QStringLiteral("CBMembroTransferência"),
+        QStringLiteral("CbMembroExclusão"), QStringLiteral("CBMembroInativo"),
+        QStringLiteral("CBMembroRol")};
     return lists;
 }
 
@@ -53,10 +53,10 @@ const QString UsrMovimentacao::kMemberGroup = QStringLiteral("FrameMembro");
 const QString UsrMovimentacao::kActiveList = QStringLiteral("LstMembros");
 
 const QStringList& UsrMovimentacao::kindOptions() {
-    static const QStringList options{
-        QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3"),
-        QStringLiteral("Option4"), QStringLiteral("Option7"), QStringLiteral("Option8"),
-        QStringLiteral("Option10"), QStringLiteral("Option12")};
+    static const QStringList options{QStringLiteral("Option1"),  QStringLiteral("Option2"),
+                                     QStringLiteral("Option3"),  QStringLiteral("Option4"),
+                                     QStringLiteral("Option7"),  QStringLiteral("Option8"),
+                                     QStringLiteral("Option10"), QStringLiteral("Option12")};
     return options;
 }
 

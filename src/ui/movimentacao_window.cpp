@@ -76,7 +76,8 @@ MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
     layout->addWidget(buildMemberLists());
     layout->addWidget(buildInputs());
     layout->addLayout(buttons);
-    layout->addWidget(namedLabel(this, QStringLiteral("LblAtivos"), QStringLiteral("Membros ativos")));
+    layout->addWidget(
+        namedLabel(this, QStringLiteral("LblAtivos"), QStringLiteral("Membros ativos")));
     layout->addWidget(list, 1);
     setMinimumWidth(620);
     attachFieldBehaviours(this, screen().name());
@@ -99,9 +100,9 @@ QWidget* MovimentacaoWindow::buildKinds() {
     auto* grid = new QGridLayout(group);
     int index = 0;
     for (const KindCaption& kind : kKindCaptions) {
-        grid->addWidget(namedOption(group, QString::fromUtf16(kind.option),
-                                    QString::fromUtf16(kind.caption)),
-                        index % 4, index / 4);
+        grid->addWidget(
+            namedOption(group, QString::fromUtf16(kind.option), QString::fromUtf16(kind.caption)),
+            index % 4, index / 4, Qt::AlignLeft);
         ++index;
     }
     return group;

@@ -1,11 +1,11 @@
 // The movements screen's logic: what each kind does to a member's standing, starting from
 // each standing its list offers, and that a movement acts on the chosen member only and
 // writes all of itself or nothing.
+#include "members/usr_movimentacao.h"
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
-#include "members/usr_movimentacao.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -39,8 +39,7 @@ class Movements : public ::testing::Test {
     DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
     ErrorReport report{store, prompt};
     QuietNavigator navigator;
-    ProgramContext context{store, prompt, report, navigator,
-                           [] { return QDate(2026, 12, 13); }};
+    ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 12, 13); }};
     UsrMovimentacao screen{context};
     std::unique_ptr<SqliteConnection> connection_;
 
@@ -111,7 +110,8 @@ struct StandingCase {
     const char* label;
     const char* option;
     const char* choice;
-    const char* before;  // Ativo|Professo|Transferido|excluido|RolSeparado|falecido|disciplina|contagem|Ano
+    const char*
+        before;  // Ativo|Professo|Transferido|excluido|RolSeparado|falecido|disciplina|contagem|Ano
     const char* after;
 };
 
@@ -144,12 +144,10 @@ const StandingCase kStandingCases[] = {
     {"DeathActive", "Option8", "", kActiveCommunicant, "NÃO|SIM|NÃO|SIM||1|0|0|2020"},
     {"DeathUnderDiscipline", "Option8", "", kUnderDiscipline, "NÃO|SIM|NÃO|SIM||1|1|0|2020"},
     {"DisciplineActive", "Option10", "", kActiveCommunicant, "SIM|SIM|NÃO|NÃO||0|1|1|2020"},
-    {"RestorationUnderDiscipline", "Option12", "", kUnderDiscipline,
-     "SIM|SIM|NÃO|NÃO||0|0|1|2020"},
+    {"RestorationUnderDiscipline", "Option12", "", kUnderDiscipline, "SIM|SIM|NÃO|NÃO||0|0|1|2020"},
 };
 
-class MovementStandings : public Movements,
-                          public ::testing::WithParamInterface<StandingCase> {};
+class MovementStandings : public Movements, public ::testing::WithParamInterface<StandingCase> {};
 
 TEST_P(MovementStandings, LeaveTheMemberInTheExpectedStanding) {
     const StandingCase& c = GetParam();
@@ -180,8 +178,9 @@ TEST_F(Movements, EachKindWritesItsDatesMinutesAndMessage) {
     choose(QStringLiteral("Option7"), {}, 0, QStringLiteral("03/05/2025"));
     screen.cmdCadMovimentacao_Click();
     EXPECT_TRUE(prompt.pending().empty());  // exclusion from the separate roll says nothing
-    EXPECT_EQ(query(QStringLiteral("SELECT DataProfesso || '|' || AtaProfesso || '|' || DataRol || '|' || "
-                                   "AtaRol || '|' || DataExclusão || '|' || AtaExclusão FROM TBMembros")),
+    EXPECT_EQ(query(QStringLiteral(
+                  "SELECT DataProfesso || '|' || AtaProfesso || '|' || DataRol || '|' || "
+                  "AtaRol || '|' || DataExclusão || '|' || AtaExclusão FROM TBMembros")),
               QStringLiteral("15/03/2025|77|02/04/2025|77|03/05/2025|77"));
 }
 
@@ -192,7 +191,8 @@ TEST_F(Movements, DeathIsRecordedOnTheDateOfExclusion) {
     screen.cmdCadMovimentacao_Click();
     EXPECT_EQ(prompt.takeOldest().text,
               QStringLiteral("Registro do falecimento do PEDRO efetuado com sucesso"));
-    EXPECT_EQ(query(QStringLiteral("SELECT excluido || '|' || falecido || '|' || DataExclusão FROM TBMembros")),
+    EXPECT_EQ(query(QStringLiteral(
+                  "SELECT excluido || '|' || falecido || '|' || DataExclusão FROM TBMembros")),
               QStringLiteral("SIM|1|01/02/2026"));
 }
 
@@ -251,7 +251,8 @@ TEST_F(Movements, AnOfficerWhoLeavesTheChurchLeavesOffice) {
         sql(QStringLiteral("DELETE FROM TBMembros"));
         sql(QStringLiteral("DELETE FROM TBOficiais"));
         addMember(QStringLiteral("PAULO"), QString::fromUtf8(kActiveCommunicant));
-        sql(QStringLiteral("INSERT INTO TBOficiais (Membro, CargoOficial, Ativo) VALUES "
+        sql(
+            QStringLiteral("INSERT INTO TBOficiais (Membro, CargoOficial, Ativo) VALUES "
                            "('PAULO', 'PRESBÍTERO', 'SIM')"));
         screen.Form_Load();
         choose(QString::fromUtf8(c.option), QString::fromUtf8(c.choice), 0,
@@ -281,7 +282,8 @@ TEST_F(Movements, WriteTheOfficerAndTheMemberTogetherOrNotAtAll) {
 
 TEST_F(Movements, ListsOfferTheMembersEachKindAppliesTo) {
     addMember(QStringLiteral("ATIVO NÃO PROFESSO"), QString::fromUtf8(kActiveNonCommunicant));
-    addMember(QStringLiteral("FALECIDO NÃO PROFESSO"), QStringLiteral("NÃO|NÃO|NÃO|SIM||1|0|0|2020"));
+    addMember(QStringLiteral("FALECIDO NÃO PROFESSO"),
+              QStringLiteral("NÃO|NÃO|NÃO|SIM||1|0|0|2020"));
     addMember(QStringLiteral("EM DISCIPLINA"), QString::fromUtf8(kUnderDiscipline));
     addMember(QStringLiteral("NO ROL SEPARADO"), QString::fromUtf8(kSeparateRoll));
     addMember(QStringLiteral("TRANSFERIDO"), QString::fromUtf8(kTransferred));
@@ -317,8 +319,8 @@ TEST_F(Movements, ClearUnchoosesTheKindsAndTheExclusionChoice) {
     form[QStringLiteral("Option6")].checked = true;
     form.setText(QStringLiteral("Text2"), QStringLiteral("12"));
     screen.Cmdlimpar_Click();
-    for (const QString& control : {QStringLiteral("Option3"), QStringLiteral("Option5"),
-                                   QStringLiteral("Option6")}) {
+    for (const QString& control :
+         {QStringLiteral("Option3"), QStringLiteral("Option5"), QStringLiteral("Option6")}) {
         EXPECT_FALSE(form.at(control).checked) << control.toStdString();
     }
     EXPECT_FALSE(form.at(QStringLiteral("Frame3")).visible);

@@ -267,6 +267,18 @@ void ScenarioRunner::addSteps() {
         emit combo->activated(index);
         emit combo->textActivated(combo->itemText(index));
     };
+    // Chooses the Nth entry (from 1) of a combo box, for lists that hold the same text twice.
+    handlers_[QStringLiteral("pick")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("pick NAME N"));
+        auto* combo = findAs<QComboBox>(args.at(0));
+        const int index = args.at(1).toInt() - 1;
+        if (!combo->isEnabled() || !combo->isVisible() || index < 0 || index >= combo->count()) {
+            fail(QStringLiteral("%1 has no entry %2 to pick").arg(args.at(0), args.at(1)));
+        }
+        focusOn(combo);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
     handlers_[QStringLiteral("row")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("row NAME N"));
         auto* list = findAs<QTreeWidget>(args.at(0));
