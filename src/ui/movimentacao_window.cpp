@@ -102,7 +102,7 @@ QWidget* MovimentacaoWindow::buildKinds() {
     for (const KindCaption& kind : kKindCaptions) {
         grid->addWidget(
             namedOption(group, QString::fromUtf16(kind.option), QString::fromUtf16(kind.caption)),
-            index % 4, index / 4, Qt::AlignLeft);
+            index % 4, index / 4);
         ++index;
     }
     return group;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -98,6 +102,24 @@ QWidget* typingTarget(QWidget* widget) {
         return combo->lineEdit();
     }
     return widget;
+}
+
+// Where a person clicks a button: an option or check box only reacts on its mark and its
+// caption, which can be far narrower than the box the layout gives it.
+QPoint clickPoint(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    QStyle::SubElement element;
+    if (qobject_cast<QRadioButton*>(button) != nullptr) {
+        element = QStyle::SE_RadioButtonClickRect;
+    } else if (qobject_cast<QCheckBox*>(button) != nullptr) {
+        element = QStyle::SE_CheckBoxClickRect;
+    } else {
+        return button->rect().center();
+    }
+    return button->style()->subElementRect(element, &option, button).center();
 }
 
 void focusOn(QWidget* widget) {
@@ -245,7 +267,7 @@ void ScenarioRunner::addSteps() {
             fail(args.at(0) + QStringLiteral(" is disabled"));
         }
         focusOn(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
     };
     handlers_[QStringLiteral("choose")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("choose NAME \"item\""));
