@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace velorina {
 namespace {
@@ -114,6 +115,10 @@ struct StandingCase {
         before;  // Ativo|Professo|Transferido|excluido|RolSeparado|falecido|disciplina|contagem|Ano
     const char* after;
 };
+
+void PrintTo(const StandingCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 const char* const kActiveCommunicant = "SIM|SIM|NÃO|NÃO||0|0|1|2020";
 const char* const kActiveNonCommunicant = "SIM|NÃO|NÃO|NÃO||0|0|1|2020";
