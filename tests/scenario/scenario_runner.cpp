@@ -53,6 +53,8 @@ Qt::Key keyNamed(const QString& name) {
                                                  {QStringLiteral("End"), Qt::Key_End},
                                                  {QStringLiteral("Left"), Qt::Key_Left},
                                                  {QStringLiteral("Right"), Qt::Key_Right},
+                                                 {QStringLiteral("Up"), Qt::Key_Up},
+                                                 {QStringLiteral("Down"), Qt::Key_Down},
                                                  {QStringLiteral("Escape"), Qt::Key_Escape}};
     const auto found = keys.find(name);
     if (found == keys.end()) {
