@@ -171,6 +171,8 @@ std::vector<TableSpec> buildTables() {
          columns({u"Membro", u"OndeCongrega", u"CargoOficial", u"DataFinal"})},
         {QStringLiteral("TBFalecido"), columns({u"Codigo:COUNTER", u"Ajuste:VARCHAR(60)"})},
         {QStringLiteral("TBInstrucao"), columns({u"Codigo:COUNTER", u"Instrucao:VARCHAR(60)"})},
+        {QStringLiteral("TBEstatistica"),
+         columns({u"Codigo:COUNTER", u"Ano:VARCHAR(60)", u"Campo:VARCHAR(60)", u"Valor:MEMO"})},
     };
 }
 

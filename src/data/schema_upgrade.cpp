@@ -117,6 +117,15 @@ const QStringList& SchemaUpgrade::mesesStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::estatisticaStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBEstatistica")} +
+        addColumns(QStringLiteral("TBEstatistica"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Ano VARCHAR(60)", u"Campo VARCHAR(60)",
+                    u"Valor MEMO"});
+    return statements;
+}
+
 void SchemaUpgrade::run(const QStringList& statements) {
     store_.AbreDB();
     for (const QString& statement : statements) {
@@ -156,6 +165,9 @@ void SchemaUpgrade::AtualizaIgrejas() {
 void SchemaUpgrade::AtualizaMeses() {
     run(mesesStatements());
 }
+void SchemaUpgrade::AtualizaEstatistica() {
+    run(estatisticaStatements());
+}
 
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
@@ -166,6 +178,7 @@ void SchemaUpgrade::runAll() {
     AtualizaInstrucao();
     AtualizaIgrejas();
     AtualizaMeses();
+    AtualizaEstatistica();
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

@@ -21,7 +21,8 @@ class SchemaUpgrade {
     void AtualizaInstrucao();
     void AtualizaIgrejas();
     void AtualizaMeses();
-    void runAll();  // every procedure above, in this order
+    void AtualizaEstatistica();  // the statistics sheet's figures kept per year
+    void runAll();               // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
     void keepYearsAhead(const QDate& today);
@@ -35,6 +36,7 @@ class SchemaUpgrade {
     static const QStringList& instrucaoStatements();
     static const QStringList& igrejasStatements();
     static const QStringList& mesesStatements();
+    static const QStringList& estatisticaStatements();
 
   private:
     void run(const QStringList& statements);

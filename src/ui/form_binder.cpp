@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QWidget>
@@ -37,6 +38,8 @@ void pullControl(QWidget* widget, ControlState& state) {
         }
     } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
         state.text = date->date().toString(kDateForm);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        state.text = lines->toPlainText();
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
         QTreeWidgetItem* current = list->currentItem();
         state.selectedRow =
@@ -141,6 +144,7 @@ bool isInputControl(QWidget* widget) {
     return qobject_cast<QLineEdit*>(widget) != nullptr ||
            qobject_cast<QComboBox*>(widget) != nullptr ||
            qobject_cast<QDateEdit*>(widget) != nullptr ||
+           qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
            qobject_cast<QTreeWidget*>(widget) != nullptr;
 }
 
@@ -198,6 +202,10 @@ void FormBinder::push() {
             const QDate wanted = QDate::fromString(state.text, kDateForm);
             if (wanted.isValid() && date->date() != wanted) {
                 date->setDate(wanted);
+            }
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+            if (lines->toPlainText() != state.text) {
+                lines->setPlainText(state.text);
             }
         } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
             pushList(list, state, pushedRevision_[name]);

@@ -1,6 +1,7 @@
 #include "ui/screen_catalog.h"
 
 #include "ui/congregacoes_window.h"
+#include "ui/dados_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/movimentacao_window.h"
@@ -23,6 +24,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrDados"), [](ProgramSession& s, QWidget* parent) {
+        return new DadosWindow(s, parent);
     });
 }
 

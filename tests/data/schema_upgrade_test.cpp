@@ -79,7 +79,7 @@ QString olderType(const QString& table, const QString& column) {
 }
 
 const QStringList kTablesAddedLater{QStringLiteral("TBJunta"), QStringLiteral("TBFalecido"),
-                                    QStringLiteral("TBInstrucao")};
+                                    QStringLiteral("TBInstrucao"), QStringLiteral("TBEstatistica")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaFalecido", &SchemaUpgrade::AtualizaFalecido},
                       ProcedureCase{"AtualizaInstrucao", &SchemaUpgrade::AtualizaInstrucao},
                       ProcedureCase{"AtualizaIgrejas", &SchemaUpgrade::AtualizaIgrejas},
-                      ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses}),
+                      ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses},
+                      ProcedureCase{"AtualizaEstatistica", &SchemaUpgrade::AtualizaEstatistica}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -92,6 +93,9 @@ QString widgetText(QWidget* widget) {
     }
     if (auto* date = qobject_cast<QDateEdit*>(widget)) {
         return date->text();
+    }
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        return lines->toPlainText();
     }
     if (widget->isWindow()) {
         return widget->windowTitle();
@@ -370,6 +374,18 @@ void ScenarioRunner::addSteps() {
         }
     };
     handlers_[QStringLiteral("close")] = [this](const QStringList&) { activeWindow()->close(); };
+    // Opens a screen the way the program opens its register screens, for screens whose own
+    // way in is not reachable from the scenario.
+    handlers_[QStringLiteral("open")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("open SCREEN"));
+        if (!session_) {
+            fail(QStringLiteral("the program has not been started"));
+        }
+        session_->openScreen(args.at(0));
+        if (session_->window(args.at(0)) == nullptr) {
+            fail(QStringLiteral("no screen named ") + args.at(0));
+        }
+    };
     handlers_[QStringLiteral("expect")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect WHAT ..."));
         const QString what = args.at(0);

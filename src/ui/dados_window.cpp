@@ -1,0 +1,188 @@
+#include "ui/dados_window.h"
+
+#include "statistics/statistics_sheet.h"
+#include "statistics/usr_dados.h"
+#include "ui/form_binder.h"
+#include "ui/program_session.h"
+#include "ui/window_kit.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorina {
+namespace {
+
+constexpr int kFigureWidth = 56;
+
+QLineEdit* figureField(QWidget* parent, const QString& name) {
+    QLineEdit* field = namedLineEdit(parent, name);
+    field->setFixedWidth(kFigureWidth);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+QLabel* columnCaption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// Caption and field(s) of each line, one grid row each, under a "MASC" / "FEM" header
+// when the lines split by sex.
+void addLines(QGridLayout* grid, QWidget* parent, const std::vector<SheetLine>& lines,
+              int firstRow) {
+    int row = firstRow;
+    for (const SheetLine& line : lines) {
+        grid->addWidget(new QLabel(line.caption, parent), row, 0);
+        if (line.fields.size() == 2) {
+            grid->addWidget(figureField(parent, line.fields.at(0)), row, 1);
+            grid->addWidget(figureField(parent, line.fields.at(1)), row, 2);
+        } else {
+            grid->addWidget(namedLineEdit(parent, line.fields.at(0)), row, 1, 1, 2);
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent)
+    : ScreenWindow(std::make_unique<UsrDados>(session.context()), session, parent) {
+    auto* top = new QHBoxLayout;
+    top->addWidget(namedLabel(this, QStringLiteral("LblAno"), QStringLiteral("Ano:")));
+    QComboBox* year = namedCombo(this, UsrDados::kYear, false);
+    year->setMaxVisibleItems(15);
+    top->addWidget(year);
+    top->addWidget(namedButton(this, UsrDados::kRecompute, QStringLiteral("Recalcular"),
+                               QStringLiteral("Refaz as contas do ano a partir das "
+                                              "movimentações dos membros e dos oficiais")));
+    top->addStretch();
+    top->addWidget(namedButton(this, UsrDados::kPrint, QStringLiteral("Imprimir")));
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(buildMembers());
+    body->addWidget(buildOthers(), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+
+    UsrDados& logic = this->logic();
+    FormBinder& bind = binder();
+    bind.onActivated(UsrDados::kYear, QStringLiteral("CbAno_Click"),
+                     [&logic] { logic.CbAno_Click(); });
+    bind.onClicked(UsrDados::kRecompute, QStringLiteral("cmdRecalcular_Click"),
+                   [&logic] { logic.cmdRecalcular_Click(); });
+}
+
+QWidget* DadosWindow::buildMembers() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QGroupBox* group = nullptr;
+    QHBoxLayout* blocks = nullptr;
+    for (const SheetBlock& block : StatisticsSheet::blocks()) {
+        if (group == nullptr || group->title() != block.group) {
+            group = namedGroup(column, QString(), block.group);
+            blocks = new QHBoxLayout(group);
+            layout->addWidget(group);
+        }
+        blocks->addWidget(buildBlock(group, block), 0, Qt::AlignTop);
+    }
+    layout->addStretch();
+    return column;
+}
+
+QWidget* DadosWindow::buildBlock(QWidget* parent, const SheetBlock& block) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(frame);
+    QLabel* side = namedLabel(frame, block.captionLabel);
+    side->setAlignment(Qt::AlignCenter);
+    side->setFrameShape(QFrame::Box);
+    side->setMargin(3);
+    QFont font = side->font();
+    font.setBold(true);
+    side->setFont(font);
+    row->addWidget(side);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(columnCaption(frame, StatisticsSheet::kMale), 0, 1);
+    grid->addWidget(columnCaption(frame, StatisticsSheet::kFemale), 0, 2);
+    addLines(grid, frame, block.lines, 1);
+    grid->setRowStretch(static_cast<int>(block.lines.size()) + 1, 1);
+    row->addLayout(grid);
+    return frame;
+}
+
+QWidget* DadosWindow::buildOthers() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* beside = new QGridLayout;
+    addLines(beside, column, StatisticsSheet::besideBlocks(), 0);
+    beside->setColumnStretch(3, 1);
+    layout->addLayout(beside);
+
+    QGroupBox* societies = namedGroup(column, QString(), StatisticsSheet::kSocietiesCaption);
+    auto* grid = new QGridLayout(societies);
+    grid->addWidget(columnCaption(societies, StatisticsSheet::kSocietyMembers), 0, 1);
+    grid->addWidget(columnCaption(societies, StatisticsSheet::kSocietyDepartments), 0, 2);
+    int row = 1;
+    for (const SocietyLine& society : StatisticsSheet::societies()) {
+        grid->addWidget(new QLabel(society.name, societies), row, 0);
+        grid->addWidget(figureField(societies, society.membersField), row, 1, Qt::AlignCenter);
+        grid->addWidget(figureField(societies, society.departmentsField), row, 2, Qt::AlignCenter);
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
+    layout->addWidget(societies);
+
+    QGroupBox* other = namedGroup(column, QString(), StatisticsSheet::kOtherDataCaption);
+    auto* otherGrid = new QGridLayout(other);
+    const std::vector<SheetLine>& lines = StatisticsSheet::otherData();
+    const int half = static_cast<int>(lines.size() + 1) / 2;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const SheetLine& line = lines.at(static_cast<size_t>(i));
+        const int gridRow = i % half;
+        const int gridColumn = (i / half) * 2;
+        otherGrid->addWidget(new QLabel(line.caption, other), gridRow, gridColumn);
+        otherGrid->addWidget(figureField(other, line.fields.at(0)), gridRow, gridColumn + 1);
+    }
+    otherGrid->setColumnStretch(4, 1);
+    layout->addWidget(other);
+
+    layout->addWidget(new QLabel(StatisticsSheet::kCommentsCaption, column));
+    auto* comments = new QPlainTextEdit(column);
+    comments->setObjectName(StatisticsSheet::kComments);
+    comments->setTabChangesFocus(true);
+    layout->addWidget(comments, 1);
+    return column;
+}
+
+UsrDados& DadosWindow::logic() {
+    return static_cast<UsrDados&>(screen());
+}
+
+void DadosWindow::load() {
+    binder().run(QStringLiteral("Form_Load"), [this] { logic().Form_Load(); });
+}
+
+void DadosWindow::closeEvent(QCloseEvent* event) {
+    binder().run(QStringLiteral("Form_Unload"), [this] { logic().Form_Unload(); });
+    ScreenWindow::closeEvent(event);
+}
+
+}  // namespace velorina

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/screen_window.h"
+
+class QGridLayout;
+
+namespace velorina {
+
+class UsrDados;
+struct SheetBlock;
+
+// The statistics sheet: the year chooser, the admissions and eliminations of the
+// communicant and non-communicant members with their side captions, ordinations and
+// licentiates, the internal societies, the other figures and the comments.
+class DadosWindow : public ScreenWindow {
+    Q_OBJECT
+  public:
+    DadosWindow(ProgramSession& session, QWidget* parent);
+    void load() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    UsrDados& logic();
+    QWidget* buildMembers();
+    QWidget* buildBlock(QWidget* parent, const SheetBlock& block);
+    QWidget* buildOthers();
+};
+
+}  // namespace velorina
