@@ -1,0 +1,158 @@
+// The statistics sheet: what it shows on opening, and the figures kept per year.
+#include "statistics/usr_dados.h"
+
+#include "app/error_report.h"
+#include "app/program_context.h"
+#include "data/data_store.h"
+#include "data/sqlite_connection.h"
+#include "statistics/statistics_sheet.h"
+#include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velorina {
+namespace {
+
+using testing::ScriptedPrompt;
+using testing::TemporaryProgramFolder;
+
+struct QuietNavigator : Navigator {
+    void showMainMenu() override {}
+    void closeScreen(const QString&) override {}
+    void openScreen(const QString&) override {}
+    void endProgram() override {}
+};
+
+class StatisticsSheetTest : public ::testing::Test {
+  protected:
+    StatisticsSheetTest() {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        // One registration in 2025 and one in 2024.
+        connection.execute(QStringLiteral(
+            "INSERT INTO TBMembros (Membro, Sexo, Professo, dataCadastro) VALUES "
+            "('ANA', 'F', 'SIM', '10/03/2025'), ('BRUNO', 'M', 'SIM', '10/03/2024')"));
+    }
+
+    // A sheet opened afresh, as the window does it.
+    std::unique_ptr<UsrDados> open() {
+        auto sheet = std::make_unique<UsrDados>(context);
+        sheet->Form_Load();
+        return sheet;
+    }
+
+    static void chooseYear(UsrDados& sheet, const QString& year) {
+        ControlState& chooser = sheet.form()[UsrDados::kYear];
+        chooser.currentIndex = static_cast<int>(chooser.items.indexOf(year));
+        chooser.text = year;
+        sheet.CbAno_Click();
+    }
+
+    QString kept(const QString& year, const QString& field) {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        RecordSet rs;
+        rs.open(&connection,
+                QStringLiteral("SELECT Valor FROM TBEstatistica WHERE Ano = ? AND Campo = ?"),
+                CursorUse::Lookup, {year, field});
+        return rs.eof() ? QStringLiteral("(none)") : rs.text(0);
+    }
+
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    ErrorReport report{store, prompt};
+    QuietNavigator navigator;
+    ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }};
+};
+
+TEST_F(StatisticsSheetTest, OpensOnLastYearWithItsMovementsFiguresAndSideCaptions) {
+    const std::unique_ptr<UsrDados> sheet = open();
+    const Form& form = sheet->form();
+    EXPECT_EQ(form.text(QStringLiteral("Caption")),
+              QStringLiteral("Estatísticas para o Presbitério"));
+    const ControlState& chooser = form.at(UsrDados::kYear);
+    EXPECT_EQ(chooser.items.value(0), QStringLiteral("2026"));
+    EXPECT_EQ(chooser.items.value(chooser.currentIndex), QStringLiteral("2025"));
+    EXPECT_EQ(sheet->shownYear(), QStringLiteral("2025"));
+
+    EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("1"));
+    EXPECT_EQ(form.text(QStringLiteral("txtCATransfM")), QStringLiteral("0"));
+    EXPECT_EQ(form.text(QStringLiteral("txtCAJurisM")), QString());  // typed, never computed
+    EXPECT_EQ(form.text(StatisticsSheet::kComments), QString());
+
+    const struct {
+        const char* label;
+        const char* caption;
+    } sides[] = {
+        {"LblAdmissaoCom", "A\r\nD\r\nM\r\nI\r\nS\r\nS\r\nÃ\r\nO\r\n"},
+        {"LblEliminacaoCom", "E\r\nL\r\nI\r\nM\r\nI\r\nN\r\nA\r\nÇ\r\nÃ\r\nO\r\n"},
+        {"LblAdmissaoNaoCom", "A\r\nD\r\nM\r\nI\r\nS\r\nS\r\nÃ\r\nO\r\n"},
+        {"LblEliminacaoNaoCom", "E\r\nL\r\nI\r\nM\r\nI\r\nN\r\nA\r\nÇ\r\nÃ\r\nO\r\n"},
+    };
+    for (const auto& side : sides) {
+        EXPECT_EQ(form.text(QString::fromUtf8(side.label)), QString::fromUtf8(side.caption))
+            << side.label;
+    }
+    EXPECT_TRUE(prompt.all().empty());
+    EXPECT_FALSE(store.isOpen());
+}
+
+TEST_F(StatisticsSheetTest, FiguresTypedAreKeptForTheirYearAndShownWhenReopened) {
+    {
+        const std::unique_ptr<UsrDados> sheet = open();
+        Form& form = sheet->form();
+        form.setText(QStringLiteral("txtCAJurisM"), QStringLiteral("3"));
+        form.setText(QStringLiteral("txtCATransfF"), QStringLiteral("2"));  // over a computed one
+        form.setText(QStringLiteral("txtUPHM"), QStringLiteral("25"));
+        form.setText(StatisticsSheet::kComments, QStringLiteral("Linha um\nLinha dois"));
+
+        chooseYear(*sheet, QStringLiteral("2024"));  // the year shown is kept on the way
+        EXPECT_EQ(form.text(QStringLiteral("txtCAJurisM")), QString());
+        EXPECT_EQ(form.text(QStringLiteral("txtCATransfM")), QStringLiteral("1"));
+        EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("0"));
+        form.setText(QStringLiteral("txtSAFM"), QStringLiteral("40"));
+        sheet->Form_Unload();
+    }
+    EXPECT_EQ(kept(QStringLiteral("2025"), QStringLiteral("txtCATransfF")), QStringLiteral("2"));
+    EXPECT_EQ(kept(QStringLiteral("2024"), QStringLiteral("txtSAFM")), QStringLiteral("40"));
+
+    const std::unique_ptr<UsrDados> sheet = open();
+    const Form& form = sheet->form();
+    EXPECT_EQ(form.text(QStringLiteral("txtCAJurisM")), QStringLiteral("3"));
+    EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("2"));
+    EXPECT_EQ(form.text(QStringLiteral("txtUPHM")), QStringLiteral("25"));
+    EXPECT_EQ(form.text(QStringLiteral("txtSAFM")), QString());
+    EXPECT_EQ(form.text(StatisticsSheet::kComments), QStringLiteral("Linha um\nLinha dois"));
+
+    chooseYear(*sheet, QStringLiteral("2024"));
+    EXPECT_EQ(form.text(QStringLiteral("txtSAFM")), QStringLiteral("40"));
+    EXPECT_EQ(form.text(QStringLiteral("txtUPHM")), QString());
+
+    // Recalcular puts back what the movements give and leaves the typed figures.
+    chooseYear(*sheet, QStringLiteral("2025"));
+    sheet->cmdRecalcular_Click();
+    EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("1"));
+    EXPECT_EQ(form.text(QStringLiteral("txtCAJurisM")), QStringLiteral("3"));
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+TEST_F(StatisticsSheetTest, KeepingAYearAgainReplacesItsFigures) {
+    for (int i = 0; i < 2; ++i) {
+        const std::unique_ptr<UsrDados> sheet = open();
+        sheet->form().setText(QStringLiteral("txtOM"), QString::number(i));
+        sheet->Form_Unload();
+    }
+    SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+    RecordSet rs;
+    rs.open(&connection,
+            QStringLiteral("SELECT count(*), count(DISTINCT Campo) FROM TBEstatistica"),
+            CursorUse::Lookup);
+    EXPECT_EQ(rs.text(0).toLongLong(), StatisticsSheet::fields().size());
+    EXPECT_EQ(rs.text(1).toLongLong(), StatisticsSheet::fields().size());
+    EXPECT_EQ(kept(QStringLiteral("2025"), QStringLiteral("txtOM")), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace velorina
