@@ -173,6 +173,8 @@ std::vector<TableSpec> buildTables() {
         {QStringLiteral("TBInstrucao"), columns({u"Codigo:COUNTER", u"Instrucao:VARCHAR(60)"})},
         {QStringLiteral("TBEstatistica"),
          columns({u"Codigo:COUNTER", u"Ano:VARCHAR(60)", u"Campo:VARCHAR(60)", u"Valor:MEMO"})},
+        {QStringLiteral("TBRelEstatistica"), columns({u"Codigo:COUNTER", u"Item:VARCHAR(255)",
+                                                      u"Masc:VARCHAR(60)", u"Fem:VARCHAR(60)"})},
     };
 }
 

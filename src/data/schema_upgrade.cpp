@@ -122,7 +122,11 @@ const QStringList& SchemaUpgrade::estatisticaStatements() {
         QStringList{QStringLiteral("CREATE TABLE TBEstatistica")} +
         addColumns(QStringLiteral("TBEstatistica"),
                    {u"Codigo COUNTER PRIMARY KEY", u"Ano VARCHAR(60)", u"Campo VARCHAR(60)",
-                    u"Valor MEMO"});
+                    u"Valor MEMO"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBRelEstatistica")} +
+        addColumns(QStringLiteral("TBRelEstatistica"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Item VARCHAR(255)", u"Masc VARCHAR(60)",
+                    u"Fem VARCHAR(60)"});
     return statements;
 }
 

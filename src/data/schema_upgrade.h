@@ -21,7 +21,7 @@ class SchemaUpgrade {
     void AtualizaInstrucao();
     void AtualizaIgrejas();
     void AtualizaMeses();
-    void AtualizaEstatistica();  // the statistics sheet's figures kept per year
+    void AtualizaEstatistica();  // the statistics sheet's figures per year and its printout
     void runAll();               // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.

@@ -1,0 +1,106 @@
+#include "statistics/statistics_report.h"
+
+#include "data/data_store.h"
+#include "statistics/statistics_sheet.h"
+
+namespace velorina {
+namespace {
+
+// A blank figure: a short line to write the figure on by hand.
+const QString kBlankFigure(6, u'_');
+// The widest comment line the printed sheet takes before it wraps.
+constexpr int kCommentWidth = 95;
+
+QString figure(const SheetFigures& figures, const QString& field) {
+    const auto found = figures.find(field);
+    const QString value = found == figures.end() ? QString() : found->second.trimmed();
+    return value.isEmpty() ? kBlankFigure : value;
+}
+
+void addLines(std::vector<QStringList>& rows, const std::vector<SheetLine>& lines,
+              const SheetFigures& figures) {
+    for (const SheetLine& line : lines) {
+        QStringList row{line.caption};
+        for (const QString& field : line.fields) {
+            row << figure(figures, field);
+        }
+        rows.push_back(row);
+    }
+}
+
+// The comments' lines, each wrapped between words to the printed width.
+QStringList commentLines(const QString& comments) {
+    QStringList lines;
+    for (const QString& paragraph : comments.split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kCommentWidth) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+}  // namespace
+
+QStringList churchNames(DataStore& store) {
+    QStringList names{QString(), QString(), QString(), QString()};
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TbIgrejas"), CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        names = {rs.text(QStringLiteral("Nacional")), rs.text(QStringLiteral("Sinodo")),
+                 rs.text(QStringLiteral("Presbiterio")), rs.text(QStringLiteral("Igreja"))};
+    }
+    store.FechaDB();
+    return names;
+}
+
+std::vector<QStringList> statisticsReportRows(const QStringList& church, const QString& year,
+                                              const SheetFigures& figures) {
+    std::vector<QStringList> rows{{QString()}};
+    for (const QString& name : church) {
+        rows.push_back({name});
+    }
+    rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kCaption + QStringLiteral(" - Ano: ") + year});
+    QString group;
+    for (const SheetBlock& block : StatisticsSheet::blocks()) {
+        if (block.group != group) {
+            group = block.group;
+            rows.push_back({QString()});
+            rows.push_back({group});
+        }
+        rows.push_back({block.caption, StatisticsSheet::kMale, StatisticsSheet::kFemale});
+        addLines(rows, block.lines, figures);
+    }
+    rows.push_back({QString()});
+    addLines(rows, StatisticsSheet::besideBlocks(), figures);
+    rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kSocietiesCaption, StatisticsSheet::kSocietyMembers,
+                    StatisticsSheet::kSocietyDepartments});
+    for (const SocietyLine& society : StatisticsSheet::societies()) {
+        rows.push_back({society.name, figure(figures, society.membersField),
+                        figure(figures, society.departmentsField)});
+    }
+    rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kOtherDataCaption});
+    addLines(rows, StatisticsSheet::otherData(), figures);
+    rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kCommentsCaption});
+    const auto comments = figures.find(StatisticsSheet::kComments);
+    if (comments != figures.end()) {
+        for (const QString& line : commentLines(comments->second)) {
+            rows.push_back({line});
+        }
+    }
+    return rows;
+}
+
+}  // namespace velorina
