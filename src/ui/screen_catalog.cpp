@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/oficiais_window.h"
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
@@ -23,6 +24,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
         return new PastoresWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadOficiais"), [](ProgramSession& s, QWidget* parent) {
+        return new OficiaisWindow(s, parent);
     });
 }
 
