@@ -7,6 +7,7 @@
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
+#include "ui/year_positions_windows.h"
 
 namespace velorina {
 
@@ -27,6 +28,12 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCadOficiais"), [](ProgramSession& s, QWidget* parent) {
         return new OficiaisWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCargosConselho"), [](ProgramSession& s, QWidget* parent) {
+        return new CargosConselhoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
+        return new JuntaWindow(s, parent);
     });
 }
 
