@@ -55,7 +55,8 @@ std::vector<RegisterColumn> officerColumns() {
 }  // namespace
 
 UsrCadOficiais::UsrCadOficiais(ProgramContext& context)
-    : RegisterScreen(QStringLiteral("UsrCadOficiais"), context, kList, officerColumns()) {
+    : RegisterScreen(QStringLiteral("UsrCadOficiais"), context, QStringLiteral("TBOficiais"), kList,
+                     officerColumns()) {
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro de Oficiais"));
     form_.setVisible(kActive, false);
     form_.setVisible(kInactive, false);
@@ -158,17 +159,11 @@ void UsrCadOficiais::Cadastrar_Click() {
     });
 }
 
-std::optional<qint64> UsrCadOficiais::officerKey() const {
-    bool number = false;
-    const qint64 key = form_.text(kKey).toLongLong(&number);
-    return number ? std::optional<qint64>(key) : std::nullopt;
-}
-
 // Alter writes the officer row selected in the list, found by its own key, so that a
 // changed name or investiture date still reaches it.
 void UsrCadOficiais::Alterar_Click() {
     trap(QStringLiteral("Alterar_Click"), [this] {
-        const std::optional<qint64> key = officerKey();
+        const std::optional<qint64> key = heldKey();
         if (!key) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Oficial que deseja alterar."),
                                  MessageIcon::Information);
@@ -208,15 +203,9 @@ void UsrCadOficiais::Alterar_Click() {
 // Delete removes only the officer row selected in the list, by its key.
 void UsrCadOficiais::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        const std::optional<qint64> key = officerKey();
-        if (key &&
-            context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Oficial?"))) {
-            const QString name = form_.text(kName);
-            context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBOficiais where Codigo = ?"), {*key});
-            context_.prompt.tell(QStringLiteral("Exclusão do Cadastro do Oficial ") + name +
-                                     QStringLiteral(" efetuada com sucesso"),
-                                 MessageIcon::Exclamation);
+        if (askAndDeleteHeldRow(QStringLiteral("Tem certeza que deseja excluir este Oficial?"),
+                                QStringLiteral("Escolha na lista o Oficial que deseja excluir."),
+                                kName, QStringLiteral("Exclusão do Cadastro do Oficial "))) {
             LoadOficiais();
         }
         setButtons(true, false, false);
@@ -243,12 +232,12 @@ void UsrCadOficiais::Limpar() {
 
 // Copies the selected row into the fields. A stored date that is empty or not a date
 // leaves its picker as it was and the rest of the row still loads.
-void UsrCadOficiais::listRowClicked() {
+void UsrCadOficiais::listRowChosen() {
     trap(QStringLiteral("LstOficiais_ItemClick"), [this] {
         setButtons(false, true, true);
         form_.setVisible(kActive, true);
         form_.setVisible(kInactive, true);
-        if (!copySelectedRow()) {
+        if (!loadSelectedRow()) {
             return;
         }
         const QStringList& cells =

@@ -15,7 +15,7 @@ class UsrCadOficiais : public RegisterScreen {
     void Alterar_Click() override;
     void Excluir_Click() override;
     void Cmdlimpar_Click() override;
-    void listRowClicked() override;
+    void listRowChosen() override;
     void controlEvent(const QString& control) override;
 
   private:
@@ -23,7 +23,6 @@ class UsrCadOficiais : public RegisterScreen {
     void CBMembro_Click();
     void Limpar();
     void writeOfficer(RecordSet& rs) const;
-    std::optional<qint64> officerKey() const;
 
     QStringList memberKeys_;  // the keys of the members offered in CbMembro, entry by entry
 };

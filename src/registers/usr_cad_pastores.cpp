@@ -120,7 +120,8 @@ constexpr int kMobileColumn = 15;
 }  // namespace
 
 UsrCadPastores::UsrCadPastores(ProgramContext& context)
-    : RegisterScreen(QStringLiteral("UsrCadPastores"), context, kList, pastorColumns(),
+    : RegisterScreen(QStringLiteral("UsrCadPastores"), context, QStringLiteral("TBPastores"), kList,
+                     pastorColumns(),
                      {QStringLiteral("cmdCadMembro"), QStringLiteral("cmdAlterarMembro"), QString(),
                       QStringLiteral("Cmdlimpar")}) {
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro de Pastores"));
@@ -252,7 +253,7 @@ void UsrCadPastores::VerPastores(int row) {
     trap(QStringLiteral("VerPastores"), [this, row] {
         ControlState& list = form_[kList];
         list.selectedRow = row;
-        copySelectedRow();
+        loadSelectedRow();
         const QStringList cells = list.rows.at(static_cast<size_t>(row));
         const QString active = cells.value(2);
         checkOption(kActiveChoice, active == u"SIM"   ? kActive
@@ -416,7 +417,7 @@ void UsrCadPastores::Limpar() {
     setButtons(true, false, {});
 }
 
-void UsrCadPastores::listRowClicked() {
+void UsrCadPastores::listRowChosen() {
     const int row = form_[kList].selectedRow;
     if (row >= 0 && row < static_cast<int>(form_[kList].rows.size())) {
         VerPastores(row);

@@ -16,7 +16,7 @@ class UsrCadPastores : public RegisterScreen {
     void Alterar_Click() override;
     void Excluir_Click() override {}
     void Cmdlimpar_Click() override;
-    void listRowClicked() override;
+    void listRowChosen() override;
     void controlEvent(const QString& control) override;
 
   private:

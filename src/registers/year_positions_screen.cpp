@@ -8,7 +8,7 @@ namespace velorina {
 
 YearPositionsScreen::YearPositionsScreen(const QString& name, ProgramContext& context, QString list,
                                          std::vector<RegisterColumn> columns, YearPositions setup)
-    : RegisterScreen(name, context, std::move(list), std::move(columns),
+    : RegisterScreen(name, context, setup.table, std::move(list), std::move(columns),
                      {QStringLiteral("cmdCadastroConselho"), QStringLiteral("cmdAlterarConselho"),
                       QString(), QStringLiteral("Cmdlimpar")}),
       setup_(std::move(setup)) {}

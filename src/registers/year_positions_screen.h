@@ -41,7 +41,7 @@ class YearPositionsScreen : public RegisterScreen {
     void Alterar_Click() override;
     void Excluir_Click() override {}
     void Cmdlimpar_Click() override;
-    void listRowClicked() override {}
+    void listRowChosen() override {}
     void controlEvent(const QString& control) override;
 
   protected:

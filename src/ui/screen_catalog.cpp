@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/movimentacao_window.h"
 #include "ui/oficiais_window.h"
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
@@ -34,6 +35,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
         return new JuntaWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
+        return new MovimentacaoWindow(s, parent);
     });
 }
 
