@@ -90,13 +90,18 @@ UsrPrincipal* ProgramSession::mainMenuLogic() const {
 }
 
 void ProgramSession::openScreen(const QString& screen) {
-    ScreenWindow* menu = window(QStringLiteral("UsrPrincipal"));
     const auto factory = factories_.find(screen);
     if (factory == factories_.end()) {
-        giveBackMainMenu();  // no such screen yet: the menu stays as it was
+        if (!screenOverMenu()) {
+            giveBackMainMenu();  // no such screen yet: the menu stays as it was
+        }
         return;
     }
-    ScreenWindow* opened = factory->second(*this, menu);
+    // A screen opened from another screen (the statistics sheet from the report console)
+    // is modal over it; the others over the main menu.
+    const std::vector<ScreenWindow*> open = openWindows();
+    QWidget* parent = open.empty() ? window(QStringLiteral("UsrPrincipal")) : open.back();
+    ScreenWindow* opened = factory->second(*this, parent);
     windows_.emplace_back(opened);
     show(opened, true);
     opened->load();
@@ -120,10 +125,20 @@ void ProgramSession::giveBackMainMenu() {
     }
 }
 
+bool ProgramSession::screenOverMenu() const {
+    for (ScreenWindow* open : openWindows()) {
+        if (open->objectName() != u"UsrLogin" && open->objectName() != u"UsrPrincipal") {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ProgramSession::closeScreen(const QString& screen) {
     const bool overMenu = screen != u"UsrLogin" && screen != u"UsrPrincipal";
     forget(screen);
-    if (overMenu) {
+    // The menu's panel comes back once no screen is left over it.
+    if (overMenu && !screenOverMenu()) {
         giveBackMainMenu();
     }
 }

@@ -58,6 +58,8 @@ class ProgramSession : public QObject, public Navigator {
     void show(ScreenWindow* window, bool modal);
     void forget(const QString& screen);
     void giveBackMainMenu();
+    // Whether a screen other than the login and the main menu is open.
+    bool screenOverMenu() const;
     UsrPrincipal* mainMenuLogic() const;
 
     Prompt& prompt_;
