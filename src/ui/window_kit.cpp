@@ -1,9 +1,13 @@
 #include "ui/window_kit.h"
 
+#include "ui/application_setup.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +95,22 @@ QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
+}
+
+QWidget* programHeading(QWidget* parent, const QString& text) {
+    auto* heading = new QWidget(parent);
+    auto* icon = new QLabel(heading);
+    icon->setObjectName(QStringLiteral("imgIcone"));
+    icon->setPixmap(programIcon().pixmap(48, 48));
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(icon);
+    auto* title = emphasisedLabel(heading, text, 8);
+    title->setWordWrap(false);
+    layout->addWidget(title);
+    layout->addStretch();
+    return heading;
 }
 
 void centreOnScreen(QWidget* window) {
