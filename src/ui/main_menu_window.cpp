@@ -47,7 +47,6 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     status->addWidget(new QLabel(programTitle(), status), 1);
     status->addPermanentWidget(new QLabel(formatShortDate(session.context().today()), status));
     auto* about = namedButton(status, QStringLiteral("cmdSobre"), aboutTitle());
-    about->setFlat(true);
     about->setShortcut(QKeySequence::HelpContents);
     status->addPermanentWidget(about);
     binder().onClicked(QStringLiteral("cmdSobre"), QStringLiteral("cmdSobre_Click"), [&session] {
