@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "app/password_hash.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
 
 #include <utility>
@@ -61,7 +62,13 @@ bool UserAccounts::passwordIsRight(qint64 code, const QString& typed) {
     bool needsRehash = false;
     const bool right = found && passwordMatches(typed, stored, &needsRehash);
     if (right && needsRehash) {
-        setPassword(code, typed);
+        try {
+            setPassword(code, typed);
+        } catch (const DbError&) {
+            // A file that cannot be written keeps the password as it is; the opening upkeep
+            // has already told the user why.
+            store_.abandonUnitOfWork();
+        }
     }
     return right;
 }

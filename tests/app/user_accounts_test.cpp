@@ -13,6 +13,7 @@
 #include "data/sqlite_connection.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "support/write_protection.h"
 
 #include <QFile>
 
@@ -190,6 +191,28 @@ TEST_F(OlderFilePasswords, NoScreenHoldsStoredPasswordsOrHashes) {
             EXPECT_FALSE(!held.isEmpty() && stored.contains(held)) << held.toStdString();
         }
     }
+}
+
+// A read-only file cannot be mended: the user is told in Portuguese which file cannot be
+// written, nothing in it changes, and every user still gets in.
+TEST_F(OlderFilePasswords, ReadOnlyFileIsToldAndTheUsersStillGetIn) {
+    const auto before = storedPasswords(folder.databasePath());
+    {
+        testing::WriteProtection readOnly(folder.databasePath());
+        UsrLogin login(context);
+        login.Form_Load();
+        ASSERT_EQ(prompt.all().size(), 1U);
+        EXPECT_TRUE(prompt.all().front().text.contains(
+            QStringLiteral("O arquivo \"%1\" está protegido contra gravação e não pode ser "
+                           "gravado. Nada foi alterado.")
+                .arg(folder.databasePath())));
+        EXPECT_FALSE(prompt.all().front().text.contains(QStringLiteral("readonly")));
+        EXPECT_TRUE(UserAccounts(store).passwordIsRight(1, QStringLiteral("segredo")));
+        EXPECT_TRUE(UserAccounts(store).passwordIsRight(4, QStringLiteral("protegida")));
+        store.releaseFile();
+    }
+    EXPECT_EQ(prompt.all().size(), 1U);
+    EXPECT_EQ(storedPasswords(folder.databasePath()), before);
 }
 
 }  // namespace
