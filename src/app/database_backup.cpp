@@ -119,31 +119,29 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     const QString dated = datedBackupPath(store.programFolder(), today);
     const QString temporary = target + kWriting;
     const QString datedTemporary = dated + kWriting;
-    const auto fail = [&](const QString& message) {
+    const auto fail = [&](const QString& reason) {
         QFile::remove(temporary);
         QFile::remove(datedTemporary);
-        return BackupOutcome{false, message};
+        return BackupOutcome{false, notMadeMessage(folder, reason)};
     };
     if (!QDir().mkpath(folder) || !copyAndSync(store.databasePath(), temporary)) {
         if (!QFileInfo(store.databasePath()).isFile()) {
-            return fail(
-                notMadeMessage(folder, QStringLiteral("o banco de dados %1 não pôde ser lido")
-                                           .arg(quoted(store.databasePath()))));
+            return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
+                            .arg(quoted(store.databasePath())));
         }
-        return fail(notMadeMessage(folder, QStringLiteral("a pasta não pode ser gravada")));
+        return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
     if (!isSoundDatabase(temporary, store.password())) {
-        return fail(notMadeMessage(
-            folder, QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
-                        .arg(quoted(store.databasePath()))));
+        return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
+                        .arg(quoted(store.databasePath())));
     }
     QFile::setPermissions(temporary, QFile::permissions(store.databasePath()));
     if (!copyAndSync(temporary, datedTemporary)) {
-        return fail(notMadeMessage(folder, QStringLiteral("a pasta não pode ser gravada")));
+        return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
     QFile::setPermissions(datedTemporary, QFile::permissions(store.databasePath()));
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
-        return fail(notMadeMessage(folder, QStringLiteral("a pasta não pode ser gravada")));
+        return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
     pruneDatedBackups(folder);
     return {true, QString()};
