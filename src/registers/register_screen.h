@@ -25,9 +25,24 @@ struct RegisterColumn {
 // A stored column and the field it is written from.
 using ColumnSource = std::pair<QString, QString>;
 
+// The object names of a register's buttons; an empty name leaves that button out.
+struct RegisterButtons {
+    QString registerName = QStringLiteral("Cadastrar");
+    QString alterName = QStringLiteral("Alterar");
+    QString deleteName = QStringLiteral("Excluir");
+    QString clearName = QStringLiteral("Cmdlimpar");
+};
+
 // What the register screens (church, congregations, ...) share: the fields, a list of
-// the stored rows, the Register, Alter, Delete and Clear buttons, the row click that
-// copies a row into the fields, and sorting the list by a clicked column header.
+// the stored rows, the Register, Alter, Delete and Clear buttons, and sorting the list by a
+// clicked column header.
+//
+// The fields show one stored row, the held row. Choosing a row in the list, by a click or
+// by moving the selection with the keyboard, loads it into the fields and holds its key;
+// Alter and Delete then act on that key alone, whatever the list's selection has become
+// since, and emptying the fields (Clear, after Register, Alter and Delete) lets it go.
+// Every field follows its input rules (upper case, area code...) on any change, and takes
+// at most its stored column's length.
 class RegisterScreen : public Screen {
   public:
     inline static const QString kRegister = QStringLiteral("Cadastrar");
@@ -35,18 +50,29 @@ class RegisterScreen : public Screen {
     inline static const QString kDelete = QStringLiteral("Excluir");
     inline static const QString kClear = QStringLiteral("Cmdlimpar");
 
-    RegisterScreen(const QString& name, ProgramContext& context, QString list,
-                   std::vector<RegisterColumn> columns);
+    // table: the stored table the register keeps. columns: the list's columns; the first
+    // one holds the row's key. buttons: the names of its buttons.
+    RegisterScreen(const QString& name, ProgramContext& context, QString table, QString list,
+                   std::vector<RegisterColumn> columns, RegisterButtons buttons = {});
 
+    const QString& tableName() const { return table_; }
     const QString& listName() const { return list_; }
     const std::vector<RegisterColumn>& columns() const { return columns_; }
+    const RegisterButtons& buttons() const { return buttons_; }
+    // The key of the row the fields show, if they show one.
+    std::optional<qint64> heldKey() const { return heldKey_; }
 
     virtual void Form_Load() = 0;
     virtual void Cadastrar_Click() = 0;
     virtual void Alterar_Click() = 0;
     virtual void Excluir_Click() = 0;
     virtual void Cmdlimpar_Click() = 0;
-    virtual void listRowClicked() = 0;
+    // A row chosen in the list, by a click or by the keyboard: Register off, Alter and
+    // Delete on, and the row loaded into the fields. A screen may do more.
+    virtual void listRowChosen();
+    // A field's own event: an option clicked, an entry chosen in a combo box, a button
+    // beside the fields pressed. The screens that have such events handle them here.
+    virtual void controlEvent(const QString& control) { static_cast<void>(control); }
     // Sorts the list on a column as text: ascending, or reversed when the list is
     // already sorted on that column. The selected row stays selected.
     void listHeaderClicked(int column);
@@ -55,23 +81,39 @@ class RegisterScreen : public Screen {
     // Empties the list and fills it with the rows sql returns; eachRow sees every record.
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr);
-    // Copies the selected row into the fields. False when no row is selected.
-    bool copySelectedRow();
-    // Empties the fields and lets go of the list's selection, so that the key of an
-    // earlier selection can no longer be acted on.
+    // Adds to the list the rows sql returns, showing the given stored columns in its
+    // columns (for lists that gather rows of more than one table).
+    void appendRows(const QString& sql, const QStringList& stored, const QVariantList& params = {});
+    // Reads the given columns of every row sql returns, as texts, in storage order.
+    std::vector<QStringList> readRows(const QString& sql, const QStringList& stored,
+                                      const QVariantList& params = {});
+    // Reads one column of every row sql returns.
+    QStringList readColumn(const QString& sql, const QString& stored,
+                           const QVariantList& params = {});
+    // Gives a combo box new entries; its text stays and no entry is chosen.
+    void setItems(const QString& combo, const QStringList& items);
+    // Checks one option and unchecks the others of its choice (an empty chosen unchecks all).
+    void checkOption(const QStringList& choice, const QString& chosen);
+    // The checked option of a choice, or an empty text.
+    QString checkedOption(const QStringList& choice) const;
+    // Copies the row selected in the list into the fields and holds its key. False when no
+    // row is selected; the fields and the held key then stay as they were.
+    bool loadSelectedRow();
+    // Empties the fields, lets go of the list's selection and of the held row.
     void emptyFields(const QStringList& fields);
-    // The key of the row selected in the list, if one is.
-    std::optional<qint64> selectedKey() const;
-    // Writes the fields into the row selected in the list (also running beforeWrite on it),
-    // then says so. With no row selected it shows chooseFirst and writes nothing, so a key
-    // left from an earlier selection is never written over. False when nothing was written.
-    bool alterSelectedRow(const QString& table, const QString& chooseFirst,
-                          const std::vector<ColumnSource>& sources,
-                          const std::function<void(RecordSet&)>& beforeWrite = nullptr);
-    // Asks question; on Yes deletes the first row sql selects for the name in nameField and
-    // says "<deletedPrefix> <name> efetuada com sucesso". False when the answer was No.
-    bool askAndDeleteByName(const QString& question, const QString& sql, const QString& nameField,
-                            const QString& deletedPrefix);
+    // Writes the fields into the held row (also running beforeWrite on it), then says so.
+    // With no row held it shows chooseFirst and writes nothing. False when nothing was
+    // written.
+    bool alterHeldRow(const QString& chooseFirst, const std::vector<ColumnSource>& sources,
+                      const std::function<void(RecordSet&)>& beforeWrite = nullptr);
+    // Asks question; on Yes deletes the held row and says
+    // "<deletedPrefix><name> efetuada com sucesso", name being the text of nameField.
+    // With no row held it shows chooseFirst and asks nothing. True when the row was deleted.
+    bool askAndDeleteHeldRow(const QString& question, const QString& chooseFirst,
+                             const QString& nameField, const QString& deletedPrefix);
+    // Register's check of a required field: empty or blanks only shows message (critical)
+    // and puts the focus there. True when the field was refused.
+    bool refuseBlank(const QString& field, const QString& message);
     // Sets each stored column from its field's text.
     void writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const;
     void setButtons(std::optional<bool> registerOn, std::optional<bool> alterOn,
@@ -83,8 +125,11 @@ class RegisterScreen : public Screen {
   private:
     void sortRows();
 
+    QString table_;
     QString list_;
     std::vector<RegisterColumn> columns_;
+    RegisterButtons buttons_;
+    std::optional<qint64> heldKey_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
 };
