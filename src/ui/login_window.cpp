@@ -32,9 +32,7 @@ LoginWindow::LoginWindow(ProgramSession& session)
     auto* user = namedCombo(loginFrame, QStringLiteral("Combo5"), true);
     auto* password = namedLineEdit(loginFrame, QStringLiteral("txtSenha"), true);
     auto* codes = namedCombo(loginFrame, QStringLiteral("Combo2"), false);
-    auto* stored = namedLineEdit(loginFrame, QStringLiteral("txtconferesenha"), true);
     codes->hide();
-    stored->hide();
     auto* login = namedButton(loginFrame, QStringLiteral("cmdLogin"), QStringLiteral("Acessar"));
     auto* leave = namedButton(loginFrame, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
     auto* loginForm = new QFormLayout;
