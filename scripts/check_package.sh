@@ -23,13 +23,17 @@ echo "pacote: $(basename "$deb")"
 root="$work/root"
 dpkg -x "$deb" "$root"
 
-# The program, and every library it links resolved on this system.
+# The program and its Access reader, and every library they link resolved on this system.
 program="$root/usr/bin/velorina"
 [ -x "$program" ] || fail "usr/bin/velorina ausente ou não executável"
-if ldd "$program" | grep -q "not found"; then
-    ldd "$program" | grep "not found" >&2
-    fail "bibliotecas não encontradas"
-fi
+reader="$root/usr/bin/velorina-leitor-mdb"
+[ -x "$reader" ] || fail "usr/bin/velorina-leitor-mdb ausente ou não executável"
+for binary in "$program" "$reader"; do
+    if ldd "$binary" | grep -q "not found"; then
+        ldd "$binary" | grep "not found" >&2
+        fail "bibliotecas não encontradas"
+    fi
+done
 
 # The menu entry: valid, named Velorina, in Office, starting the installed program.
 entry="$root/usr/share/applications/velorina.desktop"
