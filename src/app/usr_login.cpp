@@ -222,8 +222,7 @@ void UsrLogin::cmdImportar_Click() {
         FileDialogRequest request;
         request.title = QStringLiteral("Importar banco de dados antigo");
         request.startFolder = context_.store.programFolder();
-        request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
-                           {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+        request.filters = DataStore::databaseFileFilters();
         const QString chosen = context_.prompt.openFile(request);
         if (chosen.isEmpty()) {
             return;
