@@ -414,6 +414,16 @@ void ScenarioRunner::addSteps() {
             }
             return;
         }
+        if (what == u"focus") {
+            requireCount(args, 2, QStringLiteral("expect focus NAME"));
+            if (!find(args.at(1))->hasFocus()) {
+                QWidget* focus = QApplication::focusWidget();
+                fail(QStringLiteral("expected the focus in %1, found it in %2")
+                         .arg(args.at(1), focus == nullptr ? QStringLiteral("nothing")
+                                                           : focus->objectName()));
+            }
+            return;
+        }
         if (what == u"text") {
             requireCount(args, 3, QStringLiteral("expect text NAME \"TEXT\""));
             const QString found = widgetText(find(args.at(1)));
