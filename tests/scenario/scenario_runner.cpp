@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -20,6 +21,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -78,6 +82,24 @@ QString widgetText(QWidget* widget) {
         return widget->windowTitle();
     }
     fail(QStringLiteral("%1 has no text").arg(widget->objectName()));
+}
+
+// Where a person clicks a button: an option or check box only reacts on its mark and its
+// caption, which can be far narrower than the box the layout gives it.
+QPoint clickPoint(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    QStyle::SubElement element;
+    if (qobject_cast<QRadioButton*>(button) != nullptr) {
+        element = QStyle::SE_RadioButtonClickRect;
+    } else if (qobject_cast<QCheckBox*>(button) != nullptr) {
+        element = QStyle::SE_CheckBoxClickRect;
+    } else {
+        return button->rect().center();
+    }
+    return button->style()->subElementRect(element, &option, button).center();
 }
 
 void focusOn(QWidget* widget) {
@@ -259,7 +281,7 @@ void ScenarioRunner::addSteps() {
             fail(args.at(0) + QStringLiteral(" is disabled"));
         }
         focusOn(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
     };
     handlers_[QStringLiteral("choose")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("choose NAME \"item\""));
@@ -280,6 +302,18 @@ void ScenarioRunner::addSteps() {
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         emit combo->textActivated(combo->itemText(index));
+    };
+    // Chooses the Nth entry (from 1) of a combo box, for lists that hold the same text twice.
+    handlers_[QStringLiteral("pick")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("pick NAME N"));
+        auto* combo = findAs<QComboBox>(args.at(0));
+        const int index = args.at(1).toInt() - 1;
+        if (!combo->isEnabled() || !combo->isVisible() || index < 0 || index >= combo->count()) {
+            fail(QStringLiteral("%1 has no entry %2 to pick").arg(args.at(0), args.at(1)));
+        }
+        focusOn(combo);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     };
     handlers_[QStringLiteral("row")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("row NAME N"));
@@ -419,8 +453,8 @@ void ScenarioRunner::addSteps() {
             if (!find(args.at(1))->hasFocus()) {
                 QWidget* focus = QApplication::focusWidget();
                 fail(QStringLiteral("expected the focus in %1, found it in %2")
-                         .arg(args.at(1), focus == nullptr ? QStringLiteral("nothing")
-                                                           : focus->objectName()));
+                         .arg(args.at(1),
+                              focus == nullptr ? QStringLiteral("nothing") : focus->objectName()));
             }
             return;
         }
