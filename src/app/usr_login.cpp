@@ -134,7 +134,7 @@ void UsrLogin::chooseTypedUser() {
     const int index = userIndexForTypedName();
     if (index >= 0 && index != form_[kCodes].currentIndex) {
         users.currentIndex = index;
-        loadStoredPassword(index);
+        chooseUser(index);
     }
 }
 

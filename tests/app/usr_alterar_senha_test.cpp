@@ -46,14 +46,11 @@ class UsersScreenFailureTest : public ::testing::TestWithParam<HelperFailure> {
                            "VALUES (1, 'ana', 'um'), (2, 'bia', 'dois')"));
     }
 
-    // The password column disappears, so that every read of a user's password fails.
-    void breakPasswordColumn() {
+    // The users' table disappears, so that every read of the users fails. Passwords are
+    // never read into the screen, so only the users themselves can fail to be read.
+    void breakUsersTable() {
         SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
         connection.execute(QStringLiteral("DROP TABLE TBSenha"));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE TBSenha (Codigo INTEGER PRIMARY KEY, Usuario VARCHAR(50))"));
-        connection.execute(
-            QStringLiteral("INSERT INTO TBSenha (Codigo, Usuario) VALUES (1, 'ana'), (2, 'bia')"));
     }
 
     TemporaryProgramFolder folder;
@@ -68,12 +65,12 @@ class UsersScreenFailureTest : public ::testing::TestWithParam<HelperFailure> {
 TEST_P(UsersScreenFailureTest, IsReportedUnderTheHelpersName) {
     const HelperFailure& failure = GetParam();
     if (failure.breakBeforeLoading) {
-        breakPasswordColumn();
+        breakUsersTable();
     }
     screen.Form_Load();
     if (!failure.breakBeforeLoading) {
         ASSERT_TRUE(prompt.all().empty());
-        breakPasswordColumn();
+        breakUsersTable();
         screen.Option4_Click();
         Form& form = screen.form();
         form[QStringLiteral("CBUsuario")].currentIndex = 1;
@@ -84,8 +81,9 @@ TEST_P(UsersScreenFailureTest, IsReportedUnderTheHelpersName) {
     }
     failure.event(screen);
 
-    // One report and no other message after it.
-    ASSERT_EQ(prompt.all().size(), 1u);
+    // The helper's report first; when the table was missing from the start, the list
+    // that loads after it reports its own failure too. No other message follows.
+    ASSERT_EQ(prompt.all().size(), failure.breakBeforeLoading ? 2u : 1u);
     const auto& shown = prompt.all().front();
     EXPECT_EQ(shown.icon, MessageIcon::Critical);
     EXPECT_EQ(shown.title, u"KESTRAMUND VADUDIRA!");
@@ -94,8 +92,10 @@ TEST_P(UsersScreenFailureTest, IsReportedUnderTheHelpersName) {
     EXPECT_TRUE(
         lines.contains(QStringLiteral("Procedimento:\t") + QString::fromUtf8(failure.procedure)))
         << shown.text.toStdString();
-    // The screen still lists both users: their list reads no password.
-    EXPECT_EQ(screen.form().at(QStringLiteral("LstUsuarios")).rows.size(), 2u);
+    if (!failure.breakBeforeLoading) {
+        // The list loaded before the failure is left as it was.
+        EXPECT_EQ(screen.form().at(QStringLiteral("LstUsuarios")).rows.size(), 2u);
+    }
     EXPECT_FALSE(store.isOpen());
 }
 
