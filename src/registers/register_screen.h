@@ -20,6 +20,17 @@ struct RegisterColumn {
     QString stored;  // empty: the column stays empty
     QString field;   // empty: nothing is copied from it
     bool hidden = false;
+    // How a stored value is shown in the list (a phone through its display pattern);
+    // null shows it as stored.
+    QString (*display)(const QString&) = nullptr;
+};
+
+// The object names of a register's four buttons.
+struct RegisterButtons {
+    QString registerButton = QStringLiteral("Cadastrar");
+    QString alterButton = QStringLiteral("Alterar");
+    QString deleteButton = QStringLiteral("Excluir");
+    QString clearButton = QStringLiteral("Cmdlimpar");
 };
 
 // A stored column and the field it is written from.
@@ -36,9 +47,10 @@ class RegisterScreen : public Screen {
     inline static const QString kClear = QStringLiteral("Cmdlimpar");
 
     RegisterScreen(const QString& name, ProgramContext& context, QString list,
-                   std::vector<RegisterColumn> columns);
+                   std::vector<RegisterColumn> columns, RegisterButtons buttons = {});
 
     const QString& listName() const { return list_; }
+    const RegisterButtons& buttons() const { return buttons_; }
     const std::vector<RegisterColumn>& columns() const { return columns_; }
 
     virtual void Form_Load() = 0;
@@ -54,7 +66,8 @@ class RegisterScreen : public Screen {
   protected:
     // Empties the list and fills it with the rows sql returns; eachRow sees every record.
     void loadList(const QString& sql,
-                  const std::function<void(const RecordSet&)>& eachRow = nullptr);
+                  const std::function<void(const RecordSet&)>& eachRow = nullptr,
+                  const QVariantList& params = {});
     // Copies the selected row into the fields. False when no row is selected.
     bool copySelectedRow();
     // Empties the fields and lets go of the list's selection, so that the key of an
@@ -85,6 +98,7 @@ class RegisterScreen : public Screen {
 
     QString list_;
     std::vector<RegisterColumn> columns_;
+    RegisterButtons buttons_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
 };

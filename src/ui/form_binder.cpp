@@ -255,6 +255,14 @@ void FormBinder::onActivated(const QString& name, const QString& procedure,
     }
 }
 
+void FormBinder::onDateChanged(const QString& name, const QString& procedure,
+                               const std::function<void()>& event) {
+    if (auto* date = qobject_cast<QDateEdit*>(control(name))) {
+        connect(date, &QDateEdit::dateChanged, this,
+                [this, procedure, event] { run(procedure, event); });
+    }
+}
+
 void FormBinder::onRowClicked(const QString& name, const QString& procedure,
                               const std::function<void()>& event) {
     if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {

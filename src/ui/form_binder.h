@@ -37,6 +37,9 @@ class FormBinder : public QObject {
                      const std::function<void()>& event);
     void onRowClicked(const QString& control, const QString& procedure,
                       const std::function<void()>& event);
+    // A date picker's date changed by the user (not by the screen).
+    void onDateChanged(const QString& control, const QString& procedure,
+                       const std::function<void()>& event);
     // A list's column header clicked; the event receives the column's index.
     void onHeaderClicked(const QString& control, const QString& procedure,
                          const std::function<void(int)>& event);

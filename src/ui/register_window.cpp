@@ -21,10 +21,17 @@ namespace velorina {
 RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
                                const std::vector<RegisterField>& fields, ProgramSession& session,
                                QWidget* parent)
+    : RegisterWindow(
+          std::move(screen), [this, &fields](QWidget*) { return buildFields(fields); }, session,
+          parent) {}
+
+RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
+                               const std::function<QWidget*(QWidget*)>& buildFieldPanel,
+                               ProgramSession& session, QWidget* parent)
     : ScreenWindow(std::move(screen), session, parent) {
     setWindowTitle(screen_->form().text(QStringLiteral("Caption")));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFields(fields));
+    layout->addWidget(buildFieldPanel(this));
     layout->addWidget(buildButtons());
     layout->addWidget(buildList(), 1);
     resize(960, 620);
@@ -60,10 +67,11 @@ QWidget* RegisterWindow::buildButtons() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
-    row->addWidget(namedButton(panel, RegisterScreen::kRegister, QStringLiteral("Cadastrar")));
-    row->addWidget(namedButton(panel, RegisterScreen::kAlter, QStringLiteral("Alterar")));
-    row->addWidget(namedButton(panel, RegisterScreen::kDelete, QStringLiteral("Excluir")));
-    row->addWidget(namedButton(panel, RegisterScreen::kClear, QStringLiteral("Limpar")));
+    const RegisterButtons& names = logic().buttons();
+    row->addWidget(namedButton(panel, names.registerButton, QStringLiteral("Cadastrar")));
+    row->addWidget(namedButton(panel, names.alterButton, QStringLiteral("Alterar")));
+    row->addWidget(namedButton(panel, names.deleteButton, QStringLiteral("Excluir")));
+    row->addWidget(namedButton(panel, names.clearButton, QStringLiteral("Limpar")));
     return panel;
 }
 
@@ -98,13 +106,15 @@ QWidget* RegisterWindow::buildList() {
 void RegisterWindow::wireEvents() {
     RegisterScreen& screen = logic();
     FormBinder& bind = binder();
-    bind.onClicked(RegisterScreen::kRegister, QStringLiteral("Cadastrar_Click"),
+    const RegisterButtons& names = screen.buttons();
+    const QString click = QStringLiteral("_Click");
+    bind.onClicked(names.registerButton, names.registerButton + click,
                    [&screen] { screen.Cadastrar_Click(); });
-    bind.onClicked(RegisterScreen::kAlter, QStringLiteral("Alterar_Click"),
+    bind.onClicked(names.alterButton, names.alterButton + click,
                    [&screen] { screen.Alterar_Click(); });
-    bind.onClicked(RegisterScreen::kDelete, QStringLiteral("Excluir_Click"),
+    bind.onClicked(names.deleteButton, names.deleteButton + click,
                    [&screen] { screen.Excluir_Click(); });
-    bind.onClicked(RegisterScreen::kClear, QStringLiteral("Cmdlimpar_Click"),
+    bind.onClicked(names.clearButton, names.clearButton + click,
                    [&screen] { screen.Cmdlimpar_Click(); });
     bind.onRowClicked(screen.listName(), screen.listName() + QStringLiteral("_Click"),
                       [&screen] { screen.listRowClicked(); });
