@@ -173,9 +173,6 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro do Membro"));
     form_.setText(kWeddingLabel, QStringLiteral("Data  de Casamento"));
     form_.setText(kSpouseLabel, QStringLiteral("Conjuge"));
-    form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
-    form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
-    form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     showMarried(false);
     showStatusText(false);
     showCongregationList(false);
@@ -189,6 +186,9 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
 
 void UsrCadMembros::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaMembros();
+    form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
+    form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
+    form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     setButtons(true, false, false);
     const QDate today = context_.today();
     setPicker(kRegistrationDate, today);

@@ -65,9 +65,9 @@ QGroupBox* optionGroup(QWidget* parent, const QString& name, const QString& titl
     }
     if (extra) {
         layout->addWidget(extra(group), 1);
-    } else {
-        layout->addStretch();
     }
+    // The options keep their own width, so a click on one lands on its caption.
+    layout->addStretch();
     return group;
 }
 

@@ -92,8 +92,14 @@ QWidget* RegisterWindow::buildList() {
             continue;
         }
         // Names and addresses get room; the other columns fit their captions.
-        static const QStringList wide{QStringLiteral("IGREJA SEDE"), QStringLiteral("CONGREAÇÃO"),
-                                      QStringLiteral("ENDEREÇO"), QStringLiteral("EMAIL")};
+        static const QStringList wide{QStringLiteral("IGREJA SEDE"),
+                                      QStringLiteral("CONGREAÇÃO"),
+                                      QStringLiteral("ENDEREÇO"),
+                                      QStringLiteral("EMAIL"),
+                                      QStringLiteral("NOME DO MEMBRO"),
+                                      QStringLiteral("PAI"),
+                                      QStringLiteral("MAE"),
+                                      QStringLiteral("RUA")};
         const QString& caption = columns.at(static_cast<size_t>(i)).caption;
         header->resizeSection(i, wide.contains(caption)
                                      ? 220
