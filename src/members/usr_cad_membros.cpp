@@ -535,9 +535,14 @@ void UsrCadMembros::Alterar_Click() {
 
 void UsrCadMembros::Excluir_Click() {
     trap(QStringLiteral("Excluir"), [this] {
+        if (!loadedCode_) {
+            context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja excluir."),
+                                 MessageIcon::Information);
+            return;
+        }
         const bool yes =
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
-        if (yes && loadedCode_) {
+        if (yes) {
             context_.store.deleteFirstMatch(
                 QStringLiteral("Select * from TBMembros where codigo = ?"), {*loadedCode_});
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
@@ -560,7 +565,8 @@ void UsrCadMembros::Cmdlimpar_Click() {
         }
         showCongregationList(false);
         drawRollNumber();
-        setButtons(true, false, {});
+        // New-member mode: with no member loaded there is nothing to delete either.
+        setButtons(true, false, false);
         showMarried(false);
     });
 }

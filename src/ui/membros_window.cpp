@@ -178,6 +178,13 @@ MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
     : RegisterWindow(std::make_unique<UsrCadMembros>(session.context()), &memberFields, session,
                      parent) {
     resize(1060, 760);
+    // A typed text that happens to equal an entry is not a choice from the drop-down:
+    // leaving the box must not load the member of that name, nor move the focus on.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (combo->lineEdit() != nullptr) {
+            disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
+        }
+    }
     wireMemberEvents();
 }
 
