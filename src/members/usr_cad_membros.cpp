@@ -150,8 +150,6 @@ enum ListPosition : int {
     kPosYear2 = 29,
 };
 
-const QString kActiveMembers = QStringLiteral("Select * from TBMembros where Ativo = 'SIM'");
-
 // A text written to the register is never null.
 QString written(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
@@ -196,7 +194,6 @@ void UsrCadMembros::Form_Load() {
     setPicker(kPicker2, today);
     drawRollNumber();
     trap(QStringLiteral("form_load"), [this] { fillLookups(); });
-    CarregaMembros();
     choose(kAttendanceGroup, QString());
     LoadMembros();
 }
@@ -249,25 +246,16 @@ void UsrCadMembros::drawRollNumber() {
 
 // ---- Member list and name box ---------------------------------------------------------
 
+// Fills the member list and the name box's drop-down (with the codes in step) with the
+// active members, in record order, from one reading of the register.
 void UsrCadMembros::LoadMembros() {
-    trap(QStringLiteral("LoadMembros"), [this] { loadList(kActiveMembers); });
-}
-
-void UsrCadMembros::CarregaMembros() {
-    trap(QStringLiteral("CarregaMembros"), [this] {
+    trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
         std::vector<qint64> codes;
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(kActiveMembers, CursorUse::List);
-        RecordSet& rs = store.rs();
-        names.reserve(rs.recordCount());
-        codes.reserve(static_cast<size_t>(rs.recordCount()));
-        for (; !rs.eof(); rs.moveNext()) {
+        loadList(activeMembersSelect(), [&names, &codes](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-        }
-        store.FechaDB();
+        });
         ControlState& box = form_[kName];
         box.items = std::move(names);
         box.currentIndex = -1;
@@ -275,13 +263,24 @@ void UsrCadMembros::CarregaMembros() {
     });
 }
 
+// The columns the member list shows, of the active members.
+QString UsrCadMembros::activeMembersSelect() const {
+    QStringList stored;
+    for (const RegisterColumn& column : columns()) {
+        if (!column.stored.isEmpty()) {
+            stored << column.stored;
+        }
+    }
+    return QStringLiteral("Select %1 from TBMembros where Ativo = 'SIM'").arg(stored.join(u", "));
+}
+
 void UsrCadMembros::CBMembro_Click() {
     trap(QStringLiteral("CBMembro_Click"), [this] {
         const QString name = form_.text(kName);
         setPicker(kPicker2, context_.today());
         trap(QStringLiteral("LoadMembrosClick"), [this, &name] {
-            loadList(kActiveMembers + QStringLiteral(" and Membro = ? order by Codigo"), nullptr,
-                     {name});
+            loadList(activeMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
+                     nullptr, {name});
         });
         // A typed name that no active member has loads nothing: the screen stays as it was.
         if (form_[kList].rows.empty()) {
@@ -491,7 +490,6 @@ void UsrCadMembros::Cadastrar_Click() {
         setPicker(kPicker1, context_.today());
         LoadMembros();
         drawRollNumber();
-        CarregaMembros();
     });
 }
 
@@ -527,7 +525,6 @@ void UsrCadMembros::Alterar_Click() {
         Limpar();
         drawRollNumber();
         setPicker(kPicker1, context_.today());
-        CarregaMembros();
         LoadMembros();
         setButtons(true, false, false);
     });
@@ -548,7 +545,6 @@ void UsrCadMembros::Excluir_Click() {
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
             LoadMembros();
-            CarregaMembros();
         }
         setButtons(true, false, false);
         Limpar();

@@ -54,7 +54,7 @@ class UsrCadMembros : public RegisterScreen {
 
   private:
     void LoadMembros();
-    void CarregaMembros();
+    QString activeMembersSelect() const;
     void drawRollNumber();
     void fillLookups();
     void VerMembro();

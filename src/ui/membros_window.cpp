@@ -92,6 +92,9 @@ QWidget* memberFields(QWidget* window) {
     const auto edit = [panel](const QString& name) { return namedLineEdit(panel, name); };
 
     QComboBox* name = namedCombo(panel, QStringLiteral("CbMembro"), true);
+    // Thousands of names: the box's width is not measured on them.
+    name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    name->setMinimumContentsLength(30);
     place(label(QStringLiteral("Nome"), name), name, 0, 0, 2);
     QLineEdit* roll = edit(QStringLiteral("txtregistro"));
     place(label(QStringLiteral("Registro n."), roll), roll, 0, 2, 1);
