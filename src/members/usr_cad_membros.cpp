@@ -165,8 +165,8 @@ QString memberPhoneDisplay(const QString& stored) {
 }
 
 UsrCadMembros::UsrCadMembros(ProgramContext& context)
-    : RegisterScreen(QStringLiteral("UsrCadMembros"), context, kList, memberColumns(),
-                     memberButtons()),
+    : RegisterScreen(QStringLiteral("UsrCadMembros"), context, QStringLiteral("TBMembros"), kList,
+                     memberColumns(), memberButtons()),
       numbering_(context.store) {
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro do Membro"));
     form_.setText(kWeddingLabel, QStringLiteral("Data  de Casamento"));
@@ -292,7 +292,7 @@ void UsrCadMembros::CBMembro_Click() {
     });
 }
 
-void UsrCadMembros::listRowClicked() {
+void UsrCadMembros::listRowChosen() {
     trap(QStringLiteral("LstMembros_ItemClick"), [this] {
         if (form_[kSingle].checked || form_[kOther].checked) {
             showMarried(false);
@@ -319,7 +319,7 @@ void UsrCadMembros::VerMembro() {
         if (!isCode) {
             return;
         }
-        loadedCode_ = code;
+        holdKey(code);
         setButtons(false, true, true);
 
         form_.setText(kName, cell(kPosName));
@@ -495,7 +495,7 @@ void UsrCadMembros::Cadastrar_Click() {
 
 void UsrCadMembros::Alterar_Click() {
     trap(QStringLiteral("cmdAlterarMembro_Click"), [this] {
-        if (!loadedCode_) {
+        if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja alterar."),
                                  MessageIcon::Information);
             return;
@@ -511,7 +511,7 @@ void UsrCadMembros::Alterar_Click() {
         DataStore& store = context_.store;
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                            CursorUse::Lookup, {*loadedCode_});
+                            CursorUse::Lookup, {*heldKey()});
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
             writeMember(rs, false);
             rs.update();
@@ -532,7 +532,7 @@ void UsrCadMembros::Alterar_Click() {
 
 void UsrCadMembros::Excluir_Click() {
     trap(QStringLiteral("Excluir"), [this] {
-        if (!loadedCode_) {
+        if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja excluir."),
                                  MessageIcon::Information);
             return;
@@ -541,7 +541,7 @@ void UsrCadMembros::Excluir_Click() {
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
         if (yes) {
             context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBMembros where codigo = ?"), {*loadedCode_});
+                QStringLiteral("Select * from TBMembros where codigo = ?"), {*heldKey()});
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
             LoadMembros();
@@ -571,7 +571,7 @@ void UsrCadMembros::Cmdlimpar_Click() {
 // masks again, as when the screen opened.
 void UsrCadMembros::Limpar() {
     trap(QStringLiteral("Limpar"), [this] {
-        loadedCode_.reset();
+        holdKey(std::nullopt);
         form_[kList].selectedRow = -1;
         setListText(kName, QString());
         for (const QString& list : {kDay1, kMonth1, kYear1}) {

@@ -16,7 +16,7 @@ namespace velorina {
 //
 // New-member mode: Register on, Alter and Delete off, the roll number box holds the next
 // number. Editing mode: a member is loaded, Register off, Alter and Delete act on the
-// loaded member's code and on nothing else.
+// loaded member's code (the held key) and on nothing else.
 class UsrCadMembros : public RegisterScreen {
   public:
     explicit UsrCadMembros(ProgramContext& context);
@@ -26,7 +26,7 @@ class UsrCadMembros : public RegisterScreen {
     void Alterar_Click() override;    // Alter
     void Excluir_Click() override;    // Delete
     void Cmdlimpar_Click() override;  // Clear
-    void listRowClicked() override;   // a row of the member list chosen
+    void listRowChosen() override;    // a row of the member list chosen
 
     // A name chosen in the name box's drop-down: loads the first active member of it.
     void CBMembro_Click();
@@ -48,9 +48,6 @@ class UsrCadMembros : public RegisterScreen {
     void Optcongregacao_Click();
     // Any option button clicked: it is chosen alone in its group, with that choice's effect.
     void optionClicked(const QString& option);
-
-    // The loaded member's code, in editing mode.
-    std::optional<qint64> loadedMember() const { return loadedCode_; }
 
   private:
     void LoadMembros();
@@ -83,7 +80,6 @@ class UsrCadMembros : public RegisterScreen {
     QDate pickerDate(const QString& picker) const;
 
     MemberRollNumbering numbering_;
-    std::optional<qint64> loadedCode_;
     std::vector<qint64> nameCodes_;                // the name box's names' codes, in step
     std::vector<std::pair<int, QString>> months_;  // TBMeses: code and name, in record order
 };

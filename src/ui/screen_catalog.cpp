@@ -4,6 +4,7 @@
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
+#include "ui/movimentacao_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
 
@@ -23,6 +24,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCadMembros"), [](ProgramSession& s, QWidget* parent) {
         return new MembrosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
+        return new MovimentacaoWindow(s, parent);
     });
 }
 
