@@ -176,7 +176,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     showCongregationList(false);
     for (const QStringList* group :
          {&kMaritalGroup, &kLiteracyGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
-        choose(*group, QString());
+        checkOption(*group, QString());
     }
 }
 
@@ -194,7 +194,7 @@ void UsrCadMembros::Form_Load() {
     setPicker(kPicker2, today);
     drawRollNumber();
     trap(QStringLiteral("form_load"), [this] { fillLookups(); });
-    choose(kAttendanceGroup, QString());
+    checkOption(kAttendanceGroup, QString());
     LoadMembros();
 }
 
@@ -348,21 +348,21 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kEmail, cell(kPosEmail));
         form_.setText(kOccupation, cell(kPosOccupation));
         if (cell(kPosLiteracy) == u"ALFABETIZADO") {
-            choose(kLiteracyGroup, kLiterate);
+            checkOption(kLiteracyGroup, kLiterate);
         } else if (cell(kPosLiteracy) == u"NÃO ALFABETIZADO") {
-            choose(kLiteracyGroup, kNotLiterate);
+            checkOption(kLiteracyGroup, kNotLiterate);
         }
         form_.setText(kNationality, cell(kPosNationality));
         if (cell(kPosCommunicant) == kYes) {
-            choose(kCommunicantGroup, kCommunicant);
+            checkOption(kCommunicantGroup, kCommunicant);
         } else if (cell(kPosCommunicant) == kNo) {
-            choose(kCommunicantGroup, kNotCommunicant);
+            checkOption(kCommunicantGroup, kNotCommunicant);
         }
         if (cell(kPosAttends) == u"SEDE") {
-            choose(kAttendanceGroup, kMainChurch);
+            checkOption(kAttendanceGroup, kMainChurch);
             showCongregationList(false);
         } else {
-            choose(kAttendanceGroup, kCongregation);
+            checkOption(kAttendanceGroup, kCongregation);
             showCongregationList(true);
             setListText(kCongregations, cell(kPosAttends));
         }
@@ -374,9 +374,9 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kBirthplace, cell(kPosBirthplace));
         form_.setText(kMinute, cell(kPosMinute));
         if (cell(kPosSex) == u"M") {
-            choose(kSexGroup, kMale);
+            checkOption(kSexGroup, kMale);
         } else if (cell(kPosSex) == u"F") {
-            choose(kSexGroup, kFemale);
+            checkOption(kSexGroup, kFemale);
         }
         form_.setText(kSpouse, cell(kPosSpouse));
         setListText(kDay2, cell(kPosDay2));
@@ -521,7 +521,7 @@ void UsrCadMembros::Alterar_Click() {
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);
         showCongregationList(false);
-        choose(kLiteracyGroup, QString());
+        checkOption(kLiteracyGroup, QString());
         Limpar();
         drawRollNumber();
         setPicker(kPicker1, context_.today());
@@ -557,7 +557,7 @@ void UsrCadMembros::Cmdlimpar_Click() {
     trap(QStringLiteral("Cmdlimpar_Click"), [this] {
         Limpar();
         for (const QStringList* group : {&kMaritalGroup, &kCommunicantGroup, &kAttendanceGroup}) {
-            choose(*group, QString());
+            checkOption(*group, QString());
         }
         showCongregationList(false);
         drawRollNumber();
@@ -584,7 +584,7 @@ void UsrCadMembros::Limpar() {
         showStatusText(false);
         form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
         form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
-        choose(kSexGroup, QString());
+        checkOption(kSexGroup, QString());
         setPicker(kRegistrationDate, context_.today());
     });
 }
@@ -802,12 +802,6 @@ QDate UsrCadMembros::pickerDate(const QString& picker) const {
 
 // ---- Options --------------------------------------------------------------------------
 
-void UsrCadMembros::choose(const QStringList& group, const QString& option) {
-    for (const QString& member : group) {
-        form_[member].checked = member == option;
-    }
-}
-
 void UsrCadMembros::showMarried(bool married) {
     for (const QString& control :
          {kWeddingLabel, kPicker2, kDay2, kMonth2, kYear2, kSpouseLabel, kSpouse}) {
@@ -837,7 +831,7 @@ void UsrCadMembros::optionClicked(const QString& option) {
     } else {
         for (const QStringList* group : {&kLiteracyGroup, &kSexGroup, &kCommunicantGroup}) {
             if (group->contains(option)) {
-                choose(*group, option);
+                checkOption(*group, option);
             }
         }
     }
@@ -845,34 +839,34 @@ void UsrCadMembros::optionClicked(const QString& option) {
 
 void UsrCadMembros::Option1_Click() {
     trap(QStringLiteral("Option1_Click"), [this] {
-        choose(kMaritalGroup, kMarried);
+        checkOption(kMaritalGroup, kMarried);
         showMarried(true);
         showStatusText(false);
     });
 }
 
 void UsrCadMembros::Option2_Click() {
-    choose(kMaritalGroup, kSingle);
+    checkOption(kMaritalGroup, kSingle);
     showMarried(false);
     showStatusText(false);
 }
 
 void UsrCadMembros::Option3_Click() {
     trap(QStringLiteral("Option3_Click"), [this] {
-        choose(kMaritalGroup, kOther);
+        checkOption(kMaritalGroup, kOther);
         showMarried(false);
         showStatusText(true);
     });
 }
 
 void UsrCadMembros::Optsede_Click() {
-    choose(kAttendanceGroup, kMainChurch);
+    checkOption(kAttendanceGroup, kMainChurch);
     showCongregationList(false);
 }
 
 void UsrCadMembros::Optcongregacao_Click() {
     trap(QStringLiteral("Optcongregacao_Click"), [this] {
-        choose(kAttendanceGroup, kCongregation);
+        checkOption(kAttendanceGroup, kCongregation);
         showCongregationList(true);
         form_.setFocus(kCongregations);
     });

@@ -63,7 +63,6 @@ class UsrCadMembros : public RegisterScreen {
     void showMarried(bool married);
     void showStatusText(bool shown);
     void showCongregationList(bool shown);
-    void choose(const QStringList& group, const QString& option);
 
     QString monthName(int number) const;
     int monthNumber(const QString& name) const;

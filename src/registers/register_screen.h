@@ -25,16 +25,16 @@ struct RegisterColumn {
     QString (*display)(const QString&) = nullptr;
 };
 
-// The object names of a register's four buttons.
-struct RegisterButtons {
-    QString registerButton = QStringLiteral("Cadastrar");
-    QString alterButton = QStringLiteral("Alterar");
-    QString deleteButton = QStringLiteral("Excluir");
-    QString clearButton = QStringLiteral("Cmdlimpar");
-};
-
 // A stored column and the field it is written from.
 using ColumnSource = std::pair<QString, QString>;
+
+// The object names of a register's buttons; an empty name leaves that button out.
+struct RegisterButtons {
+    QString registerName = QStringLiteral("Cadastrar");
+    QString alterName = QStringLiteral("Alterar");
+    QString deleteName = QStringLiteral("Excluir");
+    QString clearName = QStringLiteral("Cmdlimpar");
+};
 
 // What the register screens (church, congregations, ...) share: the fields, a list of
 // the stored rows, the Register, Alter, Delete and Clear buttons, and sorting the list by a
@@ -54,7 +54,7 @@ class RegisterScreen : public Screen {
     inline static const QString kClear = QStringLiteral("Cmdlimpar");
 
     // table: the stored table the register keeps. columns: the list's columns; the first
-    // one holds the row's key. buttons: the object names of its four buttons.
+    // one holds the row's key. buttons: the names of its buttons.
     RegisterScreen(const QString& name, ProgramContext& context, QString table, QString list,
                    std::vector<RegisterColumn> columns, RegisterButtons buttons = {});
 
@@ -73,6 +73,9 @@ class RegisterScreen : public Screen {
     // A row chosen in the list, by a click or by the keyboard: Register off, Alter and
     // Delete on, and the row loaded into the fields. A screen may do more.
     virtual void listRowChosen();
+    // A field's own event: an option clicked, an entry chosen in a combo box, a button
+    // beside the fields pressed. The screens that have such events handle them here.
+    virtual void controlEvent(const QString& control) { static_cast<void>(control); }
     // Sorts the list on a column as text: ascending, or reversed when the list is
     // already sorted on that column. The selected row stays selected.
     void listHeaderClicked(int column);
@@ -82,6 +85,21 @@ class RegisterScreen : public Screen {
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr,
                   const QVariantList& params = {});
+    // Adds to the list the rows sql returns, showing the given stored columns in its
+    // columns (for lists that gather rows of more than one table).
+    void appendRows(const QString& sql, const QStringList& stored, const QVariantList& params = {});
+    // Reads the given columns of every row sql returns, as texts, in storage order.
+    std::vector<QStringList> readRows(const QString& sql, const QStringList& stored,
+                                      const QVariantList& params = {});
+    // Reads one column of every row sql returns.
+    QStringList readColumn(const QString& sql, const QString& stored,
+                           const QVariantList& params = {});
+    // Gives a combo box new entries; its text stays and no entry is chosen.
+    void setItems(const QString& combo, const QStringList& items);
+    // Checks one option and unchecks the others of its choice (an empty chosen unchecks all).
+    void checkOption(const QStringList& choice, const QString& chosen);
+    // The checked option of a choice, or an empty text.
+    QString checkedOption(const QStringList& choice) const;
     // Copies the row selected in the list into the fields and holds its key. False when no
     // row is selected; the fields and the held key then stay as they were.
     bool loadSelectedRow();

@@ -5,8 +5,11 @@
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
 #include "ui/movimentacao_window.h"
+#include "ui/oficiais_window.h"
+#include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
+#include "ui/year_positions_windows.h"
 
 namespace velorina {
 
@@ -24,6 +27,18 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCadMembros"), [](ProgramSession& s, QWidget* parent) {
         return new MembrosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
+        return new PastoresWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadOficiais"), [](ProgramSession& s, QWidget* parent) {
+        return new OficiaisWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCargosConselho"), [](ProgramSession& s, QWidget* parent) {
+        return new CargosConselhoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
+        return new JuntaWindow(s, parent);
     });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);
