@@ -1,6 +1,5 @@
 #include "app/usr_alterar_senha.h"
 
-#include "app/password_hash.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
@@ -10,7 +9,6 @@ namespace {
 
 const QString kUsers = QStringLiteral("CBUsuario");
 const QString kCodes = QStringLiteral("CBCodigos");
-const QString kStored = QStringLiteral("CBSenhas");
 const QString kList = QStringLiteral("LstUsuarios");
 
 const QStringList& textFields() {
@@ -31,7 +29,6 @@ UsrAlterarSenha::UsrAlterarSenha(ProgramContext& context)
     form_[kList].headers = {QStringLiteral("Codigo"), QStringLiteral("USUÁRIOS"),
                             QStringLiteral("SENHA")};
     form_.setVisible(kCodes, false);
-    form_.setVisible(kStored, false);
     form_.setVisible(QStringLiteral("Frame1"), true);
     form_.setVisible(QStringLiteral("Frame2"), false);
     form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
@@ -50,17 +47,14 @@ void UsrAlterarSenha::Form_Load() {
 void UsrAlterarSenha::LoadSenha() {
     ControlState& users = form_[kUsers];
     ControlState& codes = form_[kCodes];
-    ControlState& stored = form_[kStored];
     users.items.clear();
     codes.items.clear();
-    stored.items.clear();
     DataStore& store = context_.store;
     store.AbreDB();
     store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         users.items << rs.text(QStringLiteral("Usuario"));
         codes.items << rs.text(QStringLiteral("codigo"));
-        stored.items << rs.text(QStringLiteral("senha"));
     }
     store.FechaDB();
 }
@@ -120,7 +114,8 @@ void UsrAlterarSenha::versenha() {
     if (index < 0) {
         return;
     }
-    // Read afresh: the stored password may have changed since the screen was loaded.
+    // The user may have been deleted since the screen was loaded. The stored password is
+    // never read into the screen: the check asks the store.
     const qint64 code = form_[kCodes].items.at(index).toLongLong();
     DataStore& store = context_.store;
     store.AbreDB();
@@ -128,8 +123,6 @@ void UsrAlterarSenha::versenha() {
                         {code});
     if (!store.rs().eof()) {
         chosenCode_ = code;
-        form_[kStored].currentIndex = index;
-        form_[kStored].text = store.rs().text(QStringLiteral("senha"));
     }
     store.FechaDB();
 }
@@ -156,9 +149,9 @@ void UsrAlterarSenha::CadastraSenha_Click() {
 void UsrAlterarSenha::cmdalterasenha_Click() {
     trap(QStringLiteral("cmdalterasenha_Click"), [this] {
         versenha();
-        const QString stored = form_[kStored].text;
         if (chosenCode_ < 0 ||
-            !passwordMatches(form_.text(QStringLiteral("txtsenhaanterior")), stored)) {
+            !UserAccounts(context_.store)
+                 .passwordIsRight(chosenCode_, form_.text(QStringLiteral("txtsenhaanterior")))) {
             context_.prompt.tell(QStringLiteral("Senha anterior não confere "),
                                  MessageIcon::Exclamation);
             form_.setFocus(QStringLiteral("txtsenhaanterior"));

@@ -33,7 +33,8 @@ class UsrLogin : public Screen {
 
   private:
     void loadUsers();
-    void loadStoredPassword(int index);
+    void chooseUser(int index);
+    void protectClearPasswords();
     int userIndexForTypedName() const;
     void showFirstUserOffer(bool offer);
     void enterMainMenu();

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
+    velorina::setUpProgramIdentity(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
     QString shots = qEnvironmentVariable("VELORINA_SHOTS_DIR");
