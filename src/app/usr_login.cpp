@@ -9,6 +9,8 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 
+#include <algorithm>
+
 namespace velorina {
 namespace {
 
@@ -117,16 +119,48 @@ int UsrLogin::userIndexForTypedName() const {
     return static_cast<int>(users.items.indexOf(users.text));
 }
 
+// Some user's name is longer and still begins with the typed text ("ana" typed, "anabela"
+// registered): the person may still be typing it.
+bool UsrLogin::typedNameGoesOn() const {
+    const ControlState& users = form_.at(kUser);
+    return std::any_of(users.items.cbegin(), users.items.cend(), [&](const QString& name) {
+        return name.size() > users.text.size() && name.startsWith(users.text);
+    });
+}
+
+// The user whose name is exactly the typed text, if there is one, is chosen.
+void UsrLogin::chooseTypedUser() {
+    ControlState& users = form_[kUser];
+    const int index = userIndexForTypedName();
+    if (index >= 0 && index != form_[kCodes].currentIndex) {
+        users.currentIndex = index;
+        chooseUser(index);
+    }
+}
+
 void UsrLogin::Combo5_Change() {
     ControlState& users = form_[kUser];
     lowerCaseKeepingCaret(users);
-    // A complete user name typed in chooses that user, and the password comes next.
+    // A complete user name typed in chooses that user, and the password comes next; while
+    // a longer name still begins with it, the box waits for more letters, Enter or a move.
     const int index = static_cast<int>(users.items.indexOf(users.text));
-    if (index >= 0) {
+    if (index >= 0 && !typedNameGoesOn()) {
         users.currentIndex = index;
         chooseUser(index);
         form_.setFocus(kPassword);
     }
+}
+
+void UsrLogin::Combo5_KeyPress_Enter() {
+    if (userIndexForTypedName() < 0) {
+        return;
+    }
+    chooseTypedUser();
+    form_.setFocus(kPassword);
+}
+
+void UsrLogin::Combo5_LostFocus() {
+    chooseTypedUser();
 }
 
 void UsrLogin::txtSenha_Change() {
@@ -212,8 +246,7 @@ void UsrLogin::cmdImportar_Click() {
         FileDialogRequest request;
         request.title = QStringLiteral("Importar banco de dados antigo");
         request.startFolder = context_.store.programFolder();
-        request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
-                           {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+        request.filters = DataStore::databaseFileFilters();
         const QString chosen = context_.prompt.openFile(request);
         if (chosen.isEmpty()) {
             return;

@@ -103,19 +103,44 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
 }
 
 void RegisterScreen::loadList(const QString& sql,
-                              const std::function<void(const RecordSet&)>& eachRow) {
+                              const std::function<void(const RecordSet&)>& eachRow,
+                              const QVariantList& params) {
     ControlState& list = form_[list_];
     list.clearRows();
     std::vector<QStringList> rows;
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(sql, CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (const RegisterColumn& column : columns_) {
-            cells << (column.stored.isEmpty() ? QString() : rs.text(column.stored));
+    store.openRecordSet(sql, CursorUse::List, params);
+    RecordSet& rs = store.rs();
+    // Each stored column's position is found once, not once per row.
+    std::vector<int> positions;
+    positions.reserve(columns_.size());
+    for (const RegisterColumn& column : columns_) {
+        int position = -1;
+        for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
+            if (rs.fieldName(i).compare(column.stored, Qt::CaseInsensitive) == 0) {
+                position = i;
+                break;
+            }
         }
-        rows.push_back(cells);
+        if (position < 0 && !column.stored.isEmpty()) {
+            rs.text(column.stored);  // reports the missing column
+        }
+        positions.push_back(position);
+    }
+    rows.reserve(static_cast<size_t>(rs.recordCount()));
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(columns_.size()));
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int position = positions[i];
+            QString cell = position < 0 ? QString() : rs.text(position);
+            if (columns_[i].display != nullptr) {
+                cell = columns_[i].display(cell);
+            }
+            cells << cell;
+        }
+        rows.push_back(std::move(cells));
         if (eachRow) {
             eachRow(rs);
         }

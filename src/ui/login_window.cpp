@@ -98,6 +98,10 @@ LoginWindow::LoginWindow(ProgramSession& session)
                      [&screen] { screen.Combo5_Click(); });
     bind.onTextEdited(QStringLiteral("Combo5"), QStringLiteral("Combo5_Change"),
                       [&screen] { screen.Combo5_Change(); });
+    bind.onReturnPressed(QStringLiteral("Combo5"), QStringLiteral("Combo5_KeyPress"),
+                         [&screen] { screen.Combo5_KeyPress_Enter(); });
+    bind.onFocusLost(QStringLiteral("Combo5"), QStringLiteral("Combo5_LostFocus"),
+                     [&screen] { screen.Combo5_LostFocus(); });
     bind.onTextEdited(QStringLiteral("txtSenha"), QStringLiteral("txtSenha_Change"),
                       [&screen] { screen.txtSenha_Change(); });
     bind.onClicked(QStringLiteral("cmdLogin"), QStringLiteral("cmdLogin_Click"),

@@ -4,6 +4,7 @@
 #include "ui/dados_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/membros_window.h"
 #include "ui/movimentacao_window.h"
 #include "ui/oficiais_window.h"
 #include "ui/pastores_window.h"
@@ -24,6 +25,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadMembros"), [](ProgramSession& s, QWidget* parent) {
+        return new MembrosWindow(s, parent);
     });
     session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
         return new PastoresWindow(s, parent);
