@@ -40,7 +40,9 @@ MessageAnswer QtPrompt::message(const QString& text, const QString& title, Messa
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-QString QtPrompt::openFile(const FileDialogRequest& request) {
+namespace {
+
+QString qtFilters(const FileDialogRequest& request) {
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
         const QString pattern = filter.pattern == u"*.*" ? QStringLiteral("*") : filter.pattern;
@@ -49,9 +51,21 @@ QString QtPrompt::openFile(const FileDialogRequest& request) {
                         : filter.label.section(u'(', 0, 0).trimmed() + QStringLiteral(" (") +
                               pattern + u')');
     }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+QString QtPrompt::openFile(const FileDialogRequest& request) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                        request.startFolder, filters.join(QStringLiteral(";;")),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+                                        request.startFolder, qtFilters(request), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString QtPrompt::saveFile(const FileDialogRequest& request) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, qtFilters(request), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 void QtPrompt::progress(const QString& text, int done, int total) {

@@ -4,6 +4,7 @@
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/program_session.h"
+#include "ui/report_console_window.h"
 #include "ui/users_window.h"
 
 namespace velorina {
@@ -20,6 +21,9 @@ void addRegisterScreens(ProgramSession& session) {
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
     });
+    session.addScreen(
+        QStringLiteral("UsrRelAniversarioSede"),
+        [](ProgramSession& s, QWidget* parent) { return new ReportConsoleWindow(s, parent); });
 }
 
 }  // namespace velorina
