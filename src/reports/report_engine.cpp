@@ -26,7 +26,9 @@ constexpr qreal kHeaderMm = 24;
 constexpr qreal kFooterMm = 9;
 constexpr qreal kCellGapMm = 1.5;
 // Text narrower than its column is never squeezed beyond this.
-constexpr qreal kNarrowestStretch = 0.6;
+constexpr qreal kNarrowestStretch = 0.5;
+// ... and its letters never made smaller than this.
+constexpr qreal kSmallestShrink = 0.75;
 
 QFont reportFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -165,13 +167,16 @@ class PagePainter {
             painter_.drawText(QPointF(x, baseline), text.left(fits));
             return;
         }
-        const qreal stretch = std::max(width / advance, kNarrowestStretch);
-        const QString shown = stretch > kNarrowestStretch
-                                  ? text
-                                  : detail_.elidedText(text, Qt::ElideRight, width / stretch);
+        // Narrowed first; past the narrowest stretch the letters also get smaller, and
+        // only past the smallest size is the text shortened.
+        const qreal fit = width / advance;
+        const qreal yScale = std::clamp(fit / kNarrowestStretch, kSmallestShrink, 1.0);
+        const qreal xScale = std::max(fit, kNarrowestStretch * yScale);
+        const QString shown =
+            fit >= xScale ? text : detail_.elidedText(text, Qt::ElideRight, width / xScale);
         painter_.save();
         painter_.translate(x, baseline);
-        painter_.scale(stretch, 1);
+        painter_.scale(xScale, yScale);
         painter_.drawText(QPointF(0, 0), shown);
         painter_.restore();
     }
