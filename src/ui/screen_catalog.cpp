@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/movimentacao_window.h"
 #include "ui/program_session.h"
 #include "ui/report_console_window.h"
 #include "ui/users_window.h"
@@ -24,6 +25,9 @@ void addRegisterScreens(ProgramSession& session) {
     session.addScreen(
         QStringLiteral("UsrRelAniversarioSede"),
         [](ProgramSession& s, QWidget* parent) { return new ReportConsoleWindow(s, parent); });
+    session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
+        return new MovimentacaoWindow(s, parent);
+    });
 }
 
 }  // namespace velorina
