@@ -105,6 +105,7 @@ void UsrRelAniversarioSede::fillCombo(const QString& sql, const QString& column,
 
 void UsrRelAniversarioSede::Form_Load() {
     form_.setText(QStringLiteral("DtpAssembleia"), formatShortDate(context_.today()));
+    form_.setText(QStringLiteral("Text2"), QStringLiteral("3"));
     SchemaUpgrade(context_.store).AtualizaInstrucao();
     // The member list is always of one place; the main church is offered beside the
     // congregations so the list can come back to it.
