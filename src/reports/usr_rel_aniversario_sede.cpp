@@ -84,7 +84,12 @@ UsrRelAniversarioSede::UsrRelAniversarioSede(ProgramContext& context, ReportView
     for (const QString& list : kShownLists) {
         form_.setVisible(list, false);
     }
-    form_.setVisible(kLstDados, false);
+    // Values the reports read but nobody edits stay out of sight.
+    for (const char16_t* hidden :
+         {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA", u"CBDizimos", u"CBCampo", u"CBTipo",
+          u"cbcodigo", u"CBcodmembro", u"cbdia", u"CBAno", u"Text2", u"Text4", u"LstDados"}) {
+        form_.setVisible(QString::fromUtf16(hidden), false);
+    }
 }
 
 // ----- Opening -----
