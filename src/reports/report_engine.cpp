@@ -4,11 +4,13 @@
 #include "reports/report_logo.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
 
 #include <cmath>
@@ -42,10 +44,6 @@ bool onlyUnderscores(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'_'; });
 }
 
-bool isLatin1(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
 // Paints one report on one device: sizes in the device's own units.
 class PagePainter {
   public:
@@ -65,13 +63,9 @@ class PagePainter {
             x += mm(column.widthMm);
         }
         lineHeight_ = std::ceil(detail_.lineSpacing() * 1.08);
+        glyphs_ = QRawFont::fromFont(detailFont_);
+        glyphs_.setPixelSize(detailFont_.pointSizeF() * painter.device()->logicalDpiY() / 72.0);
         underscoreAdvance_ = detail_.horizontalAdvance(u'_');
-        // The widest character of the Latin-1 set bounds a text's width without measuring it.
-        for (char16_t c = 0x20; c < 0x100; ++c) {
-            if (c < 0x7F || c >= 0xA0) {
-                widestLatin1_ = std::max(widestLatin1_, detail_.horizontalAdvance(QChar(c)));
-            }
-        }
     }
 
     qreal mm(qreal millimetres) const { return millimetres * unit_; }
@@ -153,11 +147,45 @@ class PagePainter {
     // Draws text in a column of the given width: whole when it fits, a rule of underscores
     // cut to the column, any other text narrowed to fit and, past that, shortened.
     void cell(const QString& text, qreal x, qreal baseline, qreal width) {
-        if (isLatin1(text) && text.size() * widestLatin1_ <= width) {
-            painter_.drawText(QPointF(x, baseline), text);
+        // Detail texts are drawn as glyph runs: the font's glyphs and advances are looked
+        // up directly, without the full text layout a plain drawText makes for each call.
+        QGlyphRun run;
+        const qreal advance = glyphRun(text, run);
+        if (advance < 0) {
+            drawFitted(text, x, baseline, width, detail_.horizontalAdvance(text));
             return;
         }
-        const qreal advance = detail_.horizontalAdvance(text);
+        if (advance <= width) {
+            painter_.drawGlyphRun(QPointF(x, baseline), run);
+            return;
+        }
+        drawFitted(text, x, baseline, width, advance);
+    }
+
+    // The glyphs of text laid side by side; returns their width, or -1 when the font
+    // lacks a character (the text is then drawn with the usual font fallback).
+    qreal glyphRun(const QString& text, QGlyphRun& run) const {
+        const QList<quint32> indexes = glyphs_.glyphIndexesForString(text);
+        if (indexes.size() != text.size() || indexes.contains(0u)) {
+            return -1;
+        }
+        const QList<QPointF> advances = glyphs_.advancesForGlyphIndexes(indexes);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        qreal x = 0;
+        for (const QPointF& step : advances) {
+            positions.append(QPointF(x, 0));
+            x += step.x();
+        }
+        run.setRawFont(glyphs_);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        return x;
+    }
+
+    // Draws text too wide for its column: a rule of underscores cut to the column, any
+    // other text narrowed to fit and, past that, shortened.
+    void drawFitted(const QString& text, qreal x, qreal baseline, qreal width, qreal advance) {
         if (advance <= width) {
             painter_.drawText(QPointF(x, baseline), text);
             return;
@@ -192,7 +220,7 @@ class PagePainter {
     std::vector<qreal> columnWidth_;
     qreal lineHeight_ = 0;
     qreal underscoreAdvance_ = 1;
-    qreal widestLatin1_ = 0;
+    QRawFont glyphs_;
 };
 
 QPageLayout wholeA4() {
