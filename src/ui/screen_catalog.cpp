@@ -4,9 +4,12 @@
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/movimentacao_window.h"
+#include "ui/oficiais_window.h"
+#include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/report_console_window.h"
 #include "ui/users_window.h"
+#include "ui/year_positions_windows.h"
 
 namespace velorina {
 
@@ -21,6 +24,18 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
+        return new PastoresWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadOficiais"), [](ProgramSession& s, QWidget* parent) {
+        return new OficiaisWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCargosConselho"), [](ProgramSession& s, QWidget* parent) {
+        return new CargosConselhoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
+        return new JuntaWindow(s, parent);
     });
     session.addScreen(
         QStringLiteral("UsrRelAniversarioSede"),
