@@ -61,7 +61,8 @@ const ReportDesigner& designerDRLista() {
         1,
         {{QStringLiteral("Membro"), 80}, {QStringLiteral("Assinatura"), 100}},
         false,
-        false};
+        false,
+        7.5};
     return designer;
 }
 

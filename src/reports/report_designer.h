@@ -23,6 +23,9 @@ struct ReportDesigner {
     std::vector<DesignerColumn> columns;
     bool footerDate = true;
     bool footerPageNumber = true;
+    // Height of a detail line; 0 keeps the font's own line spacing. An attendance list
+    // leaves room to sign on every line.
+    double lineHeightMm = 0;
 
     QStringList fields() const;
 };

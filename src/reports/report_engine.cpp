@@ -62,7 +62,8 @@ class PagePainter {
             columnWidth_.push_back(mm(column.widthMm));
             x += mm(column.widthMm);
         }
-        lineHeight_ = std::ceil(detail_.lineSpacing() * 1.08);
+        lineHeight_ = designer.lineHeightMm > 0 ? mm(designer.lineHeightMm)
+                                                : std::ceil(detail_.lineSpacing() * 1.08);
         glyphs_ = QRawFont::fromFont(detailFont_);
         glyphs_.setPixelSize(detailFont_.pointSizeF() * painter.device()->logicalDpiY() / 72.0);
         underscoreAdvance_ = detail_.horizontalAdvance(u'_');
