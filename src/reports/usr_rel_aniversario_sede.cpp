@@ -466,8 +466,6 @@ void UsrRelAniversarioSede::CBMembro3_Click() {
     MostraFichaMembro();
 }
 
-void UsrRelAniversarioSede::OptFichaEm_Click() {}
-
 void UsrRelAniversarioSede::ChameleonBtn10_Click() {
     form_.setText(QStringLiteral("txtata"), QString());
     LoadListaPresenca();

@@ -47,7 +47,6 @@ class UsrRelAniversarioSede : public Screen {
     // Record sheet.
     void ChameleonBtn8_Click();
     void CBMembro3_Click();
-    void OptFichaEm_Click();
     void ImprimirFicha_Click();
 
     // Attendance list.

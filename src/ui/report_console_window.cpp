@@ -218,7 +218,6 @@ void ReportConsoleWindow::wire() {
     click(QStringLiteral("ChameleonBtn10"), [&screen] { screen.ChameleonBtn10_Click(); });
     click(QStringLiteral("Imprimilista"), [&screen] { screen.Imprimilista_Click(); });
     click(QStringLiteral("cmdExportarCsv"), [&screen] { screen.cmdExportarCsv_Click(); });
-    click(QStringLiteral("OptFichaEm"), [&screen] { screen.OptFichaEm_Click(); });
     for (const char16_t* option :
          {u"OptTodos", u"OptHomens", u"OptMulheres", u"OptTodosProfessos", u"OptSIM", u"OptNão"}) {
         const QString name = QString::fromUtf16(option);
