@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -64,6 +65,10 @@ class PagePainter {
         }
         lineHeight_ = designer.lineHeightMm > 0 ? mm(designer.lineHeightMm)
                                                 : std::ceil(detail_.lineSpacing() * 1.08);
+        // Glyph runs suit the PDF engine (files and printers); the preview records its pages
+        // as pictures, which store a glyph run far more slowly than a plain text.
+        glyphRuns_ =
+            painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf;
         glyphs_ = QRawFont::fromFont(detailFont_);
         glyphs_.setPixelSize(detailFont_.pointSizeF() * painter.device()->logicalDpiY() / 72.0);
         underscoreAdvance_ = detail_.horizontalAdvance(u'_');
@@ -151,7 +156,7 @@ class PagePainter {
         // Detail texts are drawn as glyph runs: the font's glyphs and advances are looked
         // up directly, without the full text layout a plain drawText makes for each call.
         QGlyphRun run;
-        const qreal advance = glyphRun(text, run);
+        const qreal advance = glyphRuns_ ? glyphRun(text, run) : -1;
         if (advance < 0) {
             drawFitted(text, x, baseline, width, detail_.horizontalAdvance(text));
             return;
@@ -222,6 +227,7 @@ class PagePainter {
     qreal lineHeight_ = 0;
     qreal underscoreAdvance_ = 1;
     QRawFont glyphs_;
+    bool glyphRuns_ = false;
 };
 
 QPageLayout wholeA4() {
