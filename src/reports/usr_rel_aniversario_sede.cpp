@@ -606,7 +606,7 @@ void UsrRelAniversarioSede::cmdExportarCsv_Click() {
     FileDialogRequest request;
     request.title = QStringLiteral("Exportar CSV");
     request.startFolder = context_.store.programFolder();
-    request.filters = {{QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("*.csv")}};
+    request.filters = {{QStringLiteral("Planilha CSV"), QStringLiteral("*.csv")}};
     QString path = context_.prompt.saveFile(request);
     if (path.isEmpty()) {
         return;

@@ -79,7 +79,7 @@ void ReportPreviewDialog::savePdf() {
     FileDialogRequest request;
     request.title = QStringLiteral("Salvar PDF");
     request.startFolder = store_.programFolder();
-    request.filters = {{QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("*.pdf")}};
+    request.filters = {{QStringLiteral("Documento PDF"), QStringLiteral("*.pdf")}};
     QString path = prompt_.saveFile(request);
     if (path.isEmpty()) {
         return;
