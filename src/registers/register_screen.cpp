@@ -1,13 +1,10 @@
 #include "registers/register_screen.h"
 
+#include "app/list_sort.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
-#include "data/text_compare.h"
 #include "registers/field_rules.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace velorina {
 
@@ -275,27 +272,7 @@ void RegisterScreen::listHeaderClicked(int column) {
 }
 
 void RegisterScreen::sortRows() {
-    ControlState& list = form_[list_];
-    std::vector<size_t> order(list.rows.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    const auto cell = [&](size_t row) { return list.rows.at(row).value(sortColumn_); };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int compared = compareText(cell(a), cell(b));
-        return sortAscending_ ? compared < 0 : compared > 0;
-    });
-    const int selected = list.selectedRow;
-    std::vector<QStringList> sorted;
-    sorted.reserve(order.size());
-    int newSelected = -1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (static_cast<int>(order[i]) == selected) {
-            newSelected = static_cast<int>(i);
-        }
-        sorted.push_back(list.rows.at(order[i]));
-    }
-    list.setRows(std::move(sorted));
-    // The window scrolls the selected row into view.
-    list.selectedRow = newSelected;
+    sortListRows(form_[list_], sortColumn_, sortAscending_);
 }
 
 }  // namespace velorina

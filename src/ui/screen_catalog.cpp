@@ -9,6 +9,7 @@
 #include "ui/oficiais_window.h"
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
+#include "ui/report_console_window.h"
 #include "ui/users_window.h"
 #include "ui/year_positions_windows.h"
 
@@ -41,6 +42,9 @@ void addRegisterScreens(ProgramSession& session) {
     session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
         return new JuntaWindow(s, parent);
     });
+    session.addScreen(
+        QStringLiteral("UsrRelAniversarioSede"),
+        [](ProgramSession& s, QWidget* parent) { return new ReportConsoleWindow(s, parent); });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);
     });
