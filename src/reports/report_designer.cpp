@@ -78,4 +78,49 @@ const ReportDesigner& designerDRDados() {
     return designer;
 }
 
+// The tithes sheet has no picture; its header carries a line for the date of the service.
+const ReportDesigner& designerDRDizimos() {
+    static const ReportDesigner designer = [] {
+        ReportDesigner tithes{QStringLiteral("DRDizimos"),
+                              QStringLiteral("TBRelDizimistas"),
+                              QStringLiteral("RELAÇÃO DE DÍZIMOS"),
+                              1,
+                              {{QStringLiteral("Membro"), 64},
+                               {QStringLiteral("dizimos"), 42},
+                               {QStringLiteral("ofertas"), 40},
+                               {QStringLiteral("total"), 34}},
+                              false,
+                              true};
+        tithes.fillInLine = QStringLiteral("Data ____ /__________/____");
+        tithes.picture = false;
+        return tithes;
+    }();
+    return designer;
+}
+
+const ReportDesigner& designerDRPastores() {
+    static const ReportDesigner designer{QStringLiteral("DRPastores"),
+                                         QStringLiteral("TBRelPastores"),
+                                         QStringLiteral("PASTORES DA IGREJA"),
+                                         1,
+                                         {{QStringLiteral("Pastor"), 58},
+                                          {QStringLiteral("Campo"), 40},
+                                          {QStringLiteral("Titularidade"), 30},
+                                          {QStringLiteral("Inicio"), 26},
+                                          {QStringLiteral("Fim"), 26}}};
+    return designer;
+}
+
+const ReportDesigner& designerDROficiais() {
+    static const ReportDesigner designer{QStringLiteral("DROficiais"),
+                                         QStringLiteral("TBRelOficiais"),
+                                         QStringLiteral("OFICIAIS DA IGREJA"),
+                                         1,
+                                         {{QStringLiteral("Membro"), 60},
+                                          {QStringLiteral("CargoOficial"), 40},
+                                          {QStringLiteral("OndeCongrega"), 42},
+                                          {QStringLiteral("DataFinal"), 38}}};
+    return designer;
+}
+
 }  // namespace velorina

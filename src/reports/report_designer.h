@@ -26,6 +26,8 @@ struct ReportDesigner {
     // Height of a detail line; 0 keeps the font's own line spacing. An attendance list
     // leaves room to sign on every line.
     double lineHeightMm = 0;
+    QString fillInLine = QString();  // a line to fill in by hand under the caption
+    bool picture = true;             // the emblem beside the caption
 
     QStringList fields() const;
 };
@@ -36,5 +38,8 @@ const ReportDesigner& designerDRCasamentos();
 const ReportDesigner& designerDRMembros();
 const ReportDesigner& designerDRLista();
 const ReportDesigner& designerDRDados();
+const ReportDesigner& designerDRDizimos();
+const ReportDesigner& designerDRPastores();
+const ReportDesigner& designerDROficiais();
 
 }  // namespace velorina

@@ -85,16 +85,26 @@ class PagePainter {
     void header() {
         const qreal top = mm(kTopMarginMm);
         const QRectF logoBox(mm(kSideMarginMm), top, mm(kLogoMm), mm(kLogoMm));
-        if (logo_.isNull()) {
+        if (designer_.picture && logo_.isNull()) {
             drawReportLogo(painter_, logoBox);
-        } else {
+        } else if (designer_.picture) {
             painter_.drawImage(logoBox, logo_);
         }
         painter_.setFont(reportFont(13, true));
         painter_.setPen(Qt::black);
-        painter_.drawText(
-            QRectF(logoBox.right() + mm(4), top, right() - logoBox.right() - mm(8), mm(kLogoMm)),
-            Qt::AlignCenter, designer_.caption);
+        const QRectF captionBox(logoBox.right() + mm(4), top, right() - logoBox.right() - mm(8),
+                                mm(kLogoMm));
+        if (designer_.fillInLine.isEmpty()) {
+            painter_.drawText(captionBox, Qt::AlignCenter, designer_.caption);
+        } else {
+            // The caption above, the line to fill in by hand below it.
+            const qreal half = captionBox.height() / 2;
+            painter_.drawText(captionBox.adjusted(0, 0, 0, -half), Qt::AlignCenter,
+                              designer_.caption);
+            painter_.setFont(reportFont(10));
+            painter_.drawText(captionBox.adjusted(0, half, 0, 0), Qt::AlignCenter,
+                              designer_.fillInLine);
+        }
         qreal ruleY = top + mm(kLogoMm + 2.5);
         for (int i = 0; i < designer_.headerRules; ++i) {
             rule(ruleY);

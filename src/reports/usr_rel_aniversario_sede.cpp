@@ -35,7 +35,15 @@ const QStringList kMonths{
 
 // The lists a selection button may show; showing one hides the others.
 const QStringList kShownLists{UsrRelAniversarioSede::kLstAniversario,
-                              UsrRelAniversarioSede::kLstMembros, QStringLiteral("Frame2")};
+                              UsrRelAniversarioSede::kLstMembros,
+                              QStringLiteral("Frame2"),
+                              UsrRelAniversarioSede::kLstDizimistas,
+                              UsrRelAniversarioSede::kLstOficiais,
+                              UsrRelAniversarioSede::kLstPastores,
+                              UsrRelAniversarioSede::kLstMembrosTransf,
+                              UsrRelAniversarioSede::kLstMembrosExcluidos,
+                              UsrRelAniversarioSede::kLstMembrosRol,
+                              QStringLiteral("Frame4")};
 
 // The text a member row's phone column shows.
 QString mobile(const RecordSet& rs, const QString& column) {
@@ -81,13 +89,14 @@ UsrRelAniversarioSede::UsrRelAniversarioSede(ProgramContext& context, ReportView
                                    QStringLiteral("PROFESSO"),
                                    QStringLiteral("contagem")};
     form_.setText(QStringLiteral("Text2"), QStringLiteral("3"));
+    setUpChurchLists();
     for (const QString& list : kShownLists) {
         form_.setVisible(list, false);
     }
     // Values the reports read but nobody edits stay out of sight.
     for (const char16_t* hidden :
-         {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA", u"CBDizimos", u"CBCampo", u"CBTipo",
-          u"cbcodigo", u"CBcodmembro", u"cbdia", u"CBAno", u"Text2", u"Text4", u"LstDados"}) {
+         {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA", u"cbcodigo", u"CBcodmembro",
+          u"cbdia", u"CBAno", u"Text2", u"Text4", u"LstDados"}) {
         form_.setVisible(QString::fromUtf16(hidden), false);
     }
 }
@@ -118,6 +127,8 @@ void UsrRelAniversarioSede::Form_Load() {
     const QString congregations = QStringLiteral("Select * from TBCongregacoes ");
     fillCombo(congregations, QStringLiteral("Congregacao"),
               {QStringLiteral("CBCongregacao"), QStringLiteral("Combo1")});
+    // The tithes sheet of the main church is reachable: "SEDE" comes first.
+    form_[QStringLiteral("CBDizimos")].items << QStringLiteral("SEDE");
     fillCombo(congregations, QStringLiteral("Congregacao"), {QStringLiteral("CBDizimos")});
     fillCombo(congregations, QStringLiteral("Congregacao"), {QStringLiteral("CBCongregacao2")});
     fillCombo(QStringLiteral("Select * from TBMembros where Ativo = 'SIM'"),

@@ -23,6 +23,12 @@ class UsrRelAniversarioSede : public Screen {
     inline static const QString kLstMembros = QStringLiteral("LstMembros");
     inline static const QString kLstPresenca = QStringLiteral("LstPresença");
     inline static const QString kLstDados = QStringLiteral("LstDados");
+    inline static const QString kLstDizimistas = QStringLiteral("LstDizimistas");
+    inline static const QString kLstOficiais = QStringLiteral("LstOficiais");
+    inline static const QString kLstPastores = QStringLiteral("LstPastores");
+    inline static const QString kLstMembrosTransf = QStringLiteral("LstMembrosTransf");
+    inline static const QString kLstMembrosExcluidos = QStringLiteral("LstMembrosExcluidos");
+    inline static const QString kLstMembrosRol = QStringLiteral("LstMembrosRol");
 
     UsrRelAniversarioSede(ProgramContext& context, ReportViewer& viewer);
 
@@ -53,6 +59,28 @@ class UsrRelAniversarioSede : public Screen {
     void ChameleonBtn10_Click();
     void Imprimilista_Click();
 
+    // Tithes and offerings sheet.
+    void ChameleonBtn1_Click();
+    void CBDizimos_Click();
+    void imprimirdizimistas_Click();
+
+    // Inactive members and former pastors: the kind's button, its options, its print.
+    void ChameleonBtn12_Click();
+    void inactiveOptionClicked(const QString& option);
+    void imprimirinativos_Click();
+
+    // Officers and pastors.
+    void ChameleonBtn2_Click();
+    void CBTipo_Click();
+    void imprimioficiais_Click();
+    void ChameleonBtn4_Click();
+    void CBCampo_Click();
+    void imprimipastores_Click();
+
+    // The statistics sheet, from either of its two buttons.
+    void ChameleonBtnEst_Click();
+    void ChameleonBtnEstat_Click();
+
     // Saves the preview list on show as a spreadsheet file.
     void cmdExportarCsv_Click();
 
@@ -69,6 +97,18 @@ class UsrRelAniversarioSede : public Screen {
     void ContaProfessos();
     void ContaSede();
     void CalculaQuorum();
+    void LoadDizimistas();
+    void LoadDizimistasCongrega();
+    void LoadRelOficiais();
+    void LoadRelOficiaisCargo();
+    void LoadRelPastores();
+    void LoadRelPastoresCampo();
+    void LoadExPastores();
+    void LoadTransferidos();
+    void LoadExcluidos();
+    void LoadFalecidos();
+    void LoadDisciplina();
+    void LoadRolSeparado();
 
   private:
     enum class Layout {
@@ -92,6 +132,11 @@ class UsrRelAniversarioSede : public Screen {
     // Stages rows in the designer's table as one unit and shows the staged report.
     void StageAndShow(const ReportDesigner& designer, const std::vector<StagingRow>& rows);
     void fillCombo(const QString& sql, const QString& column, const QStringList& combos);
+    // The captions of the church lists' preview lists.
+    void setUpChurchLists();
+    // Fills a list with each row's code and the named columns, in record order.
+    void fillColumns(const QString& list, const QString& sql, const QVariantList& params,
+                     const QStringList& columns);
 
     ReportViewer& viewer_;
     int sortColumn_ = -1;

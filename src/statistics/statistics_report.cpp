@@ -1,6 +1,7 @@
 #include "statistics/statistics_report.h"
 
 #include "data/data_store.h"
+#include "reports/report_designer.h"
 #include "statistics/statistics_sheet.h"
 
 namespace velorina {
@@ -49,6 +50,16 @@ QStringList commentLines(const QString& comments) {
 }
 
 }  // namespace
+
+const ReportDesigner& designerDREstatistica() {
+    static const ReportDesigner designer{
+        QStringLiteral("DREstatistica"),
+        QStringLiteral("TBRelEstatistica"),
+        QStringLiteral("ESTATÍSTICAS PARA O PRESBITÉRIO"),
+        1,
+        {{QStringLiteral("Item"), 110}, {QStringLiteral("Masc"), 35}, {QStringLiteral("Fem"), 35}}};
+    return designer;
+}
 
 QStringList churchNames(DataStore& store) {
     QStringList names{QString(), QString(), QString(), QString()};

@@ -10,6 +10,10 @@
 namespace velorina {
 
 class DataStore;
+struct ReportDesigner;
+
+// The printed statistics sheet: staged in TBRelEstatistica (Item, Masc, Fem).
+const ReportDesigner& designerDREstatistica();
 
 // The church's four names as the printed header shows them, top down: national church,
 // synod, presbytery, church.

@@ -1,7 +1,11 @@
 #include "statistics/usr_dados.h"
 
 #include "data/schema_upgrade.h"
+#include "reports/report_designer.h"
+#include "reports/report_viewer.h"
+#include "reports/staging_table.h"
 #include "statistics/movement_figures.h"
+#include "statistics/statistics_report.h"
 #include "statistics/statistics_sheet.h"
 
 namespace velorina {
@@ -16,7 +20,8 @@ const QString UsrDados::kYear = QStringLiteral("CbAno");
 const QString UsrDados::kRecompute = QStringLiteral("cmdRecalcular");
 const QString UsrDados::kPrint = QStringLiteral("Imprimilista");
 
-UsrDados::UsrDados(ProgramContext& context) : Screen(QStringLiteral("UsrDados"), context) {
+UsrDados::UsrDados(ProgramContext& context, ReportViewer& viewer)
+    : Screen(QStringLiteral("UsrDados"), context), viewer_(viewer) {
     form_.setText(QStringLiteral("Caption"), StatisticsSheet::kCaption);
 }
 
@@ -54,6 +59,18 @@ void UsrDados::CbAno_Click() {
 
 void UsrDados::cmdRecalcular_Click() {
     trap(QStringLiteral("cmdRecalcular_Click"), [this] { fillComputed(shownYear_); });
+}
+
+void UsrDados::Imprimilista_Click() {
+    trap(QStringLiteral("Imprimilista_Click"), [this] {
+        keepShown();
+        const ReportDesigner& designer = designerDREstatistica();
+        replaceStagingRows(
+            context_.store, designer.table, designer.fields(),
+            statisticsReportRows(churchNames(context_.store), shownYear_, shownFigures()));
+        viewer_.showReport(designer,
+                           readStagingRows(context_.store, designer.table, designer.fields()));
+    });
 }
 
 void UsrDados::Form_Unload() {

@@ -5,13 +5,15 @@
 
 namespace velorina {
 
+class ReportViewer;
+
 // The statistics sheet for the presbytery. The secretary chooses a year (last year at
 // first); a year kept before shows its kept figures, any other year opens with the figures
 // the year's movements give, and every figure can be typed over. The figures shown are kept
 // for their year when another year is chosen, when the sheet is printed and when it closes.
 class UsrDados : public Screen {
   public:
-    explicit UsrDados(ProgramContext& context);
+    UsrDados(ProgramContext& context, ReportViewer& viewer);
 
     static const QString kYear;       // the year chooser
     static const QString kRecompute;  // fills the computed figures again from the movements
@@ -20,6 +22,8 @@ class UsrDados : public Screen {
     void Form_Load();
     void CbAno_Click();
     void cmdRecalcular_Click();
+    // Keeps the figures shown and prints them: the church, the year and every caption.
+    void Imprimilista_Click();
     // The sheet closes: its figures are kept for their year.
     void Form_Unload();
 
@@ -36,6 +40,7 @@ class UsrDados : public Screen {
     void showYear(const QString& year);
     void fillComputed(const QString& year);
 
+    ReportViewer& viewer_;
     QString shownYear_;
 };
 

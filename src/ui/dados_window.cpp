@@ -4,6 +4,7 @@
 #include "statistics/usr_dados.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/report_preview_dialog.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -58,7 +59,15 @@ void addLines(QGridLayout* grid, QWidget* parent, const std::vector<SheetLine>& 
 }  // namespace
 
 DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent)
-    : ScreenWindow(std::make_unique<UsrDados>(session.context()), session, parent) {
+    : DadosWindow(session, parent,
+                  std::make_unique<PreviewReportViewer>(session.prompt(), session.store(),
+                                                        session.context().today)) {}
+
+DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
+                         std::unique_ptr<PreviewReportViewer> viewer)
+    : ScreenWindow(std::make_unique<UsrDados>(session.context(), *viewer), session, parent),
+      viewer_(std::move(viewer)) {
+    viewer_->setParentWindow(this);
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QStringLiteral("LblAno"), QStringLiteral("Ano:")));
     QComboBox* year = namedCombo(this, UsrDados::kYear, false);
@@ -84,6 +93,8 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent)
                      [&logic] { logic.CbAno_Click(); });
     bind.onClicked(UsrDados::kRecompute, QStringLiteral("cmdRecalcular_Click"),
                    [&logic] { logic.cmdRecalcular_Click(); });
+    bind.onClicked(UsrDados::kPrint, QStringLiteral("Imprimilista_Click"),
+                   [&logic] { logic.Imprimilista_Click(); });
 }
 
 QWidget* DadosWindow::buildMembers() {
@@ -171,6 +182,8 @@ QWidget* DadosWindow::buildOthers() {
     layout->addWidget(comments, 1);
     return column;
 }
+
+DadosWindow::~DadosWindow() = default;
 
 UsrDados& DadosWindow::logic() {
     return static_cast<UsrDados&>(screen());

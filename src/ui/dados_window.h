@@ -2,9 +2,13 @@
 
 #include "ui/screen_window.h"
 
+#include <memory>
+
 class QGridLayout;
 
 namespace velorina {
+
+class PreviewReportViewer;
 
 class UsrDados;
 struct SheetBlock;
@@ -16,16 +20,21 @@ class DadosWindow : public ScreenWindow {
     Q_OBJECT
   public:
     DadosWindow(ProgramSession& session, QWidget* parent);
+    ~DadosWindow() override;
     void load() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    DadosWindow(ProgramSession& session, QWidget* parent,
+                std::unique_ptr<PreviewReportViewer> viewer);
     UsrDados& logic();
     QWidget* buildMembers();
     QWidget* buildBlock(QWidget* parent, const SheetBlock& block);
     QWidget* buildOthers();
+
+    std::unique_ptr<PreviewReportViewer> viewer_;
 };
 
 }  // namespace velorina

@@ -3,6 +3,8 @@
 #include "reports/usr_rel_aniversario_sede.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/report_console_church_lists.h"
+#include "ui/report_console_parts.h"
 #include "ui/report_preview_dialog.h"
 #include "ui/window_kit.h"
 
@@ -29,35 +31,6 @@ QLineEdit* readOnlyField(QWidget* parent, const QString& name) {
     field->setFocusPolicy(Qt::NoFocus);
     field->setMaximumWidth(80);
     return field;
-}
-
-QComboBox* filterCombo(QWidget* parent, const QString& name) {
-    QComboBox* combo = namedCombo(parent, name, true);
-    combo->setMinimumWidth(170);
-    return combo;
-}
-
-QTreeWidget* previewList(QWidget* parent, const QString& name, int columns,
-                         std::initializer_list<int> hidden) {
-    QTreeWidget* list = namedList(parent, name, columns);
-    list->setColumnHidden(0, true);
-    for (int column : hidden) {
-        list->setColumnHidden(column, true);
-    }
-    list->header()->resizeSection(1, 260);
-    list->setMinimumSize(640, 360);
-    return list;
-}
-
-// A report kind: its selection button beside its "Imprimir" button, with its filters under.
-QGroupBox* kindBox(QWidget* parent, const QString& title, QPushButton* select, QPushButton* print) {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select, 1);
-    buttons->addWidget(print);
-    layout->addLayout(buttons);
-    return box;
 }
 
 }  // namespace
@@ -182,11 +155,11 @@ void ReportConsoleWindow::layOut() {
     lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstAniversario, 12, {}), 1);
     lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstMembros, 9, {6}), 1);
     lists->addWidget(frame2, 1);
+    addChurchListPreviews(this, lists);
     lists->addStretch();
 
     // Values the reports read but nobody edits.
-    for (const char16_t* name : {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA", u"CBDizimos",
-                                 u"CBCampo", u"CBTipo"}) {
+    for (const char16_t* name : {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA"}) {
         namedCombo(this, QString::fromUtf16(name), false)->hide();
     }
     for (const char16_t* name :
@@ -197,6 +170,7 @@ void ReportConsoleWindow::layOut() {
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(kinds);
+    layout->addWidget(buildChurchListKinds(this));
     layout->addLayout(lists, 1);
 }
 
@@ -234,6 +208,7 @@ void ReportConsoleWindow::wire() {
     bind.onHeaderClicked(UsrRelAniversarioSede::kLstAniversario,
                          QStringLiteral("LstAniversario_ColumnClick"),
                          [&screen](int column) { screen.LstAniversario_ColumnClick(column); });
+    wireChurchLists(bind, screen);
 }
 
 void ReportConsoleWindow::load() {

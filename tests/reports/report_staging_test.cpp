@@ -102,6 +102,92 @@ const StagingCase kCases[] = {
          c.form()[QStringLiteral("OptFichaEm")].checked = true;
          c.ImprimirFicha_Click();
      }},
+    // The tithes sheet of the main church, offered first in CBDizimos.
+    {"tithes_sede", "TBRelDizimistas", "DRDizimos",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest&) {
+         c.ChameleonBtn1_Click();
+         chooseOn(c, QStringLiteral("CBDizimos"), QStringLiteral("SEDE"));
+         c.CBDizimos_Click();
+         c.imprimirdizimistas_Click();
+     }},
+    // A congregation whose name has an apostrophe; one member, the same closing lines.
+    {"tithes_jardim", "TBRelDizimistas", "DRDizimos",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest&) {
+         c.ChameleonBtn1_Click();
+         chooseOn(c, QStringLiteral("CBDizimos"), QStringLiteral("JARDIM D'ÁGUA"));
+         c.CBDizimos_Click();
+         c.imprimirdizimistas_Click();
+     }},
+    {"inactive_expastors", "TBRelPastores", "DRPastores",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option1"));
+         c.imprimirinativos_Click();
+     }},
+    {"inactive_transferred", "TBRelMembros", "DRMembros",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option3"));
+         c.imprimirinativos_Click();
+     }},
+    {"inactive_excluded", "TBRelMembros", "DRMembros",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option4"));
+         c.imprimirinativos_Click();
+     }},
+    {"inactive_separate_roll", "TBRelMembros", "DRMembros",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option6"));
+         c.imprimirinativos_Click();
+     }},
+    {"inactive_deceased", "TBRelMembros", "DRMembros",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option7"));
+         c.imprimirinativos_Click();
+     }},
+    {"inactive_discipline", "TBRelMembros", "DRMembros",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn12_Click();
+         c.inactiveOptionClicked(QStringLiteral("Option8"));
+         c.imprimirinativos_Click();
+     }},
+    {"officers_all", "TBRelOficiais", "DROficiais",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn2_Click();
+         c.imprimioficiais_Click();
+     }},
+    {"officers_elders", "TBRelOficiais", "DROficiais",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn2_Click();
+         chooseOn(c, QStringLiteral("CBTipo"), QStringLiteral("PRESBÍTERO"));
+         c.CBTipo_Click();
+         c.imprimioficiais_Click();
+     }},
+    {"pastors_all", "TBRelPastores", "DRPastores",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn4_Click();
+         c.imprimipastores_Click();
+     }},
+    {"pastors_vila_nova", "TBRelPastores", "DRPastores",
+     [](UsrRelAniversarioSede& c, ReportConsoleTest& t) {
+         t.loadFixture(QStringLiteral("church_lists.sql"));
+         c.ChameleonBtn4_Click();
+         chooseOn(c, QStringLiteral("CBCampo"), QStringLiteral("VILA NOVA"));
+         c.CBCampo_Click();
+         c.imprimipastores_Click();
+     }},
     // Without a church record the header block is six empty rows.
     {"birthdays_no_church", "TBRelNiver", "DRNiver",
      [](UsrRelAniversarioSede& c, ReportConsoleTest&) {

@@ -5,6 +5,8 @@
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "reports/report_designer.h"
+#include "reports/report_viewer.h"
 #include "statistics/statistics_sheet.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -26,6 +28,16 @@ struct QuietNavigator : Navigator {
     void endProgram() override {}
 };
 
+// Records the reports shown instead of opening previews.
+struct RecordingViewer : ReportViewer {
+    void showReport(const ReportDesigner& designer, std::vector<StagingRow> rows) override {
+        shown << designer.name;
+        lastRows = std::move(rows);
+    }
+    QStringList shown;
+    std::vector<StagingRow> lastRows;
+};
+
 class StatisticsSheetTest : public ::testing::Test {
   protected:
     StatisticsSheetTest() {
@@ -38,7 +50,7 @@ class StatisticsSheetTest : public ::testing::Test {
 
     // A sheet opened afresh, as the window does it.
     std::unique_ptr<UsrDados> open() {
-        auto sheet = std::make_unique<UsrDados>(context);
+        auto sheet = std::make_unique<UsrDados>(context, viewer);
         sheet->Form_Load();
         return sheet;
     }
@@ -64,6 +76,7 @@ class StatisticsSheetTest : public ::testing::Test {
     DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
     ErrorReport report{store, prompt};
     QuietNavigator navigator;
+    RecordingViewer viewer;
     ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }};
 };
 
@@ -152,6 +165,22 @@ TEST_F(StatisticsSheetTest, KeepingAYearAgainReplacesItsFigures) {
     EXPECT_EQ(rs.text(0).toLongLong(), StatisticsSheet::fields().size());
     EXPECT_EQ(rs.text(1).toLongLong(), StatisticsSheet::fields().size());
     EXPECT_EQ(kept(QStringLiteral("2025"), QStringLiteral("txtOM")), QStringLiteral("1"));
+}
+
+TEST_F(StatisticsSheetTest, PrintingKeepsTheFiguresAndShowsTheSheetAsStaged) {
+    const std::unique_ptr<UsrDados> sheet = open();
+    sheet->form().setText(QStringLiteral("txtSAFM"), QStringLiteral("40"));
+    sheet->Imprimilista_Click();
+    EXPECT_EQ(kept(QStringLiteral("2025"), QStringLiteral("txtSAFM")), QStringLiteral("40"));
+    ASSERT_EQ(viewer.shown, QStringList{QStringLiteral("DREstatistica")});
+    QStringList lines;
+    for (const StagingRow& row : viewer.lastRows) {
+        lines << row.join(u'|');
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("Estatísticas para o Presbitério - Ano: 2025||")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Transferência:|0|1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SAF|40|______")));
+    EXPECT_TRUE(prompt.all().empty());
 }
 
 }  // namespace

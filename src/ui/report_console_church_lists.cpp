@@ -1,0 +1,126 @@
+#include "ui/report_console_church_lists.h"
+
+#include "reports/usr_rel_aniversario_sede.h"
+#include "ui/form_binder.h"
+#include "ui/report_console_parts.h"
+#include "ui/window_kit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velorina {
+namespace {
+
+struct InactiveOption {
+    const char16_t* name;
+    const char16_t* caption;
+};
+
+constexpr InactiveOption kInactiveOptions[] = {
+    {u"Option1", u"Ex-Pastor da Igreja"}, {u"Option3", u"Membro transferido"},
+    {u"Option4", u"Membro excluído"},     {u"Option6", u"Membro Rol em Separado"},
+    {u"Option7", u"Membro falecido"},     {u"Option8", u"Membro em disciplina"},
+};
+
+void addFilter(QGroupBox* box, const QString& label, QComboBox* combo) {
+    auto* form = new QFormLayout;
+    form->addRow(label, combo);
+    static_cast<QVBoxLayout*>(box->layout())->addLayout(form);
+}
+
+}  // namespace
+
+QWidget* buildChurchListKinds(QWidget* console) {
+    const auto button = [console](const char16_t* name, const char16_t* caption) {
+        return namedButton(console, QString::fromUtf16(name), QString::fromUtf16(caption));
+    };
+    const auto print = [console](const char16_t* name) {
+        return namedButton(console, QString::fromUtf16(name), QStringLiteral("Imprimir"));
+    };
+    auto* kinds = new QWidget(console);
+    auto* column = new QVBoxLayout(kinds);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    QGroupBox* tithes =
+        kindBox(kinds, QStringLiteral("Dízimos e Ofertas"),
+                button(u"ChameleonBtn1", u"Relação de Dizimistas"), print(u"imprimirdizimistas"));
+    addFilter(tithes, QStringLiteral("LOCAL:"), filterCombo(console, QStringLiteral("CBDizimos")));
+    column->addWidget(tithes);
+
+    QGroupBox* inactive =
+        kindBox(kinds, QStringLiteral("Inativos"),
+                button(u"ChameleonBtn12", u"Inativos e Movimentação"), print(u"imprimirinativos"));
+    QFrame* frame4 = namedFrame(console, QStringLiteral("Frame4"));
+    auto* options = new QGridLayout(frame4);
+    options->setContentsMargins(0, 0, 0, 0);
+    int index = 0;
+    for (const InactiveOption& option : kInactiveOptions) {
+        options->addWidget(namedOption(frame4, QString::fromUtf16(option.name),
+                                       QString::fromUtf16(option.caption)),
+                           index / 2, index % 2);
+        ++index;
+    }
+    frame4->hide();
+    static_cast<QVBoxLayout*>(inactive->layout())->addWidget(frame4);
+    column->addWidget(inactive);
+
+    QGroupBox* officers = kindBox(kinds, QStringLiteral("Oficiais"),
+                                  button(u"ChameleonBtn2", u"Oficiais"), print(u"imprimioficiais"));
+    addFilter(officers, QStringLiteral("Cargo:"), filterCombo(console, QStringLiteral("CBTipo")));
+    column->addWidget(officers);
+
+    QGroupBox* pastors = kindBox(kinds, QStringLiteral("Pastores"),
+                                 button(u"ChameleonBtn4", u"Pastores"), print(u"imprimipastores"));
+    addFilter(pastors, QStringLiteral("Campo:"), filterCombo(console, QStringLiteral("CBCampo")));
+    column->addWidget(pastors);
+
+    column->addWidget(kindBox(kinds, QStringLiteral("Presbitério"),
+                              button(u"ChameleonBtnEst", u"Estatísticas Presbitério"),
+                              print(u"ChameleonBtnEstat")));
+    column->addStretch();
+    return kinds;
+}
+
+void addChurchListPreviews(QWidget* console, QVBoxLayout* lists) {
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstDizimistas, 3, {}), 1);
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstOficiais, 5, {}), 1);
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstPastores, 6, {}), 1);
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosTransf, 5, {}), 1);
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosExcluidos, 4, {}), 1);
+    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosRol, 4, {}), 1);
+}
+
+void wireChurchLists(FormBinder& bind, UsrRelAniversarioSede& screen) {
+    const auto click = [&bind](const QString& control, const std::function<void()>& event) {
+        bind.onClicked(control, control + QStringLiteral("_Click"), event);
+    };
+    click(QStringLiteral("ChameleonBtn1"), [&screen] { screen.ChameleonBtn1_Click(); });
+    click(QStringLiteral("imprimirdizimistas"), [&screen] { screen.imprimirdizimistas_Click(); });
+    click(QStringLiteral("ChameleonBtn12"), [&screen] { screen.ChameleonBtn12_Click(); });
+    click(QStringLiteral("imprimirinativos"), [&screen] { screen.imprimirinativos_Click(); });
+    for (const InactiveOption& option : kInactiveOptions) {
+        const QString name = QString::fromUtf16(option.name);
+        click(name, [&screen, name] { screen.inactiveOptionClicked(name); });
+    }
+    click(QStringLiteral("ChameleonBtn2"), [&screen] { screen.ChameleonBtn2_Click(); });
+    click(QStringLiteral("imprimioficiais"), [&screen] { screen.imprimioficiais_Click(); });
+    click(QStringLiteral("ChameleonBtn4"), [&screen] { screen.ChameleonBtn4_Click(); });
+    click(QStringLiteral("imprimipastores"), [&screen] { screen.imprimipastores_Click(); });
+    click(QStringLiteral("ChameleonBtnEst"), [&screen] { screen.ChameleonBtnEst_Click(); });
+    click(QStringLiteral("ChameleonBtnEstat"), [&screen] { screen.ChameleonBtnEstat_Click(); });
+    bind.onActivated(QStringLiteral("CBDizimos"), QStringLiteral("CBDizimos_Click"),
+                     [&screen] { screen.CBDizimos_Click(); });
+    bind.onActivated(QStringLiteral("CBTipo"), QStringLiteral("CBTipo_Click"),
+                     [&screen] { screen.CBTipo_Click(); });
+    bind.onActivated(QStringLiteral("CBCampo"), QStringLiteral("CBCampo_Click"),
+                     [&screen] { screen.CBCampo_Click(); });
+}
+
+}  // namespace velorina
