@@ -211,16 +211,18 @@ TEST_P(Staging, RowsMatchTheReference) {
     EXPECT_EQ(staged.toStdString(), reference(name + QStringLiteral(".txt")).toStdString())
         << "staged rows of " << kase.name << ":\n"
         << staged.toStdString();
-    // The report shown is what the table holds, in the same order.
-    QStringList shownLines;
-    for (const StagingRow& row : viewer.lastRows) {
-        shownLines << row.join(u'|');
+    // The report shown is what the table holds, in the same order, column by column of the
+    // designer's detail line (which need not follow the table's column order).
+    const ReportDesigner* designer = nullptr;
+    for (const ReportDesigner* each :
+         {&designerDRNiver(), &designerDRCasamentos(), &designerDRMembros(), &designerDRLista(),
+          &designerDRDados(), &designerDRDizimos(), &designerDRPastores(), &designerDROficiais()}) {
+        if (each->name == QString::fromLatin1(kase.designer)) {
+            designer = each;
+        }
     }
-    QStringList stagedLines = staged.trimmed().split(u'\n');
-    for (QString& line : stagedLines) {
-        line = line.section(u'|', 0, static_cast<int>(viewer.lastRows.front().size()) - 1);
-    }
-    EXPECT_EQ(shownLines, stagedLines);
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(viewer.lastRows, readStagingRows(store, designer->table, designer->fields()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, Staging, ::testing::ValuesIn(kCases),
