@@ -89,12 +89,18 @@ QWidget* buildChurchListKinds(QWidget* console) {
 }
 
 void addChurchListPreviews(QWidget* console, QVBoxLayout* lists) {
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstDizimistas, 3, {}), 1);
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstOficiais, 5, {}), 1);
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstPastores, 6, {}), 1);
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosTransf, 5, {}), 1);
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosExcluidos, 4, {}), 1);
-    lists->addWidget(previewList(console, UsrRelAniversarioSede::kLstMembrosRol, 4, {}), 1);
+    // Hidden until their kind shows them, so the console opens at the size of one list.
+    const std::pair<QString, int> previews[] = {{UsrRelAniversarioSede::kLstDizimistas, 3},
+                                                {UsrRelAniversarioSede::kLstOficiais, 5},
+                                                {UsrRelAniversarioSede::kLstPastores, 6},
+                                                {UsrRelAniversarioSede::kLstMembrosTransf, 5},
+                                                {UsrRelAniversarioSede::kLstMembrosExcluidos, 4},
+                                                {UsrRelAniversarioSede::kLstMembrosRol, 4}};
+    for (const auto& [name, columns] : previews) {
+        QTreeWidget* list = previewList(console, name, columns, {});
+        list->hide();
+        lists->addWidget(list, 1);
+    }
 }
 
 void wireChurchLists(FormBinder& bind, UsrRelAniversarioSede& screen) {
