@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace velorina {
 namespace {
@@ -45,16 +47,23 @@ DbError closedError() {
 
 }  // namespace
 
+namespace {
+
+QString realText(double number) {
+    if (std::floor(number) == number && std::abs(number) < 1e15) {
+        return QString::number(static_cast<qlonglong>(number));
+    }
+    return QString::number(number, 'g', 15).replace(u'.', u',');
+}
+
+}  // namespace
+
 QString valueText(const QVariant& value) {
     if (value.isNull()) {
         return QString();
     }
     if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::floor(number) == number && std::abs(number) < 1e15) {
-            return QString::number(static_cast<qlonglong>(number));
-        }
-        return QString::number(number, 'g', 15).replace(u'.', u',');
+        return realText(value.toDouble());
     }
     return value.toString();
 }
@@ -89,6 +98,10 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) {
         positionByName_.insert(columns_[i].toLower(), i);
     }
+    positionBySpelling_.clear();
+    for (const QString& column : columns_) {
+        positionBySpelling_.insert(column, positionByName_.value(column.toLower()));
+    }
     current_ = 0;
 }
 
@@ -97,12 +110,19 @@ void RecordSet::close() {
     table_.clear();
     columns_.clear();
     positionByName_.clear();
-    rows_.clear();
-    cells_.clear();
-    texts_.clear();
+    positionBySpelling_.clear();
+    // The shared set lives as long as the store: give the rows' memory back, not only
+    // empty them, so one long list does not stay held after its unit of work.
+    rows_ = {};
+    cells_ = {};
+    values_ = {};
     current_ = 0;
     adding_ = false;
     pending_.clear();
+}
+
+size_t RecordSet::bytesHeld() const {
+    return rows_.capacity() * sizeof(Row) + cells_.capacity() * sizeof(Cell) + values_.capacity();
 }
 
 void RecordSet::requireConnection() const {
@@ -144,20 +164,29 @@ int RecordSet::recordCount() const {
     return count;
 }
 
-QString RecordSet::fieldName(int position) const {
+void RecordSet::checkPosition(int position) const {
     if (position < 0 || position >= fieldCount()) {
         throw DbError(DbError::kFieldNotFound,
                       QStringLiteral("O item não pode ser encontrado na coleção."));
     }
+}
+
+QString RecordSet::fieldName(int position) const {
+    checkPosition(position);
     return columns_[static_cast<size_t>(position)];
 }
 
 int RecordSet::positionOf(const QString& name) const {
+    if (const auto spelled = positionBySpelling_.constFind(name);
+        spelled != positionBySpelling_.cend()) {
+        return spelled.value();
+    }
     const auto found = positionByName_.constFind(name.toLower());
     if (found == positionByName_.cend()) {
         throw DbError(DbError::kFieldNotFound,
                       QStringLiteral("O item não pode ser encontrado na coleção: ") + name);
     }
+    positionBySpelling_.insert(name, found.value());
     return found.value();
 }
 
@@ -170,26 +199,38 @@ const RecordSet::Row& RecordSet::currentRow() const {
     return rows_[current_];
 }
 
+const RecordSet::Cell& RecordSet::currentCell(int position) const {
+    return cells_[currentRow().firstCell + static_cast<size_t>(position)];
+}
+
 QVariant RecordSet::value(int position) const {
-    fieldName(position);  // checks the position
-    const auto pending = pending_.find(position);
-    if (pending != pending_.end()) {
-        return pending->second;
+    checkPosition(position);
+    if (!pending_.empty()) {
+        const auto pending = pending_.find(position);
+        if (pending != pending_.end()) {
+            return pending->second;
+        }
     }
     if (adding_) {
         return {};
     }
-    return cellValue(cells_[currentRow().firstCell + static_cast<size_t>(position)]);
+    return cellValue(currentCell(position));
 }
 
 QVariant RecordSet::value(const QString& name) const {
     return value(positionOf(name));
 }
+
 QString RecordSet::text(int position) const {
-    return valueText(value(position));
+    checkPosition(position);
+    if (!pending_.empty() || adding_) {
+        return valueText(value(position));
+    }
+    return cellText(currentCell(position));
 }
+
 QString RecordSet::text(const QString& name) const {
-    return valueText(value(name));
+    return text(positionOf(name));
 }
 
 void RecordSet::requireWritable() const {
@@ -210,7 +251,7 @@ void RecordSet::addNew() {
 
 void RecordSet::setField(int position, const QVariant& value) {
     requireWritable();
-    fieldName(position);
+    checkPosition(position);
     if (!adding_) {
         currentRow();
     }
@@ -231,44 +272,95 @@ void RecordSet::readRow(qint64 rowId, Row& into) {
     if (statement.step()) {
         storeCells(statement, 0, std::min(statement.columnCount(), fieldCount()));
     }
-    cells_.resize(into.firstCell + columns_.size());
+    cells_.resize(into.firstCell + columns_.size());  // cells of no value read as NULL
 }
 
 void RecordSet::storeCells(const SqliteStatement& statement, int firstColumn, int count) {
+    sqlite3_stmt* handle = statement.handle();
     for (int i = firstColumn; i < count; ++i) {
-        Cell cell;
-        cell.type = statement.columnType(i);
-        switch (cell.type) {
-            case SQLITE_INTEGER:
-                cell.integer = statement.columnInt64(i);
+        // One call into the statement per value: the value object is read at once, on this
+        // thread, before the next step (each column call would take the connection's lock).
+        sqlite3_value* value = sqlite3_column_value(handle, i);
+        const int type = sqlite3_value_type(value);
+        switch (type) {
+            case SQLITE_INTEGER: {
+                const qint64 integer = sqlite3_value_int64(value);
+                storeCell(type, &integer, sizeof integer);
                 break;
-            case SQLITE_FLOAT:
-                cell.real = statement.columnDouble(i);
+            }
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(value);
+                storeCell(type, &real, sizeof real);
                 break;
+            }
             case SQLITE_NULL:
+                storeCell(type, nullptr, 0);
                 break;
             default: {
-                const QByteArrayView text = statement.columnText(i);
-                cell.integer = texts_.size();
-                cell.length = static_cast<int>(text.size());
-                texts_.append(text);
+                const unsigned char* text = sqlite3_value_text(value);
+                storeCell(type, text, static_cast<size_t>(sqlite3_value_bytes(value)));
             }
         }
-        cells_.push_back(cell);
     }
 }
 
+void RecordSet::storeCell(int type, const void* bytes, size_t length) {
+    constexpr size_t kLongestValue = (size_t{1} << (32 - Cell::kTypeBits)) - 1;
+    const size_t offset = values_.size();
+    if (length > kLongestValue || offset + length > std::numeric_limits<quint32>::max()) {
+        throw DbError(SQLITE_TOOBIG,
+                      QStringLiteral("Os registros lidos excedem o tamanho que a consulta "
+                                     "pode guardar."));
+    }
+    Cell cell;
+    cell.offset = static_cast<quint32>(offset);
+    cell.lengthAndType =
+        static_cast<quint32>(length << Cell::kTypeBits) | static_cast<quint32>(type);
+    const auto* first = static_cast<const char*>(bytes);
+    values_.insert(values_.end(), first, first + length);
+    cells_.push_back(cell);
+}
+
 QVariant RecordSet::cellValue(const Cell& cell) const {
-    switch (cell.type) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(cell.integer));
-        case SQLITE_FLOAT:
-            return QVariant(cell.real);
+    const char* bytes = values_.data() + cell.offset;
+    switch (cell.type()) {
+        case SQLITE_INTEGER: {
+            qint64 integer = 0;
+            std::memcpy(&integer, bytes, sizeof integer);
+            return QVariant(static_cast<qlonglong>(integer));
+        }
+        case SQLITE_FLOAT: {
+            double real = 0;
+            std::memcpy(&real, bytes, sizeof real);
+            return QVariant(real);
+        }
         case SQLITE_TEXT:
         case SQLITE_BLOB:
-            return QVariant(QString::fromUtf8(texts_.constData() + cell.integer, cell.length));
+            return QVariant(QString::fromUtf8(bytes, cell.length()));
         default:
             return {};
+    }
+}
+
+// The same text valueText(cellValue(cell)) gives, without the QVariant between.
+QString RecordSet::cellText(const Cell& cell) const {
+    const char* bytes = values_.data() + cell.offset;
+    switch (cell.type()) {
+        case SQLITE_INTEGER: {
+            qint64 integer = 0;
+            std::memcpy(&integer, bytes, sizeof integer);
+            return QString::number(integer);
+        }
+        case SQLITE_FLOAT: {
+            double real = 0;
+            std::memcpy(&real, bytes, sizeof real);
+            return realText(real);
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return QString::fromUtf8(bytes, cell.length());
+        default:
+            return QString();
     }
 }
 

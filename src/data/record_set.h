@@ -42,12 +42,18 @@ class RecordSet {
 
     int fieldCount() const { return static_cast<int>(columns_.size()); }
     QString fieldName(int position) const;
+    // The position of a field, found once for reading it on every row by position.
+    // Throws DbError when there is no such field.
+    int fieldPosition(const QString& name) const { return positionOf(name); }
 
     // Reading: a NULL (or a missing value) reads as empty text.
     QString text(const QString& name) const;
     QString text(int position) const;
     QVariant value(const QString& name) const;
     QVariant value(int position) const;
+
+    // The memory the set holds for the rows it read, in bytes.
+    size_t bytesHeld() const;
 
     // Writing.
     void addNew();
@@ -57,14 +63,16 @@ class RecordSet {
     void deleteCurrent();
 
   private:
-    // Values are kept compactly: one cell per value in a row-major table, the texts'
-    // UTF-8 bytes in one buffer, turned into QString only when read. A list of thousands
-    // of members then costs no allocation per value.
+    // Values are kept compactly: one 8-byte cell per value in a row-major table, and the
+    // bytes of every value (UTF-8 texts, integers, reals) in one buffer, turned into QString
+    // only when read. A list of thousands of members then costs no allocation per value.
     struct Cell {
-        qint64 integer = 0;  // integer value, or the text's offset in texts_
-        double real = 0;
-        int length = 0;  // text length in bytes
-        int type = 0;    // the engine's type code; 0 for none
+        quint32 offset = 0;  // where the value's bytes start in values_
+        quint32 lengthAndType = 0;
+
+        static constexpr int kTypeBits = 3;
+        int type() const { return static_cast<int>(lengthAndType & ((1u << kTypeBits) - 1)); }
+        int length() const { return static_cast<int>(lengthAndType >> kTypeBits); }
     };
     struct Row {
         qint64 rowId = 0;
@@ -76,9 +84,13 @@ class RecordSet {
     const Row& currentRow() const;
     void requireWritable() const;
     void requireConnection() const;
+    void checkPosition(int position) const;
     void readRow(qint64 rowId, Row& into);
     void storeCells(const SqliteStatement& statement, int firstColumn, int count);
+    void storeCell(int type, const void* bytes, size_t length);
+    const Cell& currentCell(int position) const;
     QVariant cellValue(const Cell& cell) const;
+    QString cellText(const Cell& cell) const;
     void skipDeleted();
 
     SqliteConnection* connection_ = nullptr;
@@ -86,9 +98,12 @@ class RecordSet {
     QString table_;  // empty when the set cannot write
     std::vector<QString> columns_;
     QHash<QString, int> positionByName_;  // lower-cased names
+    // Names as callers spell them, each with the position positionByName_ gives it, so
+    // that a name read on every row is lower-cased only once.
+    mutable QHash<QString, int> positionBySpelling_;
     std::vector<Row> rows_;
     std::vector<Cell> cells_;
-    QByteArray texts_;
+    std::vector<char> values_;
     size_t current_ = 0;
     bool adding_ = false;
     std::map<int, QVariant> pending_;  // position -> value set since the last update

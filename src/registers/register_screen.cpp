@@ -42,12 +42,23 @@ void RegisterScreen::loadList(const QString& sql,
     DataStore& store = context_.store;
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (const RegisterColumn& column : columns_) {
-            cells << (column.stored.isEmpty() ? QString() : rs.text(column.stored));
+    RecordSet& rs = store.rs();
+    rows.reserve(static_cast<size_t>(rs.recordCount()));
+    // Each column's position, found on the first row (a missing column is an error only
+    // when there is a row to read it from); -1 for a column that stays empty.
+    std::vector<int> positions;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (positions.empty()) {
+            for (const RegisterColumn& column : columns_) {
+                positions.push_back(column.stored.isEmpty() ? -1 : rs.fieldPosition(column.stored));
+            }
         }
-        rows.push_back(cells);
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(positions.size()));
+        for (const int position : positions) {
+            cells.append(position < 0 ? QString() : rs.text(position));
+        }
+        rows.push_back(std::move(cells));
         if (eachRow) {
             eachRow(rs);
         }
@@ -161,11 +172,17 @@ void RegisterScreen::listHeaderClicked(int column) {
 
 void RegisterScreen::sortRows() {
     ControlState& list = form_[list_];
+    // Each row's key is worked out once; the sort then only compares keys.
+    std::vector<TextOrderKey> keys;
+    keys.reserve(list.rows.size());
+    for (const QStringList& row : list.rows) {
+        keys.push_back(textOrderKey(sortColumn_ < row.size() ? QStringView(row.at(sortColumn_))
+                                                             : QStringView()));
+    }
     std::vector<size_t> order(list.rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    const auto cell = [&](size_t row) { return list.rows.at(row).value(sortColumn_); };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int compared = compareText(cell(a), cell(b));
+        const int compared = compareOrderKeys(keys[a], keys[b]);
         return sortAscending_ ? compared < 0 : compared > 0;
     });
     const int selected = list.selectedRow;
@@ -176,7 +193,7 @@ void RegisterScreen::sortRows() {
         if (static_cast<int>(order[i]) == selected) {
             newSelected = static_cast<int>(i);
         }
-        sorted.push_back(list.rows.at(order[i]));
+        sorted.push_back(std::move(list.rows[order[i]]));
     }
     list.setRows(std::move(sorted));
     // The window scrolls the selected row into view.

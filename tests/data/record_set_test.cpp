@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velorina {
 namespace {
 
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
+using namespace Qt::StringLiterals;
 
 class RecordSetTest : public ::testing::Test {
   protected:
@@ -203,6 +206,47 @@ TEST_F(RecordSetTest, OrdersTextIgnoringCaseWithAccentedLettersBesideTheirPlainO
         QStringList({QStringLiteral("abacate"), QStringLiteral("AGUA"), QStringLiteral("ÁGUA"),
                      QStringLiteral("ÁGUAS"), QStringLiteral("Éder"), QStringLiteral("EDUARDO"),
                      QStringLiteral("maria"), QStringLiteral("MARIO"), QStringLiteral("ZEBRA")}));
+}
+
+// Names with the letters a Brazilian register holds, letters of other Latin alphabets, a
+// letter written as a plain letter and a combining accent, and near ties; in the order the
+// register sorts them.
+QStringList namesInRegisterOrder() {
+    return {u"123"_s,       u"A"_s,       u"Ä"_s,      u"abacate"_s,
+            u"AEGIR"_s,     u"AGUA"_s,    u"ÁGUA"_s,   u"A\u0301GUA LIMPA"_s,
+            u"ÁGUAS"_s,     u"ANA"_s,     u"ANÁ"_s,    u"ANA MARIA"_s,
+            u"ANA-MARIA"_s, u"CAVA"_s,    u"ÇAVA"_s,   u"CONCEICAO"_s,
+            u"CONCEIÇÃO"_s, u"D'ÁVILA"_s, u"DAVILA"_s, u"Éder"_s,
+            u"EDUARDO"_s,   u"JOSE"_s,    u"josé"_s,   u"JOSÉ DA SILVA"_s,
+            u"JOSEFA"_s,    u"maria"_s,   u"MARIO"_s,  u"MU"_s,
+            u"NANDU"_s,     u"ÑANDU"_s,   u"NAO"_s,    u"NÃO"_s,
+            u"OEUVRE"_s,    u"ORSTED"_s,  u"STEFAN"_s, u"ŞTEFAN"_s,
+            u"STRASSE"_s,   u"STRAßE"_s,  u"YVONNE"_s, u"ÿVONNE"_s,
+            u"ZEBRA"_s,     u"ÆGIR"_s,    u"ØRSTED"_s, u"ŒUVRE"_s,
+            u"µ"_s};
+}
+
+TEST_F(RecordSetTest, OrdersAccentedNamesTheSameInSqlAndInListSorts) {
+    const QStringList expected = namesInRegisterOrder();
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 17, shuffled.end());
+    addRows(QStringLiteral("TBMembros"), QStringLiteral("Membro"), shuffled);
+
+    EXPECT_EQ(
+        read(QStringLiteral("Select * from TBMembros order by Membro"), QStringLiteral("Membro")),
+        expected);
+
+    QStringList byText = shuffled;
+    std::stable_sort(byText.begin(), byText.end(),
+                     [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+    EXPECT_EQ(byText, expected);
+
+    QStringList byKey = shuffled;
+    std::stable_sort(byKey.begin(), byKey.end(), [](const QString& a, const QString& b) {
+        return compareOrderKeys(textOrderKey(a), textOrderKey(b)) < 0;
+    });
+    EXPECT_EQ(byKey, expected);
 }
 
 struct BoundValueCase {
