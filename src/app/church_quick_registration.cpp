@@ -2,6 +2,7 @@
 
 #include "app/form.h"
 #include "data/data_store.h"
+#include "data/fresh_schema.h"
 
 #include <utility>
 #include <vector>
@@ -11,6 +12,31 @@ namespace {
 
 const QString kDatePicker = QStringLiteral("DTPCadastro");
 const QString kInvalidDate = QStringLiteral("01/01/1900");
+
+// The stored columns written straight from a field, with their fields.
+const std::vector<std::pair<QString, QString>>& plainSources() {
+    static const std::vector<std::pair<QString, QString>> sources{
+        {QStringLiteral("Nacional"), QStringLiteral("txtnacional")},
+        {QStringLiteral("endereco"), QStringLiteral("txtendereco")},
+        {QStringLiteral("num"), QStringLiteral("txtnum")},
+        {QStringLiteral("complemento"), QStringLiteral("txtcomplemento")},
+        {QStringLiteral("bairro"), QStringLiteral("txtbairro")},
+        {QStringLiteral("CIDADE"), QStringLiteral("txtcidade")},
+        {QStringLiteral("UF"), QStringLiteral("CBUF")},
+        {QStringLiteral("cep"), QStringLiteral("txtcep")},
+        {QStringLiteral("cp"), QStringLiteral("txtcp")},
+        {QStringLiteral("cep2"), QStringLiteral("txtcep2")},
+        {QStringLiteral("DDD"), QStringLiteral("txtddd")},
+        {QStringLiteral("foneresidencial"), QStringLiteral("txtfoneres")},
+        {QStringLiteral("fonecelular"), QStringLiteral("txtcelular")},
+        {QStringLiteral("Email"), QStringLiteral("txtemail")},
+        {QStringLiteral("DataOrganização"), kDatePicker},
+        {QStringLiteral("ordem"), QStringLiteral("txtOrdem")},
+        {QStringLiteral("cnpj"), QStringLiteral("txtCNPJ")},
+        {QStringLiteral("homepage"), QStringLiteral("txtHomePage")},
+    };
+    return sources;
+}
 
 }  // namespace
 
@@ -28,6 +54,18 @@ void ChurchQuickRegistration::openFields(Form& form) {
     for (const auto& [field, text] : openings) {
         form.setText(field, text);
     }
+    // No field takes more than its column holds; the name, presbytery and synod leave room
+    // for the words stored before or after them.
+    const QString table = QStringLiteral("TbIgrejas");
+    for (const auto& [column, field] : plainSources()) {
+        form.setMaxLength(field, columnLength(table, column));
+    }
+    form.setMaxLength(QStringLiteral("txtigreja"),
+                      columnLength(table, u"Igreja") - int(churchName(QString()).size()));
+    form.setMaxLength(QStringLiteral("txtpresbiterio"),
+                      columnLength(table, u"Presbiterio") - int(presbytery(QString()).size()));
+    form.setMaxLength(QStringLiteral("txtsinodo"),
+                      columnLength(table, u"Sinodo") - int(QStringLiteral(" SÍNODO").size()));
 }
 
 std::optional<ChurchQuickRegistration::Refusal> ChurchQuickRegistration::check(const Form& form) {
@@ -41,7 +79,7 @@ std::optional<ChurchQuickRegistration::Refusal> ChurchQuickRegistration::check(c
         {QStringLiteral("txtemail"), QStringLiteral("Você deve informar o email!")},
     };
     for (const auto& [field, message] : required) {
-        if (form.text(field).isEmpty()) {
+        if (form.text(field).trimmed().isEmpty()) {  // blanks only count as empty
             return Refusal{message, field};
         }
     }
@@ -74,27 +112,7 @@ void ChurchQuickRegistration::store(DataStore& store, const Form& form, const QD
     rs.setField(QStringLiteral("Presbiterio"),
                 presbytery(form.text(QStringLiteral("txtpresbiterio"))));
     rs.setField(QStringLiteral("Sinodo"), synod(form.text(QStringLiteral("txtsinodo"))));
-    const std::vector<std::pair<QString, QString>> sources{
-        {QStringLiteral("Nacional"), QStringLiteral("txtnacional")},
-        {QStringLiteral("endereco"), QStringLiteral("txtendereco")},
-        {QStringLiteral("num"), QStringLiteral("txtnum")},
-        {QStringLiteral("complemento"), QStringLiteral("txtcomplemento")},
-        {QStringLiteral("bairro"), QStringLiteral("txtbairro")},
-        {QStringLiteral("CIDADE"), QStringLiteral("txtcidade")},
-        {QStringLiteral("UF"), QStringLiteral("CBUF")},
-        {QStringLiteral("cep"), QStringLiteral("txtcep")},
-        {QStringLiteral("cp"), QStringLiteral("txtcp")},
-        {QStringLiteral("cep2"), QStringLiteral("txtcep2")},
-        {QStringLiteral("DDD"), QStringLiteral("txtddd")},
-        {QStringLiteral("foneresidencial"), QStringLiteral("txtfoneres")},
-        {QStringLiteral("fonecelular"), QStringLiteral("txtcelular")},
-        {QStringLiteral("Email"), QStringLiteral("txtemail")},
-        {QStringLiteral("DataOrganização"), kDatePicker},
-        {QStringLiteral("ordem"), QStringLiteral("txtOrdem")},
-        {QStringLiteral("cnpj"), QStringLiteral("txtCNPJ")},
-        {QStringLiteral("homepage"), QStringLiteral("txtHomePage")},
-    };
-    for (const auto& [column, field] : sources) {
+    for (const auto& [column, field] : plainSources()) {
         rs.setField(column, form.text(field));
     }
     rs.setField(QStringLiteral("ano"), QString::number(today.year()));

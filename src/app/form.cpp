@@ -1,5 +1,6 @@
 #include "app/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velorina {
@@ -33,6 +34,38 @@ const ControlState& Form::at(const QString& control) const {
 QString Form::text(const QString& control) const {
     const auto found = controls_.find(control);
     return found == controls_.end() ? QString() : found->second.text;
+}
+
+void Form::setTextRule(const QString& control, TextRule rule) {
+    textRules_[control] = std::move(rule);
+}
+
+void Form::setMaxLength(const QString& control, int length) {
+    ControlState& state = controls_[control];
+    state.maxLength = std::max(length, 0);
+    if (state.maxLength > 0 && state.text.size() > state.maxLength) {
+        state.text.truncate(state.maxLength);
+    }
+}
+
+void Form::setText(const QString& control, const QString& text) {
+    ControlState& state = controls_[control];
+    if (state.text == text) {
+        return;
+    }
+    QString changed = text;
+    const auto cut = [&state](QString& value) {
+        if (state.maxLength > 0 && value.size() > state.maxLength) {
+            value.truncate(state.maxLength);
+        }
+    };
+    cut(changed);
+    const auto rule = textRules_.find(control);
+    if (rule != textRules_.end() && rule->second) {
+        changed = rule->second(changed);
+        cut(changed);  // a rule may lengthen the text (ß becomes SS)
+    }
+    state.text = changed;
 }
 
 QString Form::takeFocusRequest() {

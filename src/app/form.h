@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct ControlState {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
-    int caret = -1;  // caret position to put back after a change; -1 leaves it alone
+    int caret = -1;     // caret position to put back after a change; -1 leaves it alone
+    int maxLength = 0;  // the most characters the control takes; 0 for no limit
 
     // Combo boxes: the entries and the chosen one (-1 for none).
     QStringList items;
@@ -46,9 +48,20 @@ class Form {
     const std::map<QString, ControlState>& controls() const { return controls_; }
     std::map<QString, ControlState>& controls() { return controls_; }
 
+    // The rule a control's text follows after every change, typed or set (upper case, a
+    // parenthesised area code...). The window applies it to what is typed; setText applies
+    // it to what the program sets.
+    using TextRule = std::function<QString(const QString&)>;
+    void setTextRule(const QString& control, TextRule rule);
+    // The most characters a control takes (0: no limit). Longer text set by the program is
+    // cut to it, and the window lets no more be typed.
+    void setMaxLength(const QString& control, int length);
+
     // Shortcuts for the common cases.
     QString text(const QString& control) const;
-    void setText(const QString& control, const QString& text) { controls_[control].text = text; }
+    // Sets a control's text; a text that differs from the current one then follows the
+    // control's rule and length.
+    void setText(const QString& control, const QString& text);
     void setEnabled(const QString& control, bool enabled) { controls_[control].enabled = enabled; }
     void setVisible(const QString& control, bool visible) { controls_[control].visible = visible; }
 
@@ -59,6 +72,7 @@ class Form {
   private:
     QString name_;
     std::map<QString, ControlState> controls_;
+    std::map<QString, TextRule> textRules_;
     QString focusRequest_;
 };
 

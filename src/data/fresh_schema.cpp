@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace velorina {
@@ -187,6 +188,28 @@ const QStringList& monthNames() {
 const std::vector<TableSpec>& registerTables() {
     static const std::vector<TableSpec> tables = buildTables();
     return tables;
+}
+
+int columnLength(QStringView table, QStringView column) {
+    constexpr int kTextLength = 255;
+    for (const TableSpec& spec : registerTables()) {
+        if (spec.name.compare(table, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (const ColumnSpec& each : spec.columns) {
+            if (each.name.compare(column, Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            if (each.type.compare(u"TEXT", Qt::CaseInsensitive) == 0) {
+                return kTextLength;
+            }
+            static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch match = varchar.match(each.type);
+            return match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+    }
+    return 0;
 }
 
 void createFreshSchema(SqliteConnection& connection, const QDate& today) {

@@ -22,6 +22,11 @@ struct TableSpec {
 // Every table and column of the register, as a fresh database has them.
 const std::vector<TableSpec>& registerTables();
 
+// The most characters a text column takes: n for VARCHAR(n), 255 for a TEXT column (the
+// longest text the older engine kept in one), 0 for the key, dates, numbers and unknown
+// columns. Table and column names are matched without regard to case.
+int columnLength(QStringView table, QStringView column);
+
 // Creates the tables and the rows a new database ships with (months, days, years from
 // 1900 to ten years after today, officer kinds, the three counters) on an empty database.
 void createFreshSchema(SqliteConnection& connection, const QDate& today);

@@ -44,6 +44,9 @@ constexpr FieldUse kFieldUses[] = {
 
     {u"UsrCadOficiais", u"CbMembro", K::UpperCase, {}},
 
+    {u"UsrMovimentacao", u"CbMembroExclusão", K::UpperCase, {}},
+    {u"UsrMovimentacao", u"Text3", K::UpperCase, {}},
+
     {u"UsrCargosConselho", u"CBPresidente", K::UpperCase, {}},
     {u"UsrCargosConselho", u"CBVice", K::UpperCase, {}},
     {u"UsrCargosConselho", u"CBSecretario", K::UpperCase, {}},

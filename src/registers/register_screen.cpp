@@ -1,22 +1,31 @@
 #include "registers/register_screen.h"
 
 #include "data/data_store.h"
+#include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
+#include "registers/field_rules.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace velorina {
 
-RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString list,
-                               std::vector<RegisterColumn> columns)
-    : Screen(name, context), list_(std::move(list)), columns_(std::move(columns)) {
+RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString table,
+                               QString list, std::vector<RegisterColumn> columns)
+    : Screen(name, context),
+      table_(std::move(table)),
+      list_(std::move(list)),
+      columns_(std::move(columns)) {
     QStringList headers;
     for (const RegisterColumn& column : columns_) {
         headers << column.caption;
+        if (!column.stored.isEmpty() && !column.field.isEmpty()) {
+            form_.setMaxLength(column.field, columnLength(table_, column.stored));
+        }
     }
     form_[list_].headers = headers;
+    applyFieldRules(form_, name);
     // Alter and Delete wait for a row to be chosen.
     setButtons(true, false, false);
 }
@@ -70,12 +79,17 @@ void RegisterScreen::loadList(const QString& sql,
     }
 }
 
-bool RegisterScreen::copySelectedRow() {
+void RegisterScreen::listRowChosen() {
+    setButtons(false, true, true);
+    loadSelectedRow();
+}
+
+bool RegisterScreen::loadSelectedRow() {
     const ControlState& list = form_[list_];
     if (list.selectedRow < 0 || list.selectedRow >= static_cast<int>(list.rows.size())) {
         return false;
     }
-    const QStringList& cells = list.rows.at(static_cast<size_t>(list.selectedRow));
+    const QStringList cells = list.rows.at(static_cast<size_t>(list.selectedRow));
     for (size_t i = 0; i < columns_.size(); ++i) {
         const QString& field = columns_.at(i).field;
         if (!field.isEmpty()) {
@@ -83,6 +97,9 @@ bool RegisterScreen::copySelectedRow() {
                           static_cast<qsizetype>(i) < cells.size() ? cells.at(i) : QString());
         }
     }
+    bool number = false;
+    const qint64 key = cells.value(0).toLongLong(&number);
+    heldKey_ = number ? std::optional<qint64>(key) : std::nullopt;
     return true;
 }
 
@@ -91,17 +108,7 @@ void RegisterScreen::emptyFields(const QStringList& fields) {
         form_.setText(field, QString());
     }
     form_[list_].selectedRow = -1;
-}
-
-std::optional<qint64> RegisterScreen::selectedKey() const {
-    const ControlState& list = form_.at(list_);
-    if (list.selectedRow < 0 || list.selectedRow >= static_cast<int>(list.rows.size())) {
-        return std::nullopt;
-    }
-    bool number = false;
-    const qint64 key =
-        list.rows.at(static_cast<size_t>(list.selectedRow)).value(0).toLongLong(&number);
-    return number ? std::optional<qint64>(key) : std::nullopt;
+    heldKey_.reset();
 }
 
 void RegisterScreen::writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const {
@@ -110,18 +117,17 @@ void RegisterScreen::writeFields(RecordSet& rs, const std::vector<ColumnSource>&
     }
 }
 
-bool RegisterScreen::alterSelectedRow(const QString& table, const QString& chooseFirst,
-                                      const std::vector<ColumnSource>& sources,
-                                      const std::function<void(RecordSet&)>& beforeWrite) {
-    const std::optional<qint64> key = selectedKey();
-    if (!key) {
+bool RegisterScreen::alterHeldRow(const QString& chooseFirst,
+                                  const std::vector<ColumnSource>& sources,
+                                  const std::function<void(RecordSet&)>& beforeWrite) {
+    if (!heldKey_) {
         context_.prompt.tell(chooseFirst, MessageIcon::Information);
         return false;
     }
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table),
-                        CursorUse::Lookup, {*key});
+    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table_),
+                        CursorUse::Lookup, {*heldKey_});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         if (beforeWrite) {
             beforeWrite(rs);
@@ -135,15 +141,40 @@ bool RegisterScreen::alterSelectedRow(const QString& table, const QString& choos
     return true;
 }
 
-bool RegisterScreen::askAndDeleteByName(const QString& question, const QString& sql,
-                                        const QString& nameField, const QString& deletedPrefix) {
+bool RegisterScreen::askAndDeleteHeldRow(const QString& question, const QString& chooseFirst,
+                                         const QString& nameField, const QString& deletedPrefix) {
+    if (!heldKey_) {
+        context_.prompt.tell(chooseFirst, MessageIcon::Information);
+        return false;
+    }
     if (!context_.prompt.ask(question)) {
         return false;
     }
-    const QString name = form_.text(nameField);
-    context_.store.deleteFirstMatch(sql, {name});
-    context_.prompt.tell(deletedPrefix + name + QStringLiteral(" efetuada com sucesso"),
-                         MessageIcon::Exclamation);
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table_),
+                        CursorUse::Lookup, {*heldKey_});
+    RecordSet& rs = store.rs();
+    const bool found = !rs.eof();
+    if (found) {
+        rs.deleteCurrent();
+    }
+    store.FechaDB();
+    heldKey_.reset();
+    if (found) {
+        context_.prompt.tell(
+            deletedPrefix + form_.text(nameField) + QStringLiteral(" efetuada com sucesso"),
+            MessageIcon::Exclamation);
+    }
+    return found;
+}
+
+bool RegisterScreen::refuseBlank(const QString& field, const QString& message) {
+    if (!form_.text(field).trimmed().isEmpty()) {
+        return false;
+    }
+    context_.prompt.tell(message, MessageIcon::Critical);
+    form_.setFocus(field);
     return true;
 }
 

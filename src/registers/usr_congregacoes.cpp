@@ -54,8 +54,8 @@ const std::vector<ColumnSource>& fieldSources() {
 }  // namespace
 
 UsrCongregacoes::UsrCongregacoes(ProgramContext& context)
-    : RegisterScreen(QStringLiteral("UsrCongregacoes"), context, QStringLiteral("LstCongregacao"),
-                     congregationColumns()) {
+    : RegisterScreen(QStringLiteral("UsrCongregacoes"), context, QStringLiteral("TBCongregacoes"),
+                     QStringLiteral("LstCongregacao"), congregationColumns()) {
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro de Congregações"));
 }
 
@@ -69,20 +69,11 @@ void UsrCongregacoes::LoadCongregacoes() {
     loadList(QStringLiteral("select * from TBCongregacoes"));
 }
 
-bool UsrCongregacoes::refuseEmpty(const QString& field, const QString& message) {
-    if (!form_.text(field).isEmpty()) {
-        return false;
-    }
-    context_.prompt.tell(message, MessageIcon::Critical);
-    form_.setFocus(field);
-    return true;
-}
-
 void UsrCongregacoes::Cadastrar_Click() {
     trap(QStringLiteral("Cadastrar_Click"), [this] {
-        if (refuseEmpty(kName, QStringLiteral("Você deve informar o nome da Congregação!")) ||
-            refuseEmpty(kChurch, QStringLiteral("Você deve informar o nome da Igreja!")) ||
-            refuseEmpty(kTown, QStringLiteral("Você deve informar a Cidade!"))) {
+        if (refuseBlank(kName, QStringLiteral("Você deve informar o nome da Congregação!")) ||
+            refuseBlank(kChurch, QStringLiteral("Você deve informar o nome da Igreja!")) ||
+            refuseBlank(kTown, QStringLiteral("Você deve informar a Cidade!"))) {
             return;
         }
         DataStore& store = context_.store;
@@ -102,13 +93,12 @@ void UsrCongregacoes::Cadastrar_Click() {
     });
 }
 
-// Alter rewrites only the congregation chosen in the list: after Register or Clear the
-// fields are empty and nothing is chosen, and an earlier key must not be written over.
+// Alter rewrites only the congregation the fields show: after Register or Clear the
+// fields are empty and hold no row, and an earlier key must not be written over.
 void UsrCongregacoes::Alterar_Click() {
     trap(QStringLiteral("Alterar_Click"), [this] {
-        if (!alterSelectedRow(QStringLiteral("TBCongregacoes"),
-                              QStringLiteral("Escolha na lista a Congregação que deseja alterar."),
-                              fieldSources())) {
+        if (!alterHeldRow(QStringLiteral("Escolha na lista a Congregação que deseja alterar."),
+                          fieldSources())) {
             return;
         }
         Limpar();
@@ -118,9 +108,10 @@ void UsrCongregacoes::Alterar_Click() {
 
 void UsrCongregacoes::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        if (askAndDeleteByName(QStringLiteral("Tem certeza que deseja excluir esta Congregação?"),
-                               QStringLiteral("Select * from TBCongregacoes where CONGREGACAO = ?"),
-                               kName, QStringLiteral("Exclusão da Congregacao "))) {
+        if (askAndDeleteHeldRow(
+                QStringLiteral("Tem certeza que deseja excluir esta Congregação?"),
+                QStringLiteral("Escolha na lista a Congregação que deseja excluir."), kName,
+                QStringLiteral("Exclusão da Congregacao "))) {
             LoadCongregacoes();
         }
         setButtons(true, false, false);
@@ -138,11 +129,6 @@ void UsrCongregacoes::Limpar() {
                  QStringLiteral("txtcomplemento"), QStringLiteral("txtddd"),
                  QStringLiteral("txtbairro"), QStringLiteral("txtcep"), QStringLiteral("txtfone"),
                  QStringLiteral("txtcelular"), QStringLiteral("txtemail")});
-}
-
-void UsrCongregacoes::listRowClicked() {
-    setButtons(false, true, true);
-    copySelectedRow();
 }
 
 }  // namespace velorina

@@ -15,12 +15,10 @@ class UsrCongregacoes : public RegisterScreen {
     void Alterar_Click() override;
     void Excluir_Click() override;
     void Cmdlimpar_Click() override;
-    void listRowClicked() override;
 
   private:
     void LoadCongregacoes();
     void Limpar();
-    bool refuseEmpty(const QString& field, const QString& message);
 };
 
 }  // namespace velorina

@@ -61,8 +61,8 @@ QString nationalChurch() {
 }  // namespace
 
 UsrIgrejas::UsrIgrejas(ProgramContext& context)
-    : RegisterScreen(QStringLiteral("USRIgrejas"), context, QStringLiteral("LstIgreja"),
-                     churchColumns()) {
+    : RegisterScreen(QStringLiteral("USRIgrejas"), context, QStringLiteral("TBIgrejas"),
+                     QStringLiteral("LstIgreja"), churchColumns()) {
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro da Igreja"));
 }
 
@@ -85,16 +85,8 @@ void UsrIgrejas::LoadIgrejas() {
 
 void UsrIgrejas::Cadastrar_Click() {
     trap(QStringLiteral("Cadastrar_Click"), [this] {
-        if (form_.text(kName).isEmpty()) {
-            context_.prompt.tell(QStringLiteral("Você deve informar o nome da Igreja!"),
-                                 MessageIcon::Critical);
-            form_.setFocus(kName);
-            return;
-        }
-        if (form_.text(kTown).isEmpty()) {
-            context_.prompt.tell(QStringLiteral("Você deve informar a Cidade!"),
-                                 MessageIcon::Critical);
-            form_.setFocus(kTown);
+        if (refuseBlank(kName, QStringLiteral("Você deve informar o nome da Igreja!")) ||
+            refuseBlank(kTown, QStringLiteral("Você deve informar a Cidade!"))) {
             return;
         }
         DataStore& store = context_.store;
@@ -120,9 +112,8 @@ void UsrIgrejas::Alterar_Click() {
         const auto national = [](RecordSet& rs) {
             rs.setField(QStringLiteral("Nacional"), nationalChurch());
         };
-        if (!alterSelectedRow(QStringLiteral("TBIgrejas"),
-                              QStringLiteral("Escolha na lista a Igreja que deseja alterar."),
-                              fieldSources(), national)) {
+        if (!alterHeldRow(QStringLiteral("Escolha na lista a Igreja que deseja alterar."),
+                          fieldSources(), national)) {
             return;
         }
         Limpar();
@@ -133,9 +124,9 @@ void UsrIgrejas::Alterar_Click() {
 
 void UsrIgrejas::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        if (askAndDeleteByName(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"),
-                               QStringLiteral("Select * from TBIgrejas where Igreja = ?"), kName,
-                               QStringLiteral("Exclusão da Igreja "))) {
+        if (askAndDeleteHeldRow(QStringLiteral("Tem certeza que deseja excluir esta Igreja?"),
+                                QStringLiteral("Escolha na lista a Igreja que deseja excluir."),
+                                kName, QStringLiteral("Exclusão da Igreja "))) {
             LoadIgrejas();
         }
         setButtons(false, false, false);
@@ -157,11 +148,6 @@ void UsrIgrejas::Limpar() {
         setButtons(false, {}, {});
     }
     setButtons({}, false, false);
-}
-
-void UsrIgrejas::listRowClicked() {
-    setButtons(false, true, true);
-    copySelectedRow();
 }
 
 }  // namespace velorina

@@ -15,7 +15,6 @@ class UsrIgrejas : public RegisterScreen {
     void Alterar_Click() override;
     void Excluir_Click() override;
     void Cmdlimpar_Click() override;
-    void listRowClicked() override;
 
   private:
     void LoadIgrejas();

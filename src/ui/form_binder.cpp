@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,15 @@ void pullControl(QWidget* widget, ControlState& state) {
     }
 }
 
+void pushMaxLength(QLineEdit* edit, const ControlState& state) {
+    const int wanted = state.maxLength > 0 ? state.maxLength : 32767;  // Qt's default
+    if (edit->maxLength() != wanted) {
+        edit->setMaxLength(wanted);
+    }
+}
+
 void pushText(QLineEdit* edit, const ControlState& state) {
+    pushMaxLength(edit, state);
     if (edit->text() != state.text) {
         edit->setText(state.text);
     }
@@ -65,6 +74,7 @@ void pushCombo(QComboBox* combo, const ControlState& state) {
         combo->setCurrentIndex(state.currentIndex);
     }
     if (combo->isEditable()) {
+        pushMaxLength(combo->lineEdit(), state);
         if (combo->currentText() != state.text) {
             combo->setEditText(state.text);
         }
@@ -260,6 +270,53 @@ void FormBinder::onRowClicked(const QString& name, const QString& procedure,
     if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
         connect(list, &QTreeWidget::itemClicked, this,
                 [this, procedure, event] { run(procedure, event); });
+    }
+}
+
+namespace {
+
+// Tells one row choice from a list's signals: a selection change made by the user (mouse
+// press or keyboard; the binder's own changes are made with signals blocked), or a click
+// that left the selection as it was.
+class RowChoiceWatcher : public QObject {
+  public:
+    RowChoiceWatcher(QTreeWidget* list, std::function<void()> chosen)
+        : QObject(list), chosen_(std::move(chosen)) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
+            changedSincePress_ = true;
+            if (!list->selectedItems().isEmpty()) {
+                chosen_();
+            }
+        });
+        connect(list, &QTreeWidget::itemClicked, this, [this] {
+            if (!changedSincePress_) {
+                chosen_();
+            }
+            changedSincePress_ = false;
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            changedSincePress_ = false;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> chosen_;
+    bool changedSincePress_ = false;
+};
+
+}  // namespace
+
+void FormBinder::onRowChosen(const QString& name, const QString& procedure,
+                             const std::function<void()>& event) {
+    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
+        new RowChoiceWatcher(list, [this, procedure, event] { run(procedure, event); });
     }
 }
 

@@ -106,8 +106,8 @@ void RegisterWindow::wireEvents() {
                    [&screen] { screen.Excluir_Click(); });
     bind.onClicked(RegisterScreen::kClear, QStringLiteral("Cmdlimpar_Click"),
                    [&screen] { screen.Cmdlimpar_Click(); });
-    bind.onRowClicked(screen.listName(), screen.listName() + QStringLiteral("_Click"),
-                      [&screen] { screen.listRowClicked(); });
+    bind.onRowChosen(screen.listName(), screen.listName() + QStringLiteral("_Click"),
+                     [&screen] { screen.listRowChosen(); });
     bind.onHeaderClicked(screen.listName(), screen.listName() + QStringLiteral("_ColumnClick"),
                          [&screen](int column) { screen.listHeaderClicked(column); });
 }

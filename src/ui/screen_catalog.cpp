@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/movimentacao_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
 
@@ -19,6 +20,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
+        return new MovimentacaoWindow(s, parent);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/window_kit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -68,6 +69,15 @@ QTreeWidget* namedList(QWidget* parent, const QString& name, int columns) {
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(false);
     return list;
+}
+
+QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setMinimumDate(QDate(1900, 1, 1));
+    picker->setCalendarPopup(true);
+    return picker;
 }
 
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,8 @@ QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& caption);
 QTreeWidget* namedList(QWidget* parent, const QString& name, int columns);
+// A date picker showing dd/MM/yyyy with a calendar to drop down.
+QDateEdit* namedDatePicker(QWidget* parent, const QString& name);
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);
 QFrame* namedFrame(QWidget* parent, const QString& name);
 

@@ -152,5 +152,31 @@ TEST_F(FreshDatabaseTest, NeverOverwritesAnExistingFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "no file left behind";
 }
 
+TEST(ColumnLength, IsTheWidthOfEachTextColumn) {
+    struct Case {
+        const char* table;
+        const char* column;
+        int length;
+    };
+    const Case cases[] = {
+        {"TbIgrejas", "endereco", 60},  // VARCHAR(60), any spelling of the names
+        {"TBIGREJAS", "Endereco", 60},
+        {"TbIgrejas", "Igreja", 255},  // a text column without a width
+        {"TBCongregacoes", "Congregacao", 255},
+        {"TBCongregacoes", "Igreja", 60},
+        {"TBRelMembros", "Registro", 200},
+        {"TbIgrejas", "Codigo", 0},      // the key
+        {"TBMembros", "Nascimento", 0},  // a date
+        {"TbIgrejas", "DataOrganização", 0},
+        {"TbIgrejas", "nada", 0},
+        {"TBNada", "Igreja", 0},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(columnLength(QString::fromUtf8(each.table), QString::fromUtf8(each.column)),
+                  each.length)
+            << each.table << "." << each.column;
+    }
+}
+
 }  // namespace
 }  // namespace velorina

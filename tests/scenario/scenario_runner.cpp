@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -49,6 +53,8 @@ Qt::Key keyNamed(const QString& name) {
                                                  {QStringLiteral("End"), Qt::Key_End},
                                                  {QStringLiteral("Left"), Qt::Key_Left},
                                                  {QStringLiteral("Right"), Qt::Key_Right},
+                                                 {QStringLiteral("Up"), Qt::Key_Up},
+                                                 {QStringLiteral("Down"), Qt::Key_Down},
                                                  {QStringLiteral("Escape"), Qt::Key_Escape}};
     const auto found = keys.find(name);
     if (found == keys.end()) {
@@ -98,6 +104,24 @@ QWidget* typingTarget(QWidget* widget) {
         return combo->lineEdit();
     }
     return widget;
+}
+
+// Where a person clicks a button: an option or check box only reacts on its mark and its
+// caption, which can be far narrower than the box the layout gives it.
+QPoint clickPoint(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    QStyle::SubElement element;
+    if (qobject_cast<QRadioButton*>(button) != nullptr) {
+        element = QStyle::SE_RadioButtonClickRect;
+    } else if (qobject_cast<QCheckBox*>(button) != nullptr) {
+        element = QStyle::SE_CheckBoxClickRect;
+    } else {
+        return button->rect().center();
+    }
+    return button->style()->subElementRect(element, &option, button).center();
 }
 
 void focusOn(QWidget* widget) {
@@ -245,7 +269,7 @@ void ScenarioRunner::addSteps() {
             fail(args.at(0) + QStringLiteral(" is disabled"));
         }
         focusOn(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
     };
     handlers_[QStringLiteral("choose")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("choose NAME \"item\""));
@@ -266,6 +290,18 @@ void ScenarioRunner::addSteps() {
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         emit combo->textActivated(combo->itemText(index));
+    };
+    // Chooses the Nth entry (from 1) of a combo box, for lists that hold the same text twice.
+    handlers_[QStringLiteral("pick")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("pick NAME N"));
+        auto* combo = findAs<QComboBox>(args.at(0));
+        const int index = args.at(1).toInt() - 1;
+        if (!combo->isEnabled() || !combo->isVisible() || index < 0 || index >= combo->count()) {
+            fail(QStringLiteral("%1 has no entry %2 to pick").arg(args.at(0), args.at(1)));
+        }
+        focusOn(combo);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     };
     handlers_[QStringLiteral("row")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("row NAME N"));
