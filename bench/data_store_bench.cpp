@@ -66,10 +66,11 @@ void unitOfWork(benchmark::State& state, BenchRegister& bench) {
     }
 }
 
-// Bytes the shared record set holds for its rows once opened on every member.
+// Bytes the shared record set holds for its rows once opened on every member for lookups
+// (a set opened for a list holds one row at a time).
 double recordSetBytes(DataStore& store) {
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("SELECT * FROM TBMembros"), CursorUse::List);
+    store.openRecordSet(QStringLiteral("SELECT * FROM TBMembros"), CursorUse::Lookup);
     const auto bytes = static_cast<double>(store.rs().bytesHeld());
     store.FechaDB();
     return bytes;
@@ -95,15 +96,19 @@ void readAllMembers(benchmark::State& state, BenchRegister& bench) {
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
 }
 
-// A connection to the same file straight through the engine's API: no collation or
-// function of the program installed, so NOCASE is the engine's own.
+// A connection to the same file straight through the engine's API, opened and cached as the
+// program's own; no collation or function of the program installed, so NOCASE is the
+// engine's own.
 class RawConnection {
   public:
     explicit RawConnection(const QString& path) {
         const QByteArray file = path.toUtf8();
         const QByteArray key = DataStore::defaultPassword().toUtf8();
-        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
             throw std::runtime_error("cannot open the benchmark database");
         }
     }

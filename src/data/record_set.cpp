@@ -68,6 +68,9 @@ QString valueText(const QVariant& value) {
     return value.toString();
 }
 
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
+
 void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse use,
                      const QVariantList& params) {
     close();
@@ -83,12 +86,19 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     for (int i = firstColumn; i < count; ++i) {
         columns.push_back(statement.columnName(i));
     }
-    while (statement.step()) {
-        Row row;
-        row.rowId = firstColumn ? statement.columnInt64(0) : 0;
-        row.firstCell = cells_.size();
-        storeCells(statement, firstColumn, count);
-        rows_.push_back(row);
+    if (use == CursorUse::List) {
+        const bool hasRow = statement.step();
+        stream_ = std::make_unique<SqliteStatement>(std::move(statement));
+        streamFirstColumn_ = firstColumn;
+        streamHasRow_ = hasRow;
+    } else {
+        while (statement.step()) {
+            Row row;
+            row.rowId = firstColumn ? statement.columnInt64(0) : 0;
+            row.firstCell = cells_.size();
+            storeCells(statement, firstColumn, count);
+            rows_.push_back(row);
+        }
     }
     connection_ = connection;
     use_ = use;
@@ -99,6 +109,7 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
         positionByName_.insert(columns_[i].toLower(), i);
     }
     positionBySpelling_.clear();
+    recentNames_ = {};
     for (const QString& column : columns_) {
         positionBySpelling_.insert(column, positionByName_.value(column.toLower()));
     }
@@ -106,11 +117,15 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
 }
 
 void RecordSet::close() {
+    stream_.reset();
+    streamHasRow_ = false;
+    streamedPast_ = 0;
     connection_ = nullptr;
     table_.clear();
     columns_.clear();
     positionByName_.clear();
     positionBySpelling_.clear();
+    recentNames_ = {};
     // The shared set lives as long as the store: give the rows' memory back, not only
     // empty them, so one long list does not stay held after its unit of work.
     rows_ = {};
@@ -133,11 +148,20 @@ void RecordSet::requireConnection() const {
 
 bool RecordSet::eof() const {
     requireConnection();
+    if (stream_) {
+        return !streamHasRow_;
+    }
     return current_ >= rows_.size();
 }
 
 void RecordSet::moveNext() {
     requireConnection();
+    if (stream_) {
+        requireStreamRow();
+        ++streamedPast_;
+        streamHasRow_ = stream_->step();
+        return;
+    }
     if (!pending_.empty() || adding_) {
         update();
     }
@@ -155,9 +179,12 @@ void RecordSet::skipDeleted() {
     }
 }
 
-int RecordSet::recordCount() const {
+int RecordSet::recordCount() {
     requireConnection();
-    int count = 0;
+    if (stream_) {
+        materialize();
+    }
+    int count = streamedPast_;
     for (const Row& row : rows_) {
         count += row.deleted ? 0 : 1;
     }
@@ -177,8 +204,15 @@ QString RecordSet::fieldName(int position) const {
 }
 
 int RecordSet::positionOf(const QString& name) const {
+    for (const RecentName& recent : recentNames_) {
+        if (recent.position >= 0 && recent.name == name) {
+            return recent.position;
+        }
+    }
     if (const auto spelled = positionBySpelling_.constFind(name);
         spelled != positionBySpelling_.cend()) {
+        recentNames_[nextRecent_] = {name, spelled.value()};
+        nextRecent_ = (nextRecent_ + 1) % recentNames_.size();
         return spelled.value();
     }
     const auto found = positionByName_.constFind(name.toLower());
@@ -205,6 +239,10 @@ const RecordSet::Cell& RecordSet::currentCell(int position) const {
 
 QVariant RecordSet::value(int position) const {
     checkPosition(position);
+    if (stream_) {
+        requireStreamRow();
+        return stream_->value(position + streamFirstColumn_);
+    }
     if (!pending_.empty()) {
         const auto pending = pending_.find(position);
         if (pending != pending_.end()) {
@@ -223,6 +261,10 @@ QVariant RecordSet::value(const QString& name) const {
 
 QString RecordSet::text(int position) const {
     checkPosition(position);
+    if (stream_) {
+        requireStreamRow();
+        return streamText(position);
+    }
     if (!pending_.empty() || adding_) {
         return valueText(value(position));
     }
@@ -231,6 +273,54 @@ QString RecordSet::text(int position) const {
 
 QString RecordSet::text(const QString& name) const {
     return text(positionOf(name));
+}
+
+void RecordSet::requireStreamRow() const {
+    if (!streamHasRow_) {
+        throw DbError(DbError::kNoCurrentRecord,
+                      QStringLiteral("BOF ou EOF é True, ou o registro atual foi excluído."));
+    }
+}
+
+// The same text cellText gives for the value, read from the row the statement stands on.
+QString RecordSet::streamText(int position) const {
+    sqlite3_stmt* handle = stream_->handle();
+    const int column = position + streamFirstColumn_;
+    switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(handle, column));
+        case SQLITE_FLOAT:
+            return realText(sqlite3_column_double(handle, column));
+        case SQLITE_NULL:
+            return QString();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
+            return QString::fromUtf8(text, sqlite3_column_bytes(handle, column));
+        }
+    }
+}
+
+// Reads the row a list set stands on and every row after it, so that the set can count
+// and write as a lookup set does.
+void RecordSet::materialize() {
+    const std::unique_ptr<SqliteStatement> statement = std::move(stream_);
+    const int count = statement->columnCount();
+    for (bool hasRow = streamHasRow_; hasRow; hasRow = statement->step()) {
+        Row row;
+        row.rowId = streamFirstColumn_ ? statement->columnInt64(0) : 0;
+        row.firstCell = cells_.size();
+        storeCells(*statement, streamFirstColumn_, count);
+        rows_.push_back(row);
+    }
+    streamHasRow_ = false;
+    current_ = 0;
+}
+
+void RecordSet::prepareWrite() {
+    requireWritable();
+    if (stream_) {
+        materialize();
+    }
 }
 
 void RecordSet::requireWritable() const {
@@ -242,7 +332,7 @@ void RecordSet::requireWritable() const {
 }
 
 void RecordSet::addNew() {
-    requireWritable();
+    prepareWrite();
     if (!pending_.empty() || adding_) {
         update();
     }
@@ -250,7 +340,7 @@ void RecordSet::addNew() {
 }
 
 void RecordSet::setField(int position, const QVariant& value) {
-    requireWritable();
+    prepareWrite();
     checkPosition(position);
     if (!adding_) {
         currentRow();
@@ -365,7 +455,7 @@ QString RecordSet::cellText(const Cell& cell) const {
 }
 
 void RecordSet::update() {
-    requireWritable();
+    prepareWrite();
     if (adding_) {
         QStringList names;
         QStringList marks;
@@ -409,7 +499,7 @@ void RecordSet::update() {
 }
 
 void RecordSet::deleteCurrent() {
-    requireWritable();
+    prepareWrite();
     if (adding_) {
         adding_ = false;
         pending_.clear();

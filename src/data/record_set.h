@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace velorina {
@@ -20,12 +22,16 @@ enum class CursorUse { List, Lookup };
 // A record set in the shape the screens use: open on an SQL text, walk to end of file,
 // read fields by name or position, and write rows (add new, set fields, update, delete).
 //
-// Rows are read when the set opens. A set opened on a table name or on
+// A set opened for a list reads its rows as the caller moves through them, holding one
+// row at a time; a lookup set reads its rows when it opens. Asking a list set for its
+// record count or writing through it reads the rest of its rows then. A set opened on a
+// table name or on
 // "SELECT * FROM table [WHERE ...] [ORDER BY ...]" can also write to that table.
 // Values that come from the user are passed in params and bound to the '?' marks.
 class RecordSet {
   public:
-    RecordSet() = default;
+    RecordSet();
+    ~RecordSet();
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;
 
@@ -38,7 +44,7 @@ class RecordSet {
 
     bool eof() const;
     void moveNext();
-    int recordCount() const;
+    int recordCount();
 
     int fieldCount() const { return static_cast<int>(columns_.size()); }
     QString fieldName(int position) const;
@@ -83,6 +89,10 @@ class RecordSet {
     int positionOf(const QString& name) const;
     const Row& currentRow() const;
     void requireWritable() const;
+    void prepareWrite();
+    void materialize();
+    void requireStreamRow() const;
+    QString streamText(int position) const;
     void requireConnection() const;
     void checkPosition(int position) const;
     void readRow(qint64 rowId, Row& into);
@@ -101,12 +111,27 @@ class RecordSet {
     // Names as callers spell them, each with the position positionByName_ gives it, so
     // that a name read on every row is lower-cased only once.
     mutable QHash<QString, int> positionBySpelling_;
+    // The names looked up last: a loop reads the same few fields on every row, and
+    // comparing a short name is cheaper than hashing it.
+    struct RecentName {
+        QString name;
+        int position = -1;
+    };
+    mutable std::array<RecentName, 8> recentNames_;
+    mutable size_t nextRecent_ = 0;
     std::vector<Row> rows_;
     std::vector<Cell> cells_;
     std::vector<char> values_;
     size_t current_ = 0;
     bool adding_ = false;
     std::map<int, QVariant> pending_;  // position -> value set since the last update
+
+    // A list set while it reads as it moves: the statement, the column the fields start at,
+    // whether it stands on a row, and how many rows it has moved past.
+    std::unique_ptr<SqliteStatement> stream_;
+    int streamFirstColumn_ = 0;
+    bool streamHasRow_ = false;
+    int streamedPast_ = 0;
 };
 
 // Text of a value as the screens read it: NULL as "", whole numbers without decimals.

@@ -52,7 +52,6 @@ void RegisterScreen::loadList(const QString& sql,
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List);
     RecordSet& rs = store.rs();
-    rows.reserve(static_cast<size_t>(rs.recordCount()));
     // Each column's position, found on the first row (a missing column is an error only
     // when there is a row to read it from); -1 for a column that stays empty.
     std::vector<int> positions;
@@ -216,19 +215,8 @@ void RegisterScreen::sortRows() {
         const int compared = compareOrderKeys(keys[a], keys[b]);
         return sortAscending_ ? compared < 0 : compared > 0;
     });
-    const int selected = list.selectedRow;
-    std::vector<QStringList> sorted;
-    sorted.reserve(order.size());
-    int newSelected = -1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (static_cast<int>(order[i]) == selected) {
-            newSelected = static_cast<int>(i);
-        }
-        sorted.push_back(std::move(list.rows[order[i]]));
-    }
-    list.setRows(std::move(sorted));
-    // The window scrolls the selected row into view.
-    list.selectedRow = newSelected;
+    // The selected row stays selected; the window scrolls it into view.
+    list.reorderRows(std::move(order));
 }
 
 }  // namespace velorina
