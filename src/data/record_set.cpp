@@ -99,6 +99,10 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
             storeCells(statement, firstColumn, count);
             rows_.push_back(row);
         }
+        // Hold what was read, not what the growing buffers reserved.
+        rows_.shrink_to_fit();
+        cells_.shrink_to_fit();
+        values_.shrink_to_fit();
     }
     connection_ = connection;
     use_ = use;

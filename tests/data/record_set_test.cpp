@@ -1,5 +1,6 @@
 #include "data/record_set.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 #include "database_probe.h"
@@ -105,6 +106,57 @@ TEST_F(RecordSetTest, EditsTheCurrentRowAndDeletesAnother) {
     EXPECT_EQ(read(QStringLiteral("Select * from TBSenha where Usuario = ?"),
                    QStringLiteral("senha"), {QStringLiteral("ana")}),
               QStringList{QStringLiteral("nova")});
+}
+
+TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
+    store.connection().execute(
+        QStringLiteral("INSERT INTO TBMembros (Membro, Dia1) VALUES (?, ?), (?, ?), (?, ?)"),
+        {QStringLiteral("ANA"), 7, QStringLiteral("BIA"), 2.5, QStringLiteral("CAIO"), QVariant()});
+    store.FechaDB();
+    const auto everyValue = [this](CursorUse use) {
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBMembros"), use);
+        QVariantList values;
+        QStringList texts;
+        for (; !rs().eof(); rs().moveNext()) {
+            for (int position = 0; position < rs().fieldCount(); ++position) {
+                values << rs().value(position);
+                texts << rs().text(position) << rs().text(rs().fieldName(position));
+            }
+        }
+        EXPECT_THROW(rs().text(0), DbError);
+        EXPECT_THROW(rs().moveNext(), DbError);
+        store.FechaDB();
+        return std::make_pair(values, texts);
+    };
+    EXPECT_EQ(everyValue(CursorUse::List), everyValue(CursorUse::Lookup));
+
+    for (const CursorUse use : {CursorUse::List, CursorUse::Lookup}) {
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBMembros order by Membro"), use);
+        rs().moveNext();
+        EXPECT_EQ(rs().recordCount(), 3) << "rows moved past still count";
+        EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
+        rs().setField(QStringLiteral("Mes1"), use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s);
+        rs().update();
+        rs().moveNext();
+        EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"CAIO");
+        store.FechaDB();
+        store.AbreDB();
+        EXPECT_EQ(read(QStringLiteral("Select * from TBMembros where Membro = 'BIA'"),
+                       QStringLiteral("Mes1")),
+                  QStringList{use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s});
+        store.FechaDB();
+    }
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::List);
+    rs().deleteCurrent();
+    rs().moveNext();
+    EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
+    store.FechaDB();
+    store.AbreDB();
+    EXPECT_EQ(read(QStringLiteral("Select * from TBMembros"), QStringLiteral("Membro")),
+              QStringList({u"BIA"_s, u"CAIO"_s}));
 }
 
 TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
