@@ -8,6 +8,7 @@ packages=(
     libsqlcipher-dev libsodium-dev mdbtools-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
+    librsvg2-bin desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -1,23 +1,29 @@
 #include "app/error_report.h"
+#include "data/data_folder.h"
 #include "data/database_settings.h"
 #include "ui/application_setup.h"
 #include "ui/guarded_application.h"
 #include "ui/program_session.h"
 #include "ui/qt_prompt.h"
 
+#include <QStandardPaths>
 #include <QWidget>
 
 int main(int argc, char** argv) {
     velorina::GuardedApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
+    velorina::setUpProgramIdentity(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // The database, its backups and velorina.ini live beside the program when its folder can
+    // be written, and in the user's data folder (~/.local/share/Velorina) when it is installed.
+    const QString dataFolder = velorina::prepareDataFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     velorina::QtPrompt prompt;
     bool ended = false;
-    velorina::ProgramSession session(programFolder,
-                                     velorina::configuredDatabasePassword(programFolder), prompt,
-                                     &QDate::currentDate, [&ended] {
+    velorina::ProgramSession session(dataFolder, velorina::configuredDatabasePassword(dataFolder),
+                                     prompt, &QDate::currentDate, [&ended] {
                                          ended = true;
                                          QCoreApplication::exit(0);
                                      });

@@ -1,16 +1,32 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace velorina {
 
 class DataStore;
 
-// The one backup copy of the database, BKP/BDAROLVASTRA.mdb under the program folder.
-// The copy is written beside the old one and only then takes its place, so a failed copy
-// never leaves the user without the previous backup. Returns false when it failed.
-bool replaceBackup(DataStore& store);
+// What became of the exit backup: made, or the one plain message that says why not.
+struct BackupOutcome {
+    bool made = false;
+    QString message;  // empty when made
+};
+
+// The backup taken as the program ends: BKP/BDAROLVASTRA.mdb under the program folder,
+// the latest good copy, and BKP/BDAROLVASTRA-AAAA-MM-DD.mdb, one copy per day for the
+// latest seven days the program was left through the menu.
+//
+// The database is first copied beside the backup and the copy itself is checked (opened
+// with the key, whole pages, PRAGMA quick_check); only a sound copy then takes the place
+// of the backup, in one rename. A damaged database or a copy that cannot be written
+// leaves every earlier backup as it was.
+BackupOutcome makeExitBackup(DataStore& store, const QDate& today);
 
 QString backupPath(const QString& programFolder);
+QString datedBackupPath(const QString& programFolder, const QDate& day);
+
+// How many dated copies are kept.
+constexpr int kDatedBackupsKept = 7;
 
 }  // namespace velorina

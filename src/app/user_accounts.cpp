@@ -3,6 +3,11 @@
 #include "app/form.h"
 #include "app/password_hash.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
+#include "data/sqlite_connection.h"
+
+#include <utility>
+#include <vector>
 
 namespace velorina {
 
@@ -45,6 +50,62 @@ void UserAccounts::setPassword(qint64 code, const QString& password) {
         rs.update();
     }
     store_.FechaDB();
+}
+
+bool UserAccounts::passwordIsRight(qint64 code, const QString& typed) {
+    store_.AbreDB();
+    store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                         CursorUse::Lookup, {code});
+    const bool found = !store_.rs().eof();
+    const QString stored = found ? store_.rs().text(QStringLiteral("senha")) : QString();
+    store_.FechaDB();
+    bool needsRehash = false;
+    const bool right = found && passwordMatches(typed, stored, &needsRehash);
+    if (right && needsRehash) {
+        try {
+            setPassword(code, typed);
+        } catch (const DbError&) {
+            // A file that cannot be written keeps the password as it is; the opening upkeep
+            // has already told the user why.
+            store_.abandonUnitOfWork();
+        }
+    }
+    return right;
+}
+
+int UserAccounts::protectClearPasswords() {
+    store_.AbreDB();
+    SqliteConnection& connection = store_.connection();
+    std::vector<std::pair<qint64, QString>> clear;
+    {
+        SqliteStatement rows =
+            connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
+        rows.bind({});
+        while (rows.step()) {
+            const QString stored = rows.value(1).toString();
+            if (!isPasswordHash(stored)) {
+                clear.emplace_back(rows.value(0).toLongLong(), stored);
+            }
+        }
+    }
+    if (!clear.empty()) {
+        connection.execute(QStringLiteral("PRAGMA secure_delete = ON"));
+        SqliteStatement update =
+            connection.prepare(QStringLiteral("UPDATE TBSenha SET senha = ? WHERE Codigo = ?"));
+        for (const auto& [code, password] : clear) {
+            update.bind({hashPassword(password.toLower()), code});
+            while (update.step()) {
+            }
+            update.reset();
+        }
+    }
+    store_.FechaDB();
+    if (!clear.empty()) {
+        store_.AbreDB();
+        store_.connection().execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+        store_.FechaDB();
+    }
+    return static_cast<int>(clear.size());
 }
 
 bool UserAccounts::registerFromForm(Form& form, Prompt& prompt) {

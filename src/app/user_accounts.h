@@ -31,6 +31,17 @@ class UserAccounts {
     // Replaces the stored password of the user with this code by a hash of password.
     void setPassword(qint64 code, const QString& password);
 
+    // True when typed is the password of the user with this code, asked of the store each
+    // time: no screen keeps stored passwords or their hashes. A clear-text password that
+    // is still stored and matches is replaced by its hash.
+    bool passwordIsRight(qint64 code, const QString& typed);
+
+    // The upkeep made as the database is opened: every password an older file keeps in
+    // clear text is replaced by the hash of its lower-case form (passwords are typed in
+    // lower case), all in one unit of work, and the clear text is overwritten rather than
+    // left in the file's free space. Returns how many were replaced. Throws DbError.
+    int protectClearPasswords();
+
     static QString registeredMessage(const QString& name);
 
     // Registers the user typed into the fields txtnovousuario, txtsenhanovo and

@@ -1,6 +1,5 @@
 #include "app/usr_alterar_senha.h"
 
-#include "app/password_hash.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
@@ -10,7 +9,6 @@ namespace {
 
 const QString kUsers = QStringLiteral("CBUsuario");
 const QString kCodes = QStringLiteral("CBCodigos");
-const QString kStored = QStringLiteral("CBSenhas");
 const QString kList = QStringLiteral("LstUsuarios");
 
 const QStringList& textFields() {
@@ -31,7 +29,6 @@ UsrAlterarSenha::UsrAlterarSenha(ProgramContext& context)
     form_[kList].headers = {QStringLiteral("Codigo"), QStringLiteral("USUÁRIOS"),
                             QStringLiteral("SENHA")};
     form_.setVisible(kCodes, false);
-    form_.setVisible(kStored, false);
     form_.setVisible(QStringLiteral("Frame1"), true);
     form_.setVisible(QStringLiteral("Frame2"), false);
     form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
@@ -47,22 +44,23 @@ void UsrAlterarSenha::Form_Load() {
     });
 }
 
+// The helpers below trap their own errors, as the screen's events do: a failure is reported
+// under the helper's own name and the event that called it carries on.
 void UsrAlterarSenha::LoadSenha() {
-    ControlState& users = form_[kUsers];
-    ControlState& codes = form_[kCodes];
-    ControlState& stored = form_[kStored];
-    users.items.clear();
-    codes.items.clear();
-    stored.items.clear();
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        users.items << rs.text(QStringLiteral("Usuario"));
-        codes.items << rs.text(QStringLiteral("codigo"));
-        stored.items << rs.text(QStringLiteral("senha"));
-    }
-    store.FechaDB();
+    trap(QStringLiteral("LoadSenha"), [this] {
+        ControlState& users = form_[kUsers];
+        ControlState& codes = form_[kCodes];
+        users.items.clear();
+        codes.items.clear();
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::List);
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            users.items << rs.text(QStringLiteral("Usuario"));
+            codes.items << rs.text(QStringLiteral("codigo"));
+        }
+        store.FechaDB();
+    });
 }
 
 // The list shows each user's code and name; passwords are never shown.
@@ -114,24 +112,26 @@ int UsrAlterarSenha::chosenUserIndex() const {
     return static_cast<int>(users.items.indexOf(users.text));
 }
 
-void UsrAlterarSenha::versenha() {
+// False when reading the chosen user failed (and was reported).
+bool UsrAlterarSenha::versenha() {
     chosenCode_ = -1;
-    const int index = chosenUserIndex();
-    if (index < 0) {
-        return;
-    }
-    // Read afresh: the stored password may have changed since the screen was loaded.
-    const qint64 code = form_[kCodes].items.at(index).toLongLong();
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::List,
-                        {code});
-    if (!store.rs().eof()) {
-        chosenCode_ = code;
-        form_[kStored].currentIndex = index;
-        form_[kStored].text = store.rs().text(QStringLiteral("senha"));
-    }
-    store.FechaDB();
+    return trap(QStringLiteral("versenha"), [this] {
+        const int index = chosenUserIndex();
+        if (index < 0) {
+            return;
+        }
+        // The user may have been deleted since the screen was loaded. The stored password is
+        // never read into the screen: the check asks the store.
+        const qint64 code = form_[kCodes].items.at(index).toLongLong();
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
+                            CursorUse::List, {code});
+        if (!store.rs().eof()) {
+            chosenCode_ = code;
+        }
+        store.FechaDB();
+    });
 }
 
 void UsrAlterarSenha::CBUsuario_Click() {
@@ -155,10 +155,12 @@ void UsrAlterarSenha::CadastraSenha_Click() {
 
 void UsrAlterarSenha::cmdalterasenha_Click() {
     trap(QStringLiteral("cmdalterasenha_Click"), [this] {
-        versenha();
-        const QString stored = form_[kStored].text;
+        if (!versenha()) {
+            return;  // reported; no password is checked against a row that was not read
+        }
         if (chosenCode_ < 0 ||
-            !passwordMatches(form_.text(QStringLiteral("txtsenhaanterior")), stored)) {
+            !UserAccounts(context_.store)
+                 .passwordIsRight(chosenCode_, form_.text(QStringLiteral("txtsenhaanterior")))) {
             context_.prompt.tell(QStringLiteral("Senha anterior não confere "),
                                  MessageIcon::Exclamation);
             form_.setFocus(QStringLiteral("txtsenhaanterior"));
@@ -209,15 +211,17 @@ void UsrAlterarSenha::cmdExcluirUsuario_Click() {
 }
 
 void UsrAlterarSenha::Limpar() {
-    for (const QString& field : textFields()) {
-        form_.setText(field, QString());
-    }
-    form_[kUsers].text.clear();
-    form_[kUsers].currentIndex = -1;
-    form_[QStringLiteral("Option6")].checked = false;
-    form_[QStringLiteral("Option4")].checked = false;
-    form_.setVisible(QStringLiteral("Frame1"), true);
-    form_.setVisible(QStringLiteral("Frame2"), false);
+    trap(QStringLiteral("Limpar"), [this] {
+        for (const QString& field : textFields()) {
+            form_.setText(field, QString());
+        }
+        form_[kUsers].text.clear();
+        form_[kUsers].currentIndex = -1;
+        form_[QStringLiteral("Option6")].checked = false;
+        form_[QStringLiteral("Option4")].checked = false;
+        form_.setVisible(QStringLiteral("Frame1"), true);
+        form_.setVisible(QStringLiteral("Frame2"), false);
+    });
 }
 
 }  // namespace velorina

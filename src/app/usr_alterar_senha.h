@@ -23,7 +23,7 @@ class UsrAlterarSenha : public Screen {
   private:
     void LoadSenha();
     void refreshUsersList();
-    void versenha();
+    bool versenha();
     void Limpar();
     int chosenUserIndex() const;
 

@@ -2,7 +2,6 @@
 
 #include "app/church_quick_registration.h"
 #include "app/error_report.h"
-#include "app/password_hash.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
@@ -10,13 +9,14 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 
+#include <algorithm>
+
 namespace velorina {
 namespace {
 
 const QString kUser = QStringLiteral("Combo5");
 const QString kCodes = QStringLiteral("Combo2");
 const QString kPassword = QStringLiteral("txtSenha");
-const QString kStoredPassword = QStringLiteral("txtconferesenha");
 
 }  // namespace
 
@@ -24,7 +24,6 @@ UsrLogin::UsrLogin(ProgramContext& context) : Screen(QStringLiteral("UsrLogin"),
     form_.setText(QStringLiteral("cmdLogin"), QStringLiteral("Acessar"));
     form_.setText(QStringLiteral("cmdSair"), QStringLiteral("Sair"));
     form_.setVisible(kCodes, false);
-    form_.setVisible(kStoredPassword, false);
     form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
 }
 
@@ -60,6 +59,7 @@ void UsrLogin::Form_Load() {
     if (!loaded) {
         return;
     }
+    protectClearPasswords();
     if (!form_[kUser].items.isEmpty()) {
         form_[kUser].currentIndex = 0;
         form_[kUser].text = form_[kUser].items.first();
@@ -84,21 +84,22 @@ void UsrLogin::loadUsers() {
     }
 }
 
-void UsrLogin::loadStoredPassword(int index) {
+// Passwords an older file keeps in clear text are replaced by hashes as soon as the file is
+// opened. When that cannot be done (a read-only file) the user is told and the login goes
+// on: the check still accepts such a password.
+void UsrLogin::protectClearPasswords() {
+    try {
+        UserAccounts(context_.store).protectClearPasswords();
+    } catch (const std::exception& error) {
+        context_.report.reportFailure(moduleLabel(), QStringLiteral("form_load"), error);
+    }
+}
+
+void UsrLogin::chooseUser(int index) {
     ControlState& codes = form_[kCodes];
-    if (index < 0 || index >= codes.items.size()) {
-        return;
+    if (index >= 0 && index < codes.items.size()) {
+        codes.currentIndex = index;
     }
-    codes.currentIndex = index;
-    const qint64 code = codes.items.at(index).toLongLong();
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::Lookup,
-                        {code});
-    if (!store.rs().eof()) {
-        form_.setText(kStoredPassword, store.rs().text(QStringLiteral("senha")));
-    }
-    store.FechaDB();
 }
 
 void UsrLogin::Combo5_Click() {
@@ -106,7 +107,7 @@ void UsrLogin::Combo5_Click() {
     if (users.text.isEmpty()) {
         return;
     }
-    loadStoredPassword(users.currentIndex);
+    chooseUser(users.currentIndex);
 }
 
 int UsrLogin::userIndexForTypedName() const {
@@ -118,16 +119,48 @@ int UsrLogin::userIndexForTypedName() const {
     return static_cast<int>(users.items.indexOf(users.text));
 }
 
+// Some user's name is longer and still begins with the typed text ("ana" typed, "anabela"
+// registered): the person may still be typing it.
+bool UsrLogin::typedNameGoesOn() const {
+    const ControlState& users = form_.at(kUser);
+    return std::any_of(users.items.cbegin(), users.items.cend(), [&](const QString& name) {
+        return name.size() > users.text.size() && name.startsWith(users.text);
+    });
+}
+
+// The user whose name is exactly the typed text, if there is one, is chosen.
+void UsrLogin::chooseTypedUser() {
+    ControlState& users = form_[kUser];
+    const int index = userIndexForTypedName();
+    if (index >= 0 && index != form_[kCodes].currentIndex) {
+        users.currentIndex = index;
+        chooseUser(index);
+    }
+}
+
 void UsrLogin::Combo5_Change() {
     ControlState& users = form_[kUser];
     lowerCaseKeepingCaret(users);
-    // A complete user name typed in chooses that user, and the password comes next.
+    // A complete user name typed in chooses that user, and the password comes next; while
+    // a longer name still begins with it, the box waits for more letters, Enter or a move.
     const int index = static_cast<int>(users.items.indexOf(users.text));
-    if (index >= 0) {
+    if (index >= 0 && !typedNameGoesOn()) {
         users.currentIndex = index;
-        loadStoredPassword(index);
+        chooseUser(index);
         form_.setFocus(kPassword);
     }
+}
+
+void UsrLogin::Combo5_KeyPress_Enter() {
+    if (userIndexForTypedName() < 0) {
+        return;
+    }
+    chooseTypedUser();
+    form_.setFocus(kPassword);
+}
+
+void UsrLogin::Combo5_LostFocus() {
+    chooseTypedUser();
 }
 
 void UsrLogin::txtSenha_Change() {
@@ -144,19 +177,11 @@ void UsrLogin::cmdLogin_Click() {
         }
         // The password is checked against the user named in the box, never another one.
         const int index = userIndexForTypedName();
-        if (index < 0) {
-            form_.setText(kStoredPassword, QString());
-        } else if (index != form_[kCodes].currentIndex) {
-            loadStoredPassword(index);
-        }
-        bool needsRehash = false;
-        if (index < 0 || !passwordMatches(typed, form_.text(kStoredPassword), &needsRehash)) {
+        chooseUser(index);
+        if (index < 0 || !UserAccounts(context_.store)
+                              .passwordIsRight(form_[kCodes].items.at(index).toLongLong(), typed)) {
             context_.prompt.tell(QStringLiteral("Senha incorreta."), MessageIcon::Information);
             return;
-        }
-        if (needsRehash) {
-            UserAccounts(context_.store)
-                .setPassword(form_[kCodes].items.at(index).toLongLong(), typed);
         }
         enterMainMenu();
     });
@@ -167,7 +192,6 @@ void UsrLogin::cmdSair_Click() {
 }
 
 void UsrLogin::enterMainMenu() {
-    form_.setText(kStoredPassword, QString());
     context_.navigator.showMainMenu();
     context_.navigator.closeScreen(name());
 }
@@ -216,14 +240,13 @@ void UsrLogin::cmdCadigreja_Click() {
 
 // Brings in a church's existing Access database. The import only replaces the database
 // when every table was read completely; then the screen shows the imported church and
-// users, whose older clear-text passwords are accepted once and then stored as hashes.
+// users, and reloading it replaces their older clear-text passwords by hashes.
 void UsrLogin::cmdImportar_Click() {
     trap(QStringLiteral("cmdImportar_Click"), [this] {
         FileDialogRequest request;
         request.title = QStringLiteral("Importar banco de dados antigo");
         request.startFolder = context_.store.programFolder();
-        request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
-                           {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+        request.filters = DataStore::databaseFileFilters();
         const QString chosen = context_.prompt.openFile(request);
         if (chosen.isEmpty()) {
             return;

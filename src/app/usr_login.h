@@ -11,8 +11,10 @@ class UsrLogin : public Screen {
     explicit UsrLogin(ProgramContext& context);
 
     void Form_Load();
-    void Combo5_Click();   // a user chosen from the list
-    void Combo5_Change();  // typing in the user box
+    void Combo5_Click();           // a user chosen from the list
+    void Combo5_Change();          // typing in the user box
+    void Combo5_KeyPress_Enter();  // Enter in the user box
+    void Combo5_LostFocus();       // leaving the user box
     void txtSenha_Change();
     void cmdLogin_Click();
     void cmdSair_Click();
@@ -33,8 +35,11 @@ class UsrLogin : public Screen {
 
   private:
     void loadUsers();
-    void loadStoredPassword(int index);
+    void chooseUser(int index);
+    void protectClearPasswords();
     int userIndexForTypedName() const;
+    bool typedNameGoesOn() const;
+    void chooseTypedUser();
     void showFirstUserOffer(bool offer);
     void enterMainMenu();
 };

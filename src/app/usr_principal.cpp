@@ -110,8 +110,12 @@ void UsrMensagem::prepareExit() {
 }
 
 void UsrMensagem::Commandsim_Click() {
-    // The backup never stops the exit: a failed copy leaves the previous one in place.
-    replaceBackup(context_.store);
+    // The backup never stops the exit: a copy that cannot be made or is not sound leaves
+    // the earlier ones in place, and the user is told so before the program ends.
+    const BackupOutcome backup = makeExitBackup(context_.store, context_.today());
+    if (!backup.made) {
+        context_.prompt.tell(backup.message, MessageIcon::Exclamation);
+    }
     context_.navigator.endProgram();
 }
 

@@ -45,6 +45,11 @@ QString DataStore::defaultPassword() {
     return QStringLiteral("580913");
 }
 
+std::vector<FileFilter> DataStore::databaseFileFilters() {
+    return {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
+            {QStringLiteral("Todos Arqs. (*.*)"), QStringLiteral("*.*")}};
+}
+
 DataStore::DataStore(QString programFolder, QString password, Prompt& prompt)
     : programFolder_(std::move(programFolder)), password_(std::move(password)), prompt_(prompt) {}
 
@@ -125,8 +130,7 @@ bool DataStore::locateMissingFile() {
     FileDialogRequest request;
     request.title = QStringLiteral("Procurar Arquivos .mdb");
     request.startFolder = QDir(programFolder_).filePath(QStringLiteral("BKP_Dados"));
-    request.filters = {{QStringLiteral("Arqs. MDB(*.mdb)"), QStringLiteral("*.mdb")},
-                       {QStringLiteral("Todos Arqs. (.)"), QStringLiteral("*.*")}};
+    request.filters = databaseFileFilters();
     const QString chosen = prompt_.openFile(request);
     if (chosen.isEmpty()) {
         prompt_.message(QStringLiteral("O banco de dados não foi localizado!\r\n"

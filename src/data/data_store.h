@@ -1,16 +1,17 @@
 #pragma once
 
+#include "data/prompt.h"
 #include "data/record_set.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velorina {
 
 class DbError;
-class Prompt;
 class SqliteConnection;
 
 // The one place that knows where the database file is and how to open it.
@@ -22,6 +23,8 @@ class DataStore {
   public:
     static QString databaseFileName() { return QStringLiteral("BDAROLVASTRA.mdb"); }
     static QString defaultPassword();
+    // The file dialog's filters for choosing a database file: Access files first, then all.
+    static std::vector<FileFilter> databaseFileFilters();
 
     // programFolder: the folder holding the database file (the executable's folder in the
     // program, a temporary folder in tests).

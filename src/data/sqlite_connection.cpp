@@ -3,11 +3,67 @@
 #include "data/db_error.h"
 #include "data/text_compare.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace velorina {
+namespace {
+
+QString quoted(const QString& path) {
+    return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
+bool fileIsWritable(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno != EACCES && errno != EPERM && errno != EROFS;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool folderIsWritable(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) ==
+           0;
+}
+
+// The engine's "attempt to write a readonly database" and "unable to open database file"
+// (its journal, beside the file, cannot be created) said in the user's words, naming what
+// cannot be written. Empty when neither the file nor its folder is read-only.
+QString writeRefusal(const QString& path) {
+    if (!fileIsWritable(path)) {
+        return QStringLiteral(
+                   "O arquivo %1 está protegido contra gravação e não pode ser "
+                   "gravado. Nada foi alterado.")
+            .arg(quoted(path));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folderIsWritable(folder)) {
+        return QStringLiteral(
+                   "A pasta %1 não permite gravação, e o banco de dados %2 não pode "
+                   "ser gravado nela. Nada foi alterado.")
+            .arg(quoted(folder), quoted(path));
+    }
+    return {};
+}
+
+// An error of the engine as the user reads it: a write refused because the file or its
+// folder is read-only is said in Portuguese, naming which.
+DbError engineError(int number, const QString& description, const QString& path) {
+    if (number == SQLITE_READONLY || number == SQLITE_CANTOPEN) {
+        if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
+            return DbError(number, refusal);
+        }
+    }
+    return DbError(number, description);
+}
+
+}  // namespace
 
 SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool createIfMissing)
     : path_(path) {
@@ -17,11 +73,14 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        // A file that cannot be created says why in the user's words; one that exists but
+        // cannot be opened is reported by the caller as unreadable.
         const QString description = QString::fromUtf8(sqlite3_errmsg(db_));
-        const int number = sqlite3_errcode(db_);
+        const DbError failure =
+            createIfMissing ? error(description) : DbError(sqlite3_errcode(db_), description);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DbError(number, description);
+        throw failure;
     }
     const QByteArray keyBytes = key.toUtf8();
     sqlite3_key(db_, keyBytes.constData(), static_cast<int>(keyBytes.size()));
@@ -56,7 +115,11 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::raise() const {
-    throw DbError(sqlite3_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw error(QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+DbError SqliteConnection::error(const QString& description) const {
+    return engineError(sqlite3_errcode(db_), description, path_);
 }
 
 void SqliteConnection::execute(const QString& sql) {
@@ -65,7 +128,7 @@ void SqliteConnection::execute(const QString& sql) {
     if (sqlite3_exec(db_, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString description = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
-        throw DbError(sqlite3_errcode(db_), description);
+        throw this->error(description);
     }
 }
 

@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 
 namespace velorina {
 
+class DbError;
 class SqliteStatement;
 
 // One physical, keyed connection to an encrypted database file.
@@ -37,6 +38,10 @@ class SqliteConnection {
     [[noreturn]] void raise() const;  // throws the connection's last error as DbError
 
   private:
+    // The connection's last error with description; a write refused because the file or
+    // its folder is read-only gets a description that says so in Portuguese.
+    DbError error(const QString& description) const;
+
     sqlite3* db_ = nullptr;
     QString path_;
 };

@@ -12,11 +12,13 @@
 namespace velorina {
 
 RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString table,
-                               QString list, std::vector<RegisterColumn> columns)
+                               QString list, std::vector<RegisterColumn> columns,
+                               RegisterButtons buttons)
     : Screen(name, context),
       table_(std::move(table)),
       list_(std::move(list)),
-      columns_(std::move(columns)) {
+      columns_(std::move(columns)),
+      buttons_(std::move(buttons)) {
     QStringList headers;
     for (const RegisterColumn& column : columns_) {
         headers << column.caption;
@@ -32,15 +34,72 @@ RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QSt
 
 void RegisterScreen::setButtons(std::optional<bool> registerOn, std::optional<bool> alterOn,
                                 std::optional<bool> deleteOn) {
-    if (registerOn) {
-        form_.setEnabled(kRegister, *registerOn);
+    if (registerOn && !buttons_.registerName.isEmpty()) {
+        form_.setEnabled(buttons_.registerName, *registerOn);
     }
-    if (alterOn) {
-        form_.setEnabled(kAlter, *alterOn);
+    if (alterOn && !buttons_.alterName.isEmpty()) {
+        form_.setEnabled(buttons_.alterName, *alterOn);
     }
-    if (deleteOn) {
-        form_.setEnabled(kDelete, *deleteOn);
+    if (deleteOn && !buttons_.deleteName.isEmpty()) {
+        form_.setEnabled(buttons_.deleteName, *deleteOn);
     }
+}
+
+void RegisterScreen::appendRows(const QString& sql, const QStringList& stored,
+                                const QVariantList& params) {
+    ControlState& list = form_[list_];
+    std::vector<QStringList> rows = list.rows;
+    for (QStringList& row : readRows(sql, stored, params)) {
+        rows.push_back(std::move(row));
+    }
+    list.setRows(std::move(rows));
+}
+
+std::vector<QStringList> RegisterScreen::readRows(const QString& sql, const QStringList& stored,
+                                                  const QVariantList& params) {
+    std::vector<QStringList> rows;
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(sql, CursorUse::List, params);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (const QString& column : stored) {
+            cells << rs.text(column);
+        }
+        rows.push_back(cells);
+    }
+    store.FechaDB();
+    return rows;
+}
+
+QStringList RegisterScreen::readColumn(const QString& sql, const QString& stored,
+                                       const QVariantList& params) {
+    QStringList texts;
+    for (const QStringList& row : readRows(sql, {stored}, params)) {
+        texts << row.value(0);
+    }
+    return texts;
+}
+
+void RegisterScreen::setItems(const QString& combo, const QStringList& items) {
+    ControlState& state = form_[combo];
+    state.items = items;
+    state.currentIndex = -1;
+}
+
+void RegisterScreen::checkOption(const QStringList& choice, const QString& chosen) {
+    for (const QString& option : choice) {
+        form_[option].checked = option == chosen;
+    }
+}
+
+QString RegisterScreen::checkedOption(const QStringList& choice) const {
+    for (const QString& option : choice) {
+        if (form_.has(option) && form_.at(option).checked) {
+            return option;
+        }
+    }
+    return {};
 }
 
 void RegisterScreen::loadList(const QString& sql,

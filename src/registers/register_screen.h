@@ -25,6 +25,14 @@ struct RegisterColumn {
 // A stored column and the field it is written from.
 using ColumnSource = std::pair<QString, QString>;
 
+// The object names of a register's buttons; an empty name leaves that button out.
+struct RegisterButtons {
+    QString registerName = QStringLiteral("Cadastrar");
+    QString alterName = QStringLiteral("Alterar");
+    QString deleteName = QStringLiteral("Excluir");
+    QString clearName = QStringLiteral("Cmdlimpar");
+};
+
 // What the register screens (church, congregations, ...) share: the fields, a list of
 // the stored rows, the Register, Alter, Delete and Clear buttons, and sorting the list by a
 // clicked column header.
@@ -43,13 +51,14 @@ class RegisterScreen : public Screen {
     inline static const QString kClear = QStringLiteral("Cmdlimpar");
 
     // table: the stored table the register keeps. columns: the list's columns; the first
-    // one holds the row's key.
+    // one holds the row's key. buttons: the names of its buttons.
     RegisterScreen(const QString& name, ProgramContext& context, QString table, QString list,
-                   std::vector<RegisterColumn> columns);
+                   std::vector<RegisterColumn> columns, RegisterButtons buttons = {});
 
     const QString& tableName() const { return table_; }
     const QString& listName() const { return list_; }
     const std::vector<RegisterColumn>& columns() const { return columns_; }
+    const RegisterButtons& buttons() const { return buttons_; }
     // The key of the row the fields show, if they show one.
     std::optional<qint64> heldKey() const { return heldKey_; }
 
@@ -61,6 +70,9 @@ class RegisterScreen : public Screen {
     // A row chosen in the list, by a click or by the keyboard: Register off, Alter and
     // Delete on, and the row loaded into the fields. A screen may do more.
     virtual void listRowChosen();
+    // A field's own event: an option clicked, an entry chosen in a combo box, a button
+    // beside the fields pressed. The screens that have such events handle them here.
+    virtual void controlEvent(const QString& control) { static_cast<void>(control); }
     // Sorts the list on a column as text: ascending, or reversed when the list is
     // already sorted on that column. The selected row stays selected.
     void listHeaderClicked(int column);
@@ -69,6 +81,21 @@ class RegisterScreen : public Screen {
     // Empties the list and fills it with the rows sql returns; eachRow sees every record.
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr);
+    // Adds to the list the rows sql returns, showing the given stored columns in its
+    // columns (for lists that gather rows of more than one table).
+    void appendRows(const QString& sql, const QStringList& stored, const QVariantList& params = {});
+    // Reads the given columns of every row sql returns, as texts, in storage order.
+    std::vector<QStringList> readRows(const QString& sql, const QStringList& stored,
+                                      const QVariantList& params = {});
+    // Reads one column of every row sql returns.
+    QStringList readColumn(const QString& sql, const QString& stored,
+                           const QVariantList& params = {});
+    // Gives a combo box new entries; its text stays and no entry is chosen.
+    void setItems(const QString& combo, const QStringList& items);
+    // Checks one option and unchecks the others of its choice (an empty chosen unchecks all).
+    void checkOption(const QStringList& choice, const QString& chosen);
+    // The checked option of a choice, or an empty text.
+    QString checkedOption(const QStringList& choice) const;
     // Copies the row selected in the list into the fields and holds its key. False when no
     // row is selected; the fields and the held key then stay as they were.
     bool loadSelectedRow();
@@ -101,6 +128,7 @@ class RegisterScreen : public Screen {
     QString table_;
     QString list_;
     std::vector<RegisterColumn> columns_;
+    RegisterButtons buttons_;
     std::optional<qint64> heldKey_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;

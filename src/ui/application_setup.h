@@ -1,11 +1,19 @@
 #pragma once
 
 class QApplication;
+class QIcon;
 
 namespace velorina {
 
 // Brazilian Portuguese for the whole program: Qt's own button texts ("Sim", "Não",
 // "Cancelar"), and dates and numbers whatever the machine's locale.
 void setUpBrazilianPortuguese(QApplication& application);
+
+// The program's name, version, menu entry and icon, which every window's title bar shows
+// and which name the user's data folder (~/.local/share/Velorina).
+void setUpProgramIdentity(QApplication& application);
+
+// The program's own icon, in every size built into it.
+QIcon programIcon();
 
 }  // namespace velorina

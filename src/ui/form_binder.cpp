@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,53 @@ void FormBinder::onActivated(const QString& name, const QString& procedure,
     if (auto* combo = qobject_cast<QComboBox*>(control(name))) {
         connect(combo, &QComboBox::activated, this,
                 [this, procedure, event] { run(procedure, event); });
+    }
+}
+
+void FormBinder::onReturnPressed(const QString& name, const QString& procedure,
+                                 const std::function<void()>& event) {
+    QWidget* widget = control(name);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        edit = combo->lineEdit();
+    }
+    if (edit != nullptr) {
+        connect(edit, &QLineEdit::returnPressed, this,
+                [this, procedure, event] { run(procedure, event); });
+    }
+}
+
+namespace {
+
+// Runs a callback when its control loses the focus to another control of the same window.
+class FocusLossWatcher : public QObject {
+  public:
+    FocusLossWatcher(QWidget* control, std::function<void()> lost)
+        : QObject(control), lost_(std::move(lost)) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                lost_();
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> lost_;
+};
+
+}  // namespace
+
+void FormBinder::onFocusLost(const QString& name, const QString& procedure,
+                             const std::function<void()>& event) {
+    if (QWidget* widget = control(name)) {
+        new FocusLossWatcher(widget, [this, procedure, event] { run(procedure, event); });
     }
 }
 

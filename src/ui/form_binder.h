@@ -35,6 +35,13 @@ class FormBinder : public QObject {
                       const std::function<void()>& event);
     void onActivated(const QString& control, const QString& procedure,
                      const std::function<void()>& event);
+    // Enter pressed in a line edit or an editable combo box.
+    void onReturnPressed(const QString& control, const QString& procedure,
+                         const std::function<void()>& event);
+    // The focus left the control for another control (not for the control's own popup
+    // list, nor because another window became active).
+    void onFocusLost(const QString& control, const QString& procedure,
+                     const std::function<void()>& event);
     void onRowClicked(const QString& control, const QString& procedure,
                       const std::function<void()>& event);
     // A row chosen in a list: clicked, or reached by moving the selection with the keyboard

@@ -1,5 +1,6 @@
 #include "ui/login_window.h"
 
+#include "app/about.h"
 #include "app/usr_login.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -22,7 +23,7 @@ LoginWindow::LoginWindow(ProgramSession& session)
     : ScreenWindow(std::make_unique<UsrLogin>(session.context()), session, nullptr) {
     setWindowTitle(programTitle());
 
-    auto* title = emphasisedLabel(this, programTitle(), 8);
+    auto* title = programHeading(this, programTitle());
     auto* church = emphasisedLabel(this, QString(), 2);
     church->setObjectName(QStringLiteral("TextIgreja"));
 
@@ -31,9 +32,7 @@ LoginWindow::LoginWindow(ProgramSession& session)
     auto* user = namedCombo(loginFrame, QStringLiteral("Combo5"), true);
     auto* password = namedLineEdit(loginFrame, QStringLiteral("txtSenha"), true);
     auto* codes = namedCombo(loginFrame, QStringLiteral("Combo2"), false);
-    auto* stored = namedLineEdit(loginFrame, QStringLiteral("txtconferesenha"), true);
     codes->hide();
-    stored->hide();
     auto* login = namedButton(loginFrame, QStringLiteral("cmdLogin"), QStringLiteral("Acessar"));
     auto* leave = namedButton(loginFrame, QStringLiteral("cmdSair"), QStringLiteral("Sair"));
     auto* loginForm = new QFormLayout;
@@ -80,7 +79,8 @@ LoginWindow::LoginWindow(ProgramSession& session)
         namedGroup(this, QStringLiteral("FrameCad"), QStringLiteral("Cadastro rápido da Igreja"));
     buildChurchPanel(churchPanel);
 
-    auto* version = namedLabel(this, QStringLiteral("lblVersao"), QStringLiteral("Versão 1.0"));
+    auto* version =
+        namedLabel(this, QStringLiteral("lblVersao"), QStringLiteral("Versão ") + programVersion());
     version->setAlignment(Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
@@ -98,6 +98,10 @@ LoginWindow::LoginWindow(ProgramSession& session)
                      [&screen] { screen.Combo5_Click(); });
     bind.onTextEdited(QStringLiteral("Combo5"), QStringLiteral("Combo5_Change"),
                       [&screen] { screen.Combo5_Change(); });
+    bind.onReturnPressed(QStringLiteral("Combo5"), QStringLiteral("Combo5_KeyPress"),
+                         [&screen] { screen.Combo5_KeyPress_Enter(); });
+    bind.onFocusLost(QStringLiteral("Combo5"), QStringLiteral("Combo5_LostFocus"),
+                     [&screen] { screen.Combo5_LostFocus(); });
     bind.onTextEdited(QStringLiteral("txtSenha"), QStringLiteral("txtSenha_Change"),
                       [&screen] { screen.txtSenha_Change(); });
     bind.onClicked(QStringLiteral("cmdLogin"), QStringLiteral("cmdLogin_Click"),

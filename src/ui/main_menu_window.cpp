@@ -1,5 +1,6 @@
 #include "ui/main_menu_window.h"
 
+#include "app/about.h"
 #include "app/usr_principal.h"
 #include "data/brazilian_format.h"
 #include "ui/form_binder.h"
@@ -21,7 +22,7 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     setWindowTitle(programTitle());
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
 
-    auto* title = emphasisedLabel(this, programTitle(), 8);
+    auto* title = programHeading(this, programTitle());
 
     auto* church = namedLabel(this, QStringLiteral("TextIgreja"));
     church->setAlignment(Qt::AlignCenter);
@@ -45,6 +46,13 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(programTitle(), status), 1);
     status->addPermanentWidget(new QLabel(formatShortDate(session.context().today()), status));
+    auto* about = namedButton(status, QStringLiteral("cmdSobre"), aboutTitle());
+    about->setShortcut(QKeySequence::HelpContents);
+    status->addPermanentWidget(about);
+    binder().onClicked(QStringLiteral("cmdSobre"), QStringLiteral("cmdSobre_Click"), [&session] {
+        session.prompt().message(aboutText(), aboutTitle(), MessageIcon::Information,
+                                 MessageButtons::Ok);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -40,18 +40,18 @@ MessageAnswer QtPrompt::message(const QString& text, const QString& title, Messa
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+// Each filter is shown by its label alone; the pattern Qt matches goes in parentheses
+// after it and stays hidden. "*.*" matches every file, with or without an extension.
 QString QtPrompt::openFile(const FileDialogRequest& request) {
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
         const QString pattern = filter.pattern == u"*.*" ? QStringLiteral("*") : filter.pattern;
-        filters << (filter.label.endsWith(u'(' + filter.pattern + u')')
-                        ? filter.label
-                        : filter.label.section(u'(', 0, 0).trimmed() + QStringLiteral(" (") +
-                              pattern + u')');
+        filters << filter.label + QStringLiteral(" (") + pattern + u')';
     }
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                        request.startFolder, filters.join(QStringLiteral(";;")),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), request.title, request.startFolder,
+        filters.join(QStringLiteral(";;")), nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
 }
 
 void QtPrompt::progress(const QString& text, int done, int total) {

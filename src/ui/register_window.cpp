@@ -7,14 +7,18 @@
 #include "ui/window_kit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace velorina {
 
@@ -30,24 +34,84 @@ RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
     resize(960, 620);
     attachFieldBehaviours(this, screen_->name());
     wireEvents();
+    wireFieldEvents(fields);
 }
 
 RegisterScreen& RegisterWindow::logic() {
     return static_cast<RegisterScreen&>(screen());
 }
 
+QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& field) {
+    switch (field.combo ? RegisterWidget::Combo : field.widget) {
+        case RegisterWidget::Combo:
+            return namedCombo(parent, field.name, true);
+        case RegisterWidget::Date: {
+            auto* picker = new QDateEdit(parent);
+            picker->setObjectName(field.name);
+            picker->setCalendarPopup(true);
+            picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            return picker;
+        }
+        case RegisterWidget::Option: {
+            // An option takes only the room of its caption, so a click beside it misses it.
+            QRadioButton* option = namedOption(parent, field.name, field.caption);
+            option->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            return option;
+        }
+        case RegisterWidget::Button:
+            return namedButton(parent, field.name, field.caption);
+        case RegisterWidget::Caption:
+            return nullptr;
+        case RegisterWidget::Text:
+            break;
+    }
+    return namedLineEdit(parent, field.name);
+}
+
 QWidget* RegisterWindow::buildFields(const std::vector<RegisterField>& fields) {
     auto* panel = namedFrame(this, QStringLiteral("FrameCampos"));
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
+    std::map<QString, QHBoxLayout*> panels;
     for (const RegisterField& field : fields) {
-        QWidget* control = field.combo ? static_cast<QWidget*>(namedCombo(panel, field.name, true))
-                                       : namedLineEdit(panel, field.name);
-        auto* caption = new QLabel(field.caption, panel);
-        caption->setBuddy(control);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(caption, field.row, field.pair * 2);
-        grid->addWidget(control, field.row, field.pair * 2 + 1, 1, field.span * 2 - 1);
+        const bool captioned = field.widget != RegisterWidget::Option &&
+                               field.widget != RegisterWidget::Button && !field.caption.isEmpty();
+        QWidget* parent = panel;
+        QHBoxLayout* panelRow = nullptr;
+        if (!field.panel.isEmpty()) {
+            auto found = panels.find(field.panel);
+            if (found == panels.end()) {
+                QFrame* frame = namedFrame(panel, field.panel);
+                panelRow = new QHBoxLayout(frame);
+                panelRow->setContentsMargins(0, 0, 0, 0);
+                grid->addWidget(frame, field.row, field.pair * 2, 1, 8 - field.pair * 2);
+                found = panels.emplace(field.panel, panelRow).first;
+            }
+            panelRow = found->second;
+            parent = panelRow->parentWidget();
+        }
+        QWidget* control = buildControl(parent, field);
+        QLabel* caption = nullptr;
+        if (captioned) {
+            caption = new QLabel(field.caption, parent);
+            caption->setBuddy(control);
+            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        if (panelRow != nullptr) {
+            if (caption != nullptr) {
+                panelRow->addWidget(caption);
+            }
+            if (control != nullptr) {
+                panelRow->addWidget(control, field.span);
+            }
+            continue;
+        }
+        if (caption != nullptr) {
+            grid->addWidget(caption, field.row, field.pair * 2);
+        }
+        if (control != nullptr) {
+            grid->addWidget(control, field.row, field.pair * 2 + 1, 1, field.span * 2 - 1);
+        }
     }
     for (int pair = 0; pair < 4; ++pair) {
         grid->setColumnStretch(pair * 2 + 1, 1);
@@ -55,15 +119,61 @@ QWidget* RegisterWindow::buildFields(const std::vector<RegisterField>& fields) {
     return panel;
 }
 
+void RegisterWindow::wireFieldEvents(const std::vector<RegisterField>& fields) {
+    RegisterScreen& screen = logic();
+    FormBinder& bind = binder();
+    for (const RegisterField& field : fields) {
+        const QString name = field.name;
+        const auto event = [&screen, name] { screen.controlEvent(name); };
+        const QString procedure = name + QStringLiteral("_Click");
+        if (field.widget == RegisterWidget::Option) {
+            auto* option = findChild<QRadioButton*>(name);
+            if (option != nullptr && !field.choice.isEmpty()) {
+                // One option of a choice at a time: a click unchecks the others.
+                connect(option, &QRadioButton::clicked, this, [this, fields, field] {
+                    for (const RegisterField& other : fields) {
+                        if (other.choice == field.choice && other.name != field.name) {
+                            if (auto* sibling = findChild<QRadioButton*>(other.name)) {
+                                sibling->setChecked(false);
+                            }
+                        }
+                    }
+                    if (auto* self = findChild<QRadioButton*>(field.name)) {
+                        self->setChecked(true);
+                    }
+                });
+            }
+            bind.onClicked(name, procedure, event);
+        } else if (field.widget == RegisterWidget::Button) {
+            bind.onClicked(name, procedure, event);
+        } else if (field.event && (field.combo || field.widget == RegisterWidget::Combo)) {
+            bind.onActivated(name, procedure, event);
+            // Enter in the combo's text runs the same event for a typed text.
+            if (auto* combo = findChild<QComboBox*>(name)) {
+                connect(combo->lineEdit(), &QLineEdit::returnPressed, this,
+                        [this, procedure, event] { binder().run(procedure, event); });
+            }
+        }
+    }
+}
+
 QWidget* RegisterWindow::buildButtons() {
     auto* panel = namedFrame(this, QStringLiteral("FrameBotoes"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
-    row->addWidget(namedButton(panel, RegisterScreen::kRegister, QStringLiteral("Cadastrar")));
-    row->addWidget(namedButton(panel, RegisterScreen::kAlter, QStringLiteral("Alterar")));
-    row->addWidget(namedButton(panel, RegisterScreen::kDelete, QStringLiteral("Excluir")));
-    row->addWidget(namedButton(panel, RegisterScreen::kClear, QStringLiteral("Limpar")));
+    const RegisterButtons& names = logic().buttons();
+    const std::pair<QString, QString> buttons[] = {
+        {names.registerName, QStringLiteral("Cadastrar")},
+        {names.alterName, QStringLiteral("Alterar")},
+        {names.deleteName, QStringLiteral("Excluir")},
+        {names.clearName, QStringLiteral("Limpar")},
+    };
+    for (const auto& [name, caption] : buttons) {
+        if (!name.isEmpty()) {
+            row->addWidget(namedButton(panel, name, caption));
+        }
+    }
     return panel;
 }
 
@@ -84,8 +194,11 @@ QWidget* RegisterWindow::buildList() {
             continue;
         }
         // Names and addresses get room; the other columns fit their captions.
-        static const QStringList wide{QStringLiteral("IGREJA SEDE"), QStringLiteral("CONGREAÇÃO"),
-                                      QStringLiteral("ENDEREÇO"), QStringLiteral("EMAIL")};
+        static const QStringList wide{
+            QStringLiteral("IGREJA SEDE"),    QStringLiteral("CONGREAÇÃO"),
+            QStringLiteral("ENDEREÇO"),       QStringLiteral("EMAIL"),
+            QStringLiteral("NOME DO pastor"), QStringLiteral("NOME DO MEMBRO"),
+            QStringLiteral("PRESBÍTERO"),     QStringLiteral("DIÁCONO")};
         const QString& caption = columns.at(static_cast<size_t>(i)).caption;
         header->resizeSection(i, wide.contains(caption)
                                      ? 220
@@ -98,13 +211,14 @@ QWidget* RegisterWindow::buildList() {
 void RegisterWindow::wireEvents() {
     RegisterScreen& screen = logic();
     FormBinder& bind = binder();
-    bind.onClicked(RegisterScreen::kRegister, QStringLiteral("Cadastrar_Click"),
+    const RegisterButtons& names = screen.buttons();
+    bind.onClicked(names.registerName, names.registerName + QStringLiteral("_Click"),
                    [&screen] { screen.Cadastrar_Click(); });
-    bind.onClicked(RegisterScreen::kAlter, QStringLiteral("Alterar_Click"),
+    bind.onClicked(names.alterName, names.alterName + QStringLiteral("_Click"),
                    [&screen] { screen.Alterar_Click(); });
-    bind.onClicked(RegisterScreen::kDelete, QStringLiteral("Excluir_Click"),
+    bind.onClicked(names.deleteName, names.deleteName + QStringLiteral("_Click"),
                    [&screen] { screen.Excluir_Click(); });
-    bind.onClicked(RegisterScreen::kClear, QStringLiteral("Cmdlimpar_Click"),
+    bind.onClicked(names.clearName, names.clearName + QStringLiteral("_Click"),
                    [&screen] { screen.Cmdlimpar_Click(); });
     bind.onRowChosen(screen.listName(), screen.listName() + QStringLiteral("_Click"),
                      [&screen] { screen.listRowChosen(); });

@@ -11,6 +11,16 @@ namespace velorina {
 
 class RegisterScreen;
 
+// The kind of control a register field is.
+enum class RegisterWidget {
+    Text,     // a line edit
+    Combo,    // an editable combo box; its entries come from the screen
+    Date,     // a date picker
+    Option,   // an option button captioned with the field's caption
+    Caption,  // only the caption, for a row of options
+    Button,   // a button beside the fields, captioned with the field's caption
+};
+
 // Where one field of a register screen sits: its caption and control name, and its cell
 // in a grid of caption/field pairs (span counts pairs).
 struct RegisterField {
@@ -19,7 +29,16 @@ struct RegisterField {
     int row;
     int pair;
     int span = 1;
-    bool combo = false;  // an editable combo box with no entries (the state field)
+    bool combo = false;  // an editable combo box (same as widget Combo)
+    RegisterWidget widget = RegisterWidget::Text;
+    // Options: the options of one choice, of which clicking one unchecks the others.
+    QString choice = {};
+    // Fields of one panel sit side by side in a frame of that name, which the screen can
+    // hide as a whole; the panel takes the grid row of its first field.
+    QString panel = {};
+    // The field's own event (option clicked, entry chosen or Enter in a combo box, button
+    // pressed) goes to the screen's controlEvent. Options and buttons always send it.
+    bool event = false;
 };
 
 // The window every register screen uses: its fields in a grid, the Register, Alter,
@@ -35,6 +54,8 @@ class RegisterWindow : public ScreenWindow {
   private:
     RegisterScreen& logic();
     QWidget* buildFields(const std::vector<RegisterField>& fields);
+    QWidget* buildControl(QWidget* parent, const RegisterField& field);
+    void wireFieldEvents(const std::vector<RegisterField>& fields);
     QWidget* buildButtons();
     QWidget* buildList();
     void wireEvents();

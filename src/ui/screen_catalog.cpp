@@ -4,8 +4,11 @@
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/movimentacao_window.h"
+#include "ui/oficiais_window.h"
+#include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/users_window.h"
+#include "ui/year_positions_windows.h"
 
 namespace velorina {
 
@@ -20,6 +23,18 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
+        return new PastoresWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCadOficiais"), [](ProgramSession& s, QWidget* parent) {
+        return new OficiaisWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCargosConselho"), [](ProgramSession& s, QWidget* parent) {
+        return new CargosConselhoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
+        return new JuntaWindow(s, parent);
     });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);

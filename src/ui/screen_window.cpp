@@ -16,7 +16,16 @@ ScreenWindow::ScreenWindow(std::unique_ptr<Screen> screen, ProgramSession& sessi
                              [&session] { session.endProgram(); });
 }
 
-ScreenWindow::~ScreenWindow() = default;
+ScreenWindow::~ScreenWindow() {
+    // The widgets still send signals while the dialog takes itself down (an editable combo
+    // box losing the focus reports its text as chosen); none may reach the screen's logic,
+    // which is gone by then.
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+        QObject::disconnect(child, nullptr, binder_, nullptr);
+    }
+}
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {
     if (!closingBySession_) {

@@ -48,7 +48,6 @@ UsersWindow::UsersWindow(ProgramSession& session, QWidget* parent)
                        namedLineEdit(change, QStringLiteral("txtconfirmanovasenha"), true));
     change->hide();
     namedCombo(this, QStringLiteral("CBCodigos"), false)->hide();
-    namedCombo(this, QStringLiteral("CBSenhas"), false)->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,10 +1,14 @@
 #include "ui/window_kit.h"
 
+#include "ui/application_setup.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +105,22 @@ QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
+}
+
+QWidget* programHeading(QWidget* parent, const QString& text) {
+    auto* heading = new QWidget(parent);
+    auto* icon = new QLabel(heading);
+    icon->setObjectName(QStringLiteral("imgIcone"));
+    icon->setPixmap(programIcon().pixmap(48, 48));
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(icon);
+    auto* title = emphasisedLabel(heading, text, 8);
+    title->setWordWrap(false);
+    layout->addWidget(title);
+    layout->addStretch();
+    return heading;
 }
 
 void centreOnScreen(QWidget* window) {

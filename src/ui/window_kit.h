@@ -31,6 +31,9 @@ QFrame* namedFrame(QWidget* parent, const QString& name);
 // A bold, centred label points larger than the window's font (titles, the church name).
 QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints);
 
+// The title row of the login and the main menu: the program's icon beside its name.
+QWidget* programHeading(QWidget* parent, const QString& text);
+
 // Places a window in the middle of the screen it is on.
 void centreOnScreen(QWidget* window);
 

@@ -141,7 +141,7 @@ class MissingFileTest : public DataStoreTest {
         ASSERT_EQ(request.filters.size(), 2u);
         EXPECT_EQ(request.filters[0].label, u"Arqs. MDB(*.mdb)");
         EXPECT_EQ(request.filters[0].pattern, u"*.mdb");
-        EXPECT_EQ(request.filters[1].label, u"Todos Arqs. (.)");
+        EXPECT_EQ(request.filters[1].label, u"Todos Arqs. (*.*)");
         EXPECT_EQ(request.filters[1].pattern, u"*.*");
     }
 };

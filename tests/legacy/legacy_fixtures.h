@@ -14,7 +14,7 @@
 
 namespace velorina::testing {
 
-// The path of one of the shared Access fixtures.
+// The path of one of the Access fixtures in tests/fixtures/legacy-mdb.
 QString legacyFixture(const QString& fileName);
 
 QByteArray readAll(const QString& path);

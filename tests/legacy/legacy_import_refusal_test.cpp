@@ -74,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return linkedTablesMessage({{u"table2"_s, uR"(C:\db\linkee2.mdb)"_s},
                                                 {u"Table1"_s, uR"(C:\db\linkee1.mdb)"_s}});
                 }},
-        Refusal{
-            "copy cut short",
-            [](const QString& folder) {
-                return fixtureCopy(folder, u"meza-merchant-taylors-a2000.mdb"_s,
-                                   [](QByteArray& bytes) { bytes.truncate(64 * 1024); });
-            },
-            [](const QString&) { return incompleteTableMessage(u"merchant_taylors"_s, 0, 20); }},
+        Refusal{"copy cut short",
+                [](const QString& folder) {
+                    return fixtureCopy(folder, u"meza-merchant-taylors-a2000.mdb"_s,
+                                       [](QByteArray& bytes) { bytes.truncate(64 * 1024); });
+                },
+                [](const QString&) { return cutShortMessage(); }},
         Refusal{"Access 2007 file",
                 [](const QString& folder) {
                     return fixtureCopy(folder, u"mdb-reader-nopassword-a2000.mdb"_s,

@@ -1,7 +1,8 @@
 // Runs scenario files against the program's real windows on Qt's offscreen platform:
 //   velorina-scenario FILE...
 // prints "PASS <file>" or "FAIL <file>:<line>: <what>" for each and exits non-zero when
-// any failed.
+// any failed. A crash or abort inside a step is reported as that step's failure.
+#include "crash_report.h"
 #include "scenario_runner.h"
 #include "ui/application_setup.h"
 
@@ -26,12 +27,14 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 }  // namespace
 
 int main(int argc, char** argv) {
+    velorina::testing::installCrashReport();
     qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
+    velorina::setUpProgramIdentity(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
     QString shots = qEnvironmentVariable("VELORINA_SHOTS_DIR");

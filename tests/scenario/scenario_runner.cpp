@@ -1,5 +1,8 @@
 #include "scenario_runner.h"
 
+#include "crash_report.h"
+#include "keystrokes.h"
+
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/record_set.h"
@@ -23,6 +26,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace velorina::testing {
 namespace {
@@ -42,25 +46,6 @@ QString quoted(const QString& text) {
     shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     shown.replace(u'\t', QStringLiteral("\\t"));
     return u'"' + shown + u'"';
-}
-
-Qt::Key keyNamed(const QString& name) {
-    static const std::map<QString, Qt::Key> keys{{QStringLiteral("Backspace"), Qt::Key_Backspace},
-                                                 {QStringLiteral("Delete"), Qt::Key_Delete},
-                                                 {QStringLiteral("Tab"), Qt::Key_Tab},
-                                                 {QStringLiteral("Enter"), Qt::Key_Return},
-                                                 {QStringLiteral("Home"), Qt::Key_Home},
-                                                 {QStringLiteral("End"), Qt::Key_End},
-                                                 {QStringLiteral("Left"), Qt::Key_Left},
-                                                 {QStringLiteral("Right"), Qt::Key_Right},
-                                                 {QStringLiteral("Up"), Qt::Key_Up},
-                                                 {QStringLiteral("Down"), Qt::Key_Down},
-                                                 {QStringLiteral("Escape"), Qt::Key_Escape}};
-    const auto found = keys.find(name);
-    if (found == keys.end()) {
-        fail(QStringLiteral("unknown key ") + name);
-    }
-    return found->second;
 }
 
 MessageAnswer answerNamed(const QString& name) {
@@ -99,13 +84,6 @@ QString widgetText(QWidget* widget) {
     fail(QStringLiteral("%1 has no text").arg(widget->objectName()));
 }
 
-QWidget* typingTarget(QWidget* widget) {
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
-        return combo->lineEdit();
-    }
-    return widget;
-}
-
 // Where a person clicks a button: an option or check box only reacts on its mark and its
 // caption, which can be far narrower than the box the layout gives it.
 QPoint clickPoint(QAbstractButton* button) {
@@ -128,6 +106,20 @@ void focusOn(QWidget* widget) {
     QWidget* window = widget->window();
     QApplication::setActiveWindow(window);
     widget->setFocus(Qt::MouseFocusReason);
+}
+
+// Presses and releases one key where the keyboard focus is, through the window system as
+// a real keyboard does: shortcuts, event filters and the focused control all see it.
+void press(const Keystroke& stroke) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        fail(QStringLiteral("no control has the keyboard focus"));
+    }
+    QWindow* window = focus->window()->windowHandle();
+    if (window == nullptr) {
+        fail(QStringLiteral("%1 is in no shown window").arg(focus->objectName()));
+    }
+    QTest::sendKeyEvent(QTest::Click, window, stroke.key, stroke.text, stroke.modifiers);
 }
 
 }  // namespace
@@ -214,6 +206,17 @@ void ScenarioRunner::settle() {
     }
 }
 
+void ScenarioRunner::takeFocus(const QString& name) {
+    QWidget* widget = find(name);
+    if (!widget->isEnabled() || !widget->isVisible()) {
+        fail(QStringLiteral("%1 cannot take typing (disabled or hidden)").arg(name));
+    }
+    focusOn(widget);
+    if (!widget->hasFocus()) {
+        fail(QStringLiteral("%1 does not take the keyboard focus").arg(name));
+    }
+}
+
 void ScenarioRunner::addSteps() {
     handlers_[QStringLiteral("nodb")] = [this](const QStringList&) {
         QFile::remove(folder_.databasePath());
@@ -232,21 +235,30 @@ void ScenarioRunner::addSteps() {
             fail(QStringLiteral("sql failed: ") + error.description());
         }
     };
+    // type [NAME] "text": puts the focus in NAME (a click into it), then types the text key
+    // by key wherever the focus is, so a field that moves the focus on passes the rest
+    // of the text to the next one. Without NAME it types where the focus already is.
     handlers_[QStringLiteral("type")] = [this](const QStringList& args) {
-        requireCount(args, 2, QStringLiteral("type NAME \"text\""));
-        QWidget* widget = find(args.at(0));
-        if (!widget->isEnabled() || !widget->isVisible()) {
-            fail(QStringLiteral("%1 cannot take typing (disabled or hidden)").arg(args.at(0)));
+        requireCount(args, 1, QStringLiteral("type [NAME] \"text\""));
+        if (args.size() >= 2) {
+            takeFocus(args.at(0));
         }
-        QWidget* target = typingTarget(widget);
-        focusOn(target);
-        QTest::keyClicks(target, args.at(1));
+        for (const QString& character : charactersOf(args.last())) {
+            press(keystrokeFor(character));
+        }
     };
+    // key [NAME] KEY: presses one key (Enter, Tab, Up, PageDown, Space, Ctrl+V...) in NAME,
+    // or where the focus is.
     handlers_[QStringLiteral("key")] = [this](const QStringList& args) {
-        requireCount(args, 2, QStringLiteral("key NAME KEY"));
-        QWidget* target = typingTarget(find(args.at(0)));
-        focusOn(target);
-        QTest::keyClick(target, keyNamed(args.at(1)));
+        requireCount(args, 1, QStringLiteral("key [NAME] KEY"));
+        const std::optional<Keystroke> stroke = keystrokeNamed(args.last());
+        if (!stroke) {
+            fail(QStringLiteral("unknown key ") + args.last());
+        }
+        if (args.size() >= 2) {
+            takeFocus(args.at(0));
+        }
+        press(*stroke);
     };
     handlers_[QStringLiteral("settext")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("settext NAME \"text\""));
@@ -369,6 +381,11 @@ void ScenarioRunner::addSteps() {
             fail(QStringLiteral("cannot save the picture ") + args.at(0));
         }
     };
+    // abort: stops the runner the way a failed assertion inside Qt does. Only the runner's
+    // own test of its crash report uses it.
+    handlers_[QStringLiteral("abort")] = [](const QStringList&) {
+        qFatal("abort step: the runner stops here on purpose");
+    };
     handlers_[QStringLiteral("close")] = [this](const QStringList&) { activeWindow()->close(); };
     handlers_[QStringLiteral("expect")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect WHAT ..."));
@@ -428,6 +445,16 @@ void ScenarioRunner::addSteps() {
             const QString active = activeWindow()->objectName();
             if (active != args.at(1)) {
                 fail(QStringLiteral("expected screen %1, found %2").arg(args.at(1), active));
+            }
+            return;
+        }
+        if (what == u"focus") {
+            requireCount(args, 2, QStringLiteral("expect focus NAME"));
+            if (!find(args.at(1))->hasFocus()) {
+                QWidget* focus = QApplication::focusWidget();
+                fail(QStringLiteral("expected the focus in %1, found it in %2")
+                         .arg(args.at(1),
+                              focus == nullptr ? QStringLiteral("nothing") : focus->objectName()));
             }
             return;
         }
@@ -578,6 +605,7 @@ bool ScenarioRunner::run() {
     int lastLine = 0;
     for (const ScenarioStep& step : steps) {
         lastLine = step.line;
+        setCrashPlace(scenarioFile_, step.line);
         try {
             runStep(step);
         } catch (const StepFailure& failure) {
@@ -589,6 +617,11 @@ bool ScenarioRunner::run() {
                            .arg(scenarioFile_)
                            .arg(step.line)
                            .arg(QString::fromUtf8(exception.what()));
+            return false;
+        } catch (...) {
+            failure_ = QStringLiteral("%1:%2: the step threw an unknown exception")
+                           .arg(scenarioFile_)
+                           .arg(step.line);
             return false;
         }
     }

@@ -41,6 +41,7 @@ class ScenarioRunner {
     void runStep(const ScenarioStep& step);
     void settle();
 
+    void takeFocus(const QString& name);
     QWidget* activeWindow() const;
     QWidget* find(const QString& name) const;
     template <typename T>

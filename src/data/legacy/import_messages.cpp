@@ -70,6 +70,26 @@ QString noTablesMessage() {
            nothingImported();
 }
 
+QString cutShortMessage() {
+    return QStringLiteral(
+               "O arquivo escolhido está incompleto: ele termina antes do fim dos seus dados, "
+               "como uma cópia interrompida no meio. Importe uma cópia inteira do arquivo.") +
+           nothingImported();
+}
+
+QString stoppedReadingMessage() {
+    return QStringLiteral(
+               "O arquivo escolhido está danificado: a leitura dele não chegava ao fim e foi "
+               "interrompida.") +
+           nothingImported();
+}
+
+QString readerNotStartedMessage(const QString& program) {
+    return QStringLiteral("O leitor de arquivos do Access %1 não pôde ser iniciado.")
+               .arg(quoted(program)) +
+           nothingImported();
+}
+
 QString unreadableTableMessage(const QString& table) {
     return QStringLiteral("A tabela %1 não pôde ser lida; o arquivo pode estar danificado.")
                .arg(quoted(table)) +

@@ -5,107 +5,31 @@
 #include "data/legacy/import_error.h"
 #include "data/legacy/import_messages.h"
 #include "data/legacy/import_report.h"
-#include "data/legacy/import_target.h"
 #include "data/legacy/jet_file.h"
-#include "data/legacy/table_plan.h"
+#include "data/legacy/jet_page_check.h"
+#include "data/legacy/legacy_reading.h"
 #include "data/prompt.h"
 
-#include <QDate>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
+#include <sys/resource.h>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace velorina {
 namespace {
 
-void removeDatabaseFile(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
-void requireJet4(JetFile::Format format, const QString& source) {
-    switch (format) {
-        case JetFile::Format::Jet4:
-            return;
-        case JetFile::Format::Unreadable:
-            throw ImportError(unreadableFileMessage(source));
-        case JetFile::Format::NotAccess:
-            throw ImportError(notAccessMessage());
-        case JetFile::Format::Jet3:
-            throw ImportError(accessJet3Message());
-        case JetFile::Format::Accdb:
-            throw ImportError(accessAccdbMessage());
-    }
-}
-
-// The plans of every table, refusing two tables that would land on the same name.
-std::vector<TablePlan> planTables(const std::vector<JetTable>& tables) {
-    std::vector<TablePlan> plans;
-    QSet<QString> names;
-    for (const JetTable& table : tables) {
-        plans.push_back(planTable(table));
-        const QString folded = plans.back().name.toCaseFolded();
-        if (names.contains(folded)) {
-            throw ImportError(tableNotWrittenMessage(
-                table.name, QStringLiteral("outra tabela do arquivo tem o mesmo nome")));
-        }
-        names.insert(folded);
-    }
-    return plans;
-}
-
-void notify(const ImportProgress& progress, const QString& table, size_t done, size_t total) {
-    if (progress) {
-        progress(table, static_cast<int>(done), static_cast<int>(total));
-    }
-}
-
-// Builds the whole database in temporary; removes it again when anything fails.
-std::vector<ImportedTable> buildDatabase(const JetFile& file, const std::vector<JetTable>& tables,
-                                         const QString& temporary, const QString& targetPath,
-                                         const QString& password, const ImportProgress& progress) {
-    const std::vector<TablePlan> plans = planTables(tables);
-    std::vector<ImportedTable> imported;
-    removeDatabaseFile(temporary);
-    try {
-        std::unique_ptr<ImportTarget> target;
-        try {
-            target = std::make_unique<ImportTarget>(temporary, password, QDate::currentDate());
-        } catch (const DbError& error) {
-            throw ImportError(databaseNotWrittenMessage(targetPath, error.description()));
-        }
-        for (size_t i = 0; i < tables.size(); ++i) {
-            const JetTable& table = tables[i];
-            notify(progress, table.name, i, tables.size());
-            qint64 read = 0;
-            try {
-                target->beginTable(plans[i], table.rowCount > 0);
-                read = file.readRows(
-                    table, [&target](const QVariantList& row) { target->insertRow(row); });
-            } catch (const DbError& error) {
-                throw ImportError(tableNotWrittenMessage(table.name, error.description()));
-            }
-            if (read != table.rowCount) {
-                throw ImportError(incompleteTableMessage(table.name, read, table.rowCount));
-            }
-            imported.push_back({table.name, plans[i].name, read});
-        }
-        try {
-            target->finish();
-        } catch (const DbError& error) {
-            throw ImportError(databaseNotWrittenMessage(targetPath, error.description()));
-        }
-    } catch (...) {
-        removeDatabaseFile(temporary);
-        throw;
-    }
-    notify(progress, tables.back().name, tables.size(), tables.size());
-    return imported;
-}
+constexpr int kJet4PageSize = 4096;
+constexpr qint64 kMiB = 1024 * 1024;
 
 // Puts the finished database in place in one step, keeping a database it replaces.
 void replaceDatabase(const QString& temporary, const QString& targetPath) {
@@ -113,7 +37,7 @@ void replaceDatabase(const QString& temporary, const QString& targetPath) {
         const QString kept = targetPath + QStringLiteral(".anterior");
         QFile::remove(kept);
         if (!QFile::copy(targetPath, kept)) {
-            removeDatabaseFile(temporary);
+            removeDatabaseFiles(temporary);
             throw ImportError(databaseNotWrittenMessage(
                 targetPath, QStringLiteral("não foi possível guardar uma cópia do banco de "
                                            "dados atual em ") +
@@ -124,43 +48,153 @@ void replaceDatabase(const QString& temporary, const QString& targetPath) {
     std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
                             std::filesystem::path(targetPath.toStdU16String()), error);
     if (error) {
-        removeDatabaseFile(temporary);
+        removeDatabaseFiles(temporary);
         throw ImportError(
             databaseNotWrittenMessage(targetPath, QString::fromStdString(error.message())));
     }
 }
 
+// One line of the reader's report, handled as it arrives.
+class ReaderReport {
+  public:
+    explicit ReaderReport(const ImportProgress& progress) : progress_(progress) {}
+
+    void take(const QByteArray& line) {
+        const QJsonArray fields = QJsonDocument::fromJson(line).array();
+        const QString kind = fields.at(0).toString();
+        if (kind == u"progress" && progress_) {
+            progress_(fields.at(1).toString(), fields.at(2).toInt(), fields.at(3).toInt());
+        } else if (kind == u"table") {
+            tables_.push_back({fields.at(1).toString(), fields.at(2).toString(),
+                               static_cast<qint64>(fields.at(3).toDouble())});
+        } else if (kind == u"done") {
+            done_ = true;
+        } else if (kind == u"refused") {
+            refusal_ = fields.at(1).toString();
+        }
+    }
+
+    // What the reader said, or nothing when it ended without saying (it was stopped).
+    std::optional<ImportResult> result() const {
+        if (done_) {
+            return ImportResult{true, QString(), tables_};
+        }
+        if (!refusal_.isEmpty()) {
+            return ImportResult{false, refusal_, {}};
+        }
+        return std::nullopt;
+    }
+
+  private:
+    const ImportProgress& progress_;
+    std::vector<ImportedTable> tables_;
+    QString refusal_;
+    bool done_ = false;
+};
+
+// Runs the reader process on source under its limits, passing its progress on. A reader
+// that runs out of time or memory, or ends without a result, is stopped and the file is
+// taken for damaged; what it wrote is removed.
+ImportResult readInReader(const LegacyReader& reader, const QString& source,
+                          const QString& temporary, const QString& targetPath,
+                          const QString& password, const ImportProgress& progress) {
+    const qint64 size = QFileInfo(source).size();
+    const qint64 timeLimit = reader.timeLimitMs(size);
+    const rlim_t memory = static_cast<rlim_t>(reader.memoryLimit(size));
+    const rlim_t seconds = static_cast<rlim_t>(timeLimit / 1000 + 1);
+    QProcess process;
+    process.setProgram(reader.program);
+    process.setArguments({source, temporary, targetPath});
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([memory, seconds] {
+        const rlimit space{memory, memory};
+        const rlimit cpu{seconds, seconds + 1};
+        ::setrlimit(RLIMIT_AS, &space);
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+    });
+    process.start();
+    if (!process.waitForStarted()) {
+        return {false, readerNotStartedMessage(reader.program), {}};
+    }
+    process.write(password.toUtf8() + '\n');
+    process.closeWriteChannel();
+    ReaderReport report(progress);
+    const auto takeLines = [&] {
+        while (process.canReadLine()) {
+            report.take(process.readLine());
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool stopped = false;
+    while (!process.waitForFinished(100)) {
+        takeLines();
+        if (clock.elapsed() > timeLimit) {
+            process.kill();
+            process.waitForFinished();
+            stopped = true;
+            break;
+        }
+    }
+    takeLines();
+    const std::optional<ImportResult> result = report.result();
+    if (stopped || !result || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        removeDatabaseFiles(temporary);
+        return {false, stoppedReadingMessage(), {}};
+    }
+    if (!result->ok) {
+        removeDatabaseFiles(temporary);
+    }
+    return *result;
+}
+
 ImportResult runImport(const QString& source, const QString& targetPath, const QString& password,
-                       const ImportProgress& progress) {
+                       const ImportProgress& progress, const LegacyReader& reader) {
     requireJet4(JetFile::probe(source), source);
-    const JetFile file(source);
-    if (!file.isOpen()) {
-        throw ImportError(notAccessMessage());
-    }
-    requireJet4(file.format(), source);
-    if (const std::vector<JetLink> links = file.linkedTables(); !links.empty()) {
-        throw ImportError(linkedTablesMessage(links));
-    }
-    const std::vector<JetTable> tables = file.userTables();
-    if (tables.empty()) {
-        throw ImportError(noTablesMessage());
+    switch (checkJetPages(source, kJet4PageSize)) {
+        case JetPages::Whole:
+            break;
+        case JetPages::CutShort:
+            throw ImportError(cutShortMessage());
+        case JetPages::Unreadable:
+            throw ImportError(unreadableFileMessage(source));
     }
     const QString temporary = targetPath + QStringLiteral(".importando");
-    ImportResult result;
-    result.tables = buildDatabase(file, tables, temporary, targetPath, password, progress);
+    ImportResult result = readInReader(reader, source, temporary, targetPath, password, progress);
+    if (!result.ok) {
+        return result;
+    }
     replaceDatabase(temporary, targetPath);
-    result.ok = true;
     result.message = importSummary(result.tables);
     return result;
 }
 
 }  // namespace
 
+LegacyReader LegacyReader::besideProgram() {
+    const QString folder = QCoreApplication::instance() != nullptr
+                               ? QCoreApplication::applicationDirPath()
+                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return {QDir(folder).filePath(programName())};
+}
+
+qint64 LegacyReader::timeLimitMs(qint64 fileSize) const {
+    return baseTimeMs + timePerMiBMs * ((fileSize + kMiB - 1) / kMiB);
+}
+
+qint64 LegacyReader::memoryLimit(qint64 fileSize) const {
+    return baseMemory + memoryPerFileByte * fileSize;
+}
+
 ImportResult importLegacyDatabase(const QString& source, const QString& targetPath,
-                                  const QString& password, const ImportProgress& progress) {
+                                  const QString& password, const ImportProgress& progress,
+                                  const LegacyReader& reader) {
     ImportResult result;
     try {
-        result = runImport(source, targetPath, password, progress);
+        result = runImport(source, targetPath, password, progress, reader);
     } catch (const ImportError& error) {
         result = {false, error.message(), {}};
     } catch (const std::exception& error) {
@@ -182,11 +216,11 @@ ImportProgress importProgressOn(Prompt& prompt) {
     };
 }
 
-void installLegacyImport(DataStore& store, Prompt& prompt) {
+void installLegacyImport(DataStore& store, Prompt& prompt, const LegacyReader& reader) {
     store.setLegacyImporter(
-        [&prompt](const QString& source, const QString& target, const QString& password) {
+        [&prompt, reader](const QString& source, const QString& target, const QString& password) {
             const ImportResult result =
-                importLegacyDatabase(source, target, password, importProgressOn(prompt));
+                importLegacyDatabase(source, target, password, importProgressOn(prompt), reader);
             return DataStore::LegacyImportOutcome{result.ok, result.message};
         });
 }

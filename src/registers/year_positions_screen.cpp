@@ -1,0 +1,163 @@
+#include "registers/year_positions_screen.h"
+
+#include "data/data_store.h"
+#include "data/prompt.h"
+#include "data/text_compare.h"
+
+namespace velorina {
+
+YearPositionsScreen::YearPositionsScreen(const QString& name, ProgramContext& context, QString list,
+                                         std::vector<RegisterColumn> columns, YearPositions setup)
+    : RegisterScreen(name, context, setup.table, std::move(list), std::move(columns),
+                     {QStringLiteral("cmdCadastroConselho"), QStringLiteral("cmdAlterarConselho"),
+                      QString(), QStringLiteral("Cmdlimpar")}),
+      setup_(std::move(setup)) {}
+
+QStringList YearPositionsScreen::positionFields() const {
+    return setup_.fields.mid(0, setup_.fields.size() - 2);
+}
+
+void YearPositionsScreen::emptyPositions() {
+    for (const QString& field : positionFields()) {
+        form_.setText(field, QString());
+        form_[field].currentIndex = -1;
+    }
+    form_.setText(kMinute, QString());
+}
+
+void YearPositionsScreen::controlEvent(const QString& control) {
+    if (control == kYear || control == kShow) {
+        trap(control + QStringLiteral("_Click"), [this] { showYear(); });
+    }
+}
+
+void YearPositionsScreen::showYear() {
+    emptyPositions();
+    shownKey_.reset();
+    shownYear_.clear();
+    form_.setText(kKey, QString());
+    const QString year = form_.text(kYear);
+    DataStore& store = context_.store;
+    store.AbreDB();
+    if (setup_.yearByPrefix) {
+        store.openRecordSet(
+            QStringLiteral("Select * from %1 where Ano like ? ESCAPE '\\'").arg(setup_.table),
+            CursorUse::List, {likePrefixPattern(year)});
+    } else {
+        store.openRecordSet(QStringLiteral("Select * from %1 where Ano = ?").arg(setup_.table),
+                            CursorUse::List, {year});
+    }
+    std::vector<QStringList> read;
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        QStringList cells{rs.text(0)};
+        for (int position = 1; position <= setup_.fields.size(); ++position) {
+            cells << rs.text(position);
+        }
+        read.push_back(cells);
+    }
+    store.FechaDB();
+    form_[setup_.recordsList].setRows(read);
+    if (read.empty()) {
+        return;
+    }
+    const QStringList& record = read.front();
+    form_.setText(kKey, record.value(0));
+    for (int i = 0; i < setup_.fields.size(); ++i) {
+        form_.setText(setup_.fields.at(i), record.value(i + 1));
+    }
+    bool number = false;
+    const qint64 key = record.value(0).toLongLong(&number);
+    if (number) {
+        shownKey_ = key;
+        shownYear_ = form_.text(kYear);
+    }
+    followShownRecord();
+}
+
+void YearPositionsScreen::followShownRecord() {
+    if (shownKey_ && !form_.text(kPresident).isEmpty()) {
+        setButtons(false, true, {});
+    }
+}
+
+void YearPositionsScreen::Cadastrar_Click() {
+    trap(buttons().registerName + QStringLiteral("_Click"), [this] {
+        for (const QString& field : positionFields()) {
+            if (form_.text(field).isEmpty()) {
+                context_.prompt.tell(setup_.missingPositions, setup_.checkIcon);
+                return;
+            }
+        }
+        if (form_.text(kMinute).isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Você precisa informar o número da ata"),
+                                 setup_.checkIcon);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from %1").arg(setup_.table),
+                            CursorUse::Lookup);
+        RecordSet& rs = store.rs();
+        rs.addNew();
+        for (int i = 0; i < setup_.fields.size(); ++i) {
+            rs.setField(i + 1, form_.text(setup_.fields.at(i)));
+        }
+        rs.update();
+        store.FechaDB();
+        context_.prompt.tell(setup_.registered, MessageIcon::Exclamation);
+        loadPresentList();
+        emptyPositions();
+        showYear();
+        if (setup_.emptyAfterRegister) {
+            // The record is no longer shown, so Alter cannot write the empty fields over it.
+            emptyPositions();
+            shownKey_.reset();
+            form_.setText(kKey, QString());
+        }
+    });
+}
+
+// Alter rewrites only the record shown for the year chosen: with no record shown (none
+// for that year, fields cleared, or another year typed since) it writes nothing.
+void YearPositionsScreen::Alterar_Click() {
+    trap(buttons().alterName + QStringLiteral("_Click"), [this] {
+        if (!shownKey_ || form_.text(kYear) != shownYear_) {
+            context_.prompt.tell(kNoRecord, MessageIcon::Information);
+            return;
+        }
+        DataStore& store = context_.store;
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from %1 where Codigo = ?").arg(setup_.table),
+                            CursorUse::Lookup, {*shownKey_});
+        RecordSet& rs = store.rs();
+        const bool found = !rs.eof();
+        if (found) {
+            for (int i = 0; i < setup_.fields.size(); ++i) {
+                rs.setField(i + 1, form_.text(setup_.fields.at(i)));
+            }
+            rs.update();
+        }
+        store.FechaDB();
+        if (!found) {
+            shownKey_.reset();
+            context_.prompt.tell(kNoRecord, MessageIcon::Information);
+            return;
+        }
+        context_.prompt.tell(setup_.altered, MessageIcon::Exclamation);
+        loadPresentList();
+        showYear();
+        setButtons(true, false, {});
+    });
+}
+
+void YearPositionsScreen::Cmdlimpar_Click() {
+    trap(QStringLiteral("Cmdlimpar_Click"), [this] {
+        emptyPositions();
+        shownKey_.reset();
+        form_.setText(kKey, QString());
+        loadPresentList();
+        setButtons(true, false, {});
+    });
+}
+
+}  // namespace velorina
