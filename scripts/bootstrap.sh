@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlcipher-dev libsodium-dev mdbtools-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core poppler-utils
     librsvg2-bin desktop-file-utils dpkg-dev file
 )
 

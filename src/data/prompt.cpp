@@ -12,6 +12,10 @@ bool Prompt::ask(const QString& text, MessageIcon icon) {
 
 void Prompt::progress(const QString&, int, int) {}
 
+QString Prompt::saveFile(const FileDialogRequest&) {
+    return QString();
+}
+
 QString programTitle() {
     return QStringLiteral("Velorina");
 }

@@ -34,6 +34,9 @@ class Prompt {
     // Returns the chosen existing file, or an empty text when the user cancels.
     virtual QString openFile(const FileDialogRequest& request) = 0;
 
+    // Returns the file name chosen to save to, or an empty text when the user cancels.
+    virtual QString saveFile(const FileDialogRequest& request);
+
     // Puts the mouse pointer back to the default arrow (after a wait cursor).
     virtual void restoreMousePointer() {}
 

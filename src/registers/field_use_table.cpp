@@ -41,6 +41,20 @@ constexpr FieldUse kFieldUses[] = {
 
     {u"UsrCadMembros", u"txttelefone", K::FullPhone, u"txtcelular"},
     {u"UsrCadMembros", u"txtcelular", K::FullMobile, u"txtemail"},
+    {u"UsrCadMembros", u"CbMembro", K::UpperCase, {}},
+    {u"UsrCadMembros", u"CBMes1", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtpai", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtmae", K::UpperCase, {}},
+    {u"UsrCadMembros", u"Text2", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtconjuge", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtrua", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtbairro", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtcidade", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtprofissão", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtNacionalidade", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtnaturalidade", K::UpperCase, {}},
+    {u"UsrCadMembros", u"CBCongregacao", K::UpperCase, {}},
+    {u"UsrCadMembros", u"txtemail", K::LowerCase, {}},
 
     {u"UsrCadOficiais", u"CbMembro", K::UpperCase, {}},
 

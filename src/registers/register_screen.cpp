@@ -1,13 +1,10 @@
 #include "registers/register_screen.h"
 
+#include "app/list_sort.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
-#include "data/text_compare.h"
 #include "registers/field_rules.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace velorina {
 
@@ -103,27 +100,41 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
 }
 
 void RegisterScreen::loadList(const QString& sql,
-                              const std::function<void(const RecordSet&)>& eachRow) {
+                              const std::function<void(const RecordSet&)>& eachRow,
+                              const QVariantList& params) {
     ControlState& list = form_[list_];
     list.clearRows();
     std::vector<QStringList> rows;
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(sql, CursorUse::List);
+    store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
-    // Each column's position, found on the first row (a missing column is an error only
-    // when there is a row to read it from); -1 for a column that stays empty.
+    // Each stored column's position is found once, not once per row.
     std::vector<int> positions;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (positions.empty()) {
-            for (const RegisterColumn& column : columns_) {
-                positions.push_back(column.stored.isEmpty() ? -1 : rs.fieldPosition(column.stored));
+    positions.reserve(columns_.size());
+    for (const RegisterColumn& column : columns_) {
+        int position = -1;
+        for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
+            if (rs.fieldName(i).compare(column.stored, Qt::CaseInsensitive) == 0) {
+                position = i;
+                break;
             }
         }
+        if (position < 0 && !column.stored.isEmpty()) {
+            rs.text(column.stored);  // reports the missing column
+        }
+        positions.push_back(position);
+    }
+    for (; !rs.eof(); rs.moveNext()) {
         QStringList cells;
-        cells.reserve(static_cast<qsizetype>(positions.size()));
-        for (const int position : positions) {
-            cells.append(position < 0 ? QString() : rs.text(position));
+        cells.reserve(static_cast<qsizetype>(columns_.size()));
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int position = positions[i];
+            QString cell = position < 0 ? QString() : rs.text(position);
+            if (columns_[i].display != nullptr) {
+                cell = columns_[i].display(cell);
+            }
+            cells << cell;
         }
         rows.push_back(std::move(cells));
         if (eachRow) {
@@ -260,22 +271,7 @@ void RegisterScreen::listHeaderClicked(int column) {
 }
 
 void RegisterScreen::sortRows() {
-    ControlState& list = form_[list_];
-    // Each row's key is worked out once; the sort then only compares keys.
-    std::vector<TextOrderKey> keys;
-    keys.reserve(list.rows.size());
-    for (const QStringList& row : list.rows) {
-        keys.push_back(textOrderKey(sortColumn_ < row.size() ? QStringView(row.at(sortColumn_))
-                                                             : QStringView()));
-    }
-    std::vector<size_t> order(list.rows.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int compared = compareOrderKeys(keys[a], keys[b]);
-        return sortAscending_ ? compared < 0 : compared > 0;
-    });
-    // The selected row stays selected; the window scrolls it into view.
-    list.reorderRows(std::move(order));
+    sortListRows(form_[list_], sortColumn_, sortAscending_);
 }
 
 }  // namespace velorina

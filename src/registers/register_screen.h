@@ -20,6 +20,9 @@ struct RegisterColumn {
     QString stored;  // empty: the column stays empty
     QString field;   // empty: nothing is copied from it
     bool hidden = false;
+    // How a stored value is shown in the list (a phone through its display pattern);
+    // null shows it as stored.
+    QString (*display)(const QString&) = nullptr;
 };
 
 // A stored column and the field it is written from.
@@ -57,8 +60,8 @@ class RegisterScreen : public Screen {
 
     const QString& tableName() const { return table_; }
     const QString& listName() const { return list_; }
-    const std::vector<RegisterColumn>& columns() const { return columns_; }
     const RegisterButtons& buttons() const { return buttons_; }
+    const std::vector<RegisterColumn>& columns() const { return columns_; }
     // The key of the row the fields show, if they show one.
     std::optional<qint64> heldKey() const { return heldKey_; }
 
@@ -80,7 +83,8 @@ class RegisterScreen : public Screen {
   protected:
     // Empties the list and fills it with the rows sql returns; eachRow sees every record.
     void loadList(const QString& sql,
-                  const std::function<void(const RecordSet&)>& eachRow = nullptr);
+                  const std::function<void(const RecordSet&)>& eachRow = nullptr,
+                  const QVariantList& params = {});
     // Adds to the list the rows sql returns, showing the given stored columns in its
     // columns (for lists that gather rows of more than one table).
     void appendRows(const QString& sql, const QStringList& stored, const QVariantList& params = {});
@@ -99,6 +103,8 @@ class RegisterScreen : public Screen {
     // Copies the row selected in the list into the fields and holds its key. False when no
     // row is selected; the fields and the held key then stay as they were.
     bool loadSelectedRow();
+    // Holds a row's key, for a screen that loads its fields itself.
+    void holdKey(std::optional<qint64> key) { heldKey_ = key; }
     // Empties the fields, lets go of the list's selection and of the held row.
     void emptyFields(const QStringList& fields);
     // Writes the fields into the held row (also running beforeWrite on it), then says so.

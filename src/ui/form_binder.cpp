@@ -291,6 +291,14 @@ void FormBinder::onReturnPressed(const QString& name, const QString& procedure,
     }
 }
 
+void FormBinder::onDateChanged(const QString& name, const QString& procedure,
+                               const std::function<void()>& event) {
+    if (auto* date = qobject_cast<QDateEdit*>(control(name))) {
+        connect(date, &QDateEdit::dateChanged, this,
+                [this, procedure, event] { run(procedure, event); });
+    }
+}
+
 namespace {
 
 // Runs a callback when its control loses the focus to another control of the same window.

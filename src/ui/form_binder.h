@@ -44,6 +44,9 @@ class FormBinder : public QObject {
                      const std::function<void()>& event);
     void onRowClicked(const QString& control, const QString& procedure,
                       const std::function<void()>& event);
+    // A date picker's date changed by the user (not by the screen).
+    void onDateChanged(const QString& control, const QString& procedure,
+                       const std::function<void()>& event);
     // A row chosen in a list: clicked, or reached by moving the selection with the keyboard
     // (arrows, Home, End, Page Up/Down). A click that changes the selection runs the event
     // once; a click on the row already selected runs it again.

@@ -40,18 +40,34 @@ MessageAnswer QtPrompt::message(const QString& text, const QString& title, Messa
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+namespace {
+
 // Each filter is shown by its label alone; the pattern Qt matches goes in parentheses
 // after it and stays hidden. "*.*" matches every file, with or without an extension.
-QString QtPrompt::openFile(const FileDialogRequest& request) {
+QString qtFilters(const FileDialogRequest& request) {
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
         const QString pattern = filter.pattern == u"*.*" ? QStringLiteral("*") : filter.pattern;
         filters << filter.label + QStringLiteral(" (") + pattern + u')';
     }
-    return QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), request.title, request.startFolder,
-        filters.join(QStringLiteral(";;")), nullptr,
-        QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    return filters.join(QStringLiteral(";;"));
+}
+
+const QFileDialog::Options kDialogOptions =
+    QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+
+}  // namespace
+
+QString QtPrompt::openFile(const FileDialogRequest& request) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, qtFilters(request), nullptr,
+                                        kDialogOptions);
+}
+
+QString QtPrompt::saveFile(const FileDialogRequest& request) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, qtFilters(request), nullptr,
+                                        kDialogOptions);
 }
 
 void QtPrompt::progress(const QString& text, int done, int total) {

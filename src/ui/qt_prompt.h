@@ -18,6 +18,7 @@ class QtPrompt : public Prompt {
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;
+    QString saveFile(const FileDialogRequest& request) override;
     void restoreMousePointer() override;
     void progress(const QString& text, int done, int total) override;
 

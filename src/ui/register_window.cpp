@@ -25,16 +25,24 @@ namespace velorina {
 RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
                                const std::vector<RegisterField>& fields, ProgramSession& session,
                                QWidget* parent)
+    : RegisterWindow(
+          std::move(screen), [this, &fields](QWidget*) { return buildFields(fields); }, session,
+          parent) {
+    wireFieldEvents(fields);
+}
+
+RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
+                               const std::function<QWidget*(QWidget*)>& buildFieldPanel,
+                               ProgramSession& session, QWidget* parent)
     : ScreenWindow(std::move(screen), session, parent) {
     setWindowTitle(screen_->form().text(QStringLiteral("Caption")));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFields(fields));
+    layout->addWidget(buildFieldPanel(this));
     layout->addWidget(buildButtons());
     layout->addWidget(buildList(), 1);
     resize(960, 620);
     attachFieldBehaviours(this, screen_->name());
     wireEvents();
-    wireFieldEvents(fields);
 }
 
 RegisterScreen& RegisterWindow::logic() {

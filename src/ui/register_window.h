@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -51,8 +53,15 @@ class RegisterWindow : public ScreenWindow {
                    ProgramSession& session, QWidget* parent);
     void load() override;
 
-  private:
+  protected:
+    // For a screen whose fields are not a plain grid: buildFieldPanel lays them out on a
+    // panel under the given window; the buttons and the list come below it as usual.
+    RegisterWindow(std::unique_ptr<RegisterScreen> screen,
+                   const std::function<QWidget*(QWidget*)>& buildFieldPanel,
+                   ProgramSession& session, QWidget* parent);
     RegisterScreen& logic();
+
+  private:
     QWidget* buildFields(const std::vector<RegisterField>& fields);
     QWidget* buildControl(QWidget* parent, const RegisterField& field);
     void wireFieldEvents(const std::vector<RegisterField>& fields);

@@ -3,10 +3,12 @@
 #include "ui/congregacoes_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/membros_window.h"
 #include "ui/movimentacao_window.h"
 #include "ui/oficiais_window.h"
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
+#include "ui/report_console_window.h"
 #include "ui/users_window.h"
 #include "ui/year_positions_windows.h"
 
@@ -24,6 +26,9 @@ void addRegisterScreens(ProgramSession& session) {
     session.addScreen(QStringLiteral("UsrCongregacoes"), [](ProgramSession& s, QWidget* parent) {
         return new CongregacoesWindow(s, parent);
     });
+    session.addScreen(QStringLiteral("UsrCadMembros"), [](ProgramSession& s, QWidget* parent) {
+        return new MembrosWindow(s, parent);
+    });
     session.addScreen(QStringLiteral("UsrCadPastores"), [](ProgramSession& s, QWidget* parent) {
         return new PastoresWindow(s, parent);
     });
@@ -36,6 +41,9 @@ void addRegisterScreens(ProgramSession& session) {
     session.addScreen(QStringLiteral("UsrJunta"), [](ProgramSession& s, QWidget* parent) {
         return new JuntaWindow(s, parent);
     });
+    session.addScreen(
+        QStringLiteral("UsrRelAniversarioSede"),
+        [](ProgramSession& s, QWidget* parent) { return new ReportConsoleWindow(s, parent); });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);
     });

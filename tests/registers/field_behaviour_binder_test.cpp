@@ -197,7 +197,11 @@ TEST(ScreenFieldBehaviours, BindTheListedFieldsAndMoveAlongThem) {
         edit->setObjectName(name);
         layout->addWidget(edit);
     }
-    EXPECT_EQ(attachFieldBehaviours(&screen, u"UsrCadMembros"), QStringList());
+    // The screen's other listed fields (the name, the addresses...) are not on this panel.
+    const QStringList unbound = attachFieldBehaviours(&screen, u"UsrCadMembros");
+    for (const QString& name : {u"txttelefone"_s, u"txtcelular"_s, u"txtemail"_s}) {
+        EXPECT_FALSE(unbound.contains(name)) << name.toStdString();
+    }
     screen.show();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));

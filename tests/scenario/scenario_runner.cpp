@@ -127,6 +127,7 @@ void press(const Keystroke& stroke) {
 ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     : scenarioFile_(std::move(scenarioFile)), shotsFolder_(std::move(shotsFolder)) {
     addSteps();
+    addReportSteps();
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -390,6 +391,10 @@ void ScenarioRunner::addSteps() {
     handlers_[QStringLiteral("expect")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect WHAT ..."));
         const QString what = args.at(0);
+        if (const auto extra = expectations_.find(what); extra != expectations_.end()) {
+            extra->second(args.mid(1));
+            return;
+        }
         if (what == u"message") {
             if (prompt_.pending().empty()) {
                 fail(args.size() > 1 ? QStringLiteral("expected message %1, but none came")

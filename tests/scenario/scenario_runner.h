@@ -38,6 +38,8 @@ class ScenarioRunner {
   private:
     using Handler = std::function<void(const QStringList& args)>;
     void addSteps();
+    // Steps and expectations about printed reports (scenario_report_steps.cpp).
+    void addReportSteps();
     void runStep(const ScenarioStep& step);
     void settle();
 
@@ -56,6 +58,7 @@ class ScenarioRunner {
     ScriptedPrompt prompt_;
     std::unique_ptr<ProgramSession> session_;
     std::map<QString, Handler> handlers_;
+    std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
 };
 

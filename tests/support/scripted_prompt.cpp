@@ -32,6 +32,10 @@ QString ScriptedPrompt::openFile(const FileDialogRequest& request) {
     return path;
 }
 
+QString ScriptedPrompt::saveFile(const FileDialogRequest& request) {
+    return openFile(request);
+}
+
 void ScriptedPrompt::progress(const QString& text, int, int) {
     progressSteps_ << text;
 }

@@ -25,6 +25,8 @@ class ScriptedPrompt : public Prompt {
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString openFile(const FileDialogRequest& request) override;
+    // Save dialogs take their answers from the same queue of files.
+    QString saveFile(const FileDialogRequest& request) override;
     void progress(const QString& text, int done, int total) override;
 
     void queueAnswer(MessageAnswer answer) { answers_.push_back(answer); }

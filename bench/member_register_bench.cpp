@@ -1,0 +1,156 @@
+// Timings of the member register window on a register of realistic size:
+//   velorina-member-bench [--members=N] [benchmark options]
+// Runs on the offscreen platform unless another one is chosen.
+#include "data/data_store.h"
+#include "data/fresh_schema.h"
+#include "data/sqlite_connection.h"
+#include "member_generator.h"
+#include "silent_prompt.h"
+#include "ui/membros_window.h"
+#include "ui/program_session.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velorina {
+namespace {
+
+// A program folder with a register of memberCount members and a session on it.
+class BenchRegister {
+  public:
+    explicit BenchRegister(int memberCount) : memberCount_(memberCount) {
+        if (!folder_.isValid()) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
+        QString reason;
+        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
+                                 &reason)) {
+            throw std::runtime_error(reason.toStdString());
+        }
+        SqliteConnection connection(path, DataStore::defaultPassword());
+        MemberGenerator().fill(connection, memberCount);
+        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
+                                                    prompt_, &QDate::currentDate, nullptr);
+    }
+
+    ProgramSession& session() { return *session_; }
+    int memberCount() const { return memberCount_; }
+
+  private:
+    int memberCount_;
+    QTemporaryDir folder_;
+    SilentPrompt prompt_;
+    std::unique_ptr<ProgramSession> session_;
+};
+
+// The window built, opened (lists, name box and member list filled), shown and laid out.
+void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
+    for (auto _ : state) {
+        auto* window = new MembrosWindow(bench.session(), nullptr);
+        window->show();
+        window->load();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(
+            window->findChild<QTreeWidget*>(QStringLiteral("LstMembros"))->topLevelItemCount());
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// One new member registered through the window: the row and the counter written, the
+// fields cleared, the member list and the name box reloaded and shown.
+void registerMember(benchmark::State& state, BenchRegister& bench) {
+    auto* window = new MembrosWindow(bench.session(), nullptr);
+    window->show();
+    window->load();
+    QCoreApplication::processEvents();
+    const auto edit = [window](const char* name) {
+        return window->findChild<QLineEdit*>(QString::fromUtf8(name));
+    };
+    const auto combo = [window](const char* name) {
+        return window->findChild<QComboBox*>(QString::fromUtf8(name));
+    };
+    int member = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        combo("CbMembro")->setEditText(QStringLiteral("MEMBRO DE TESTE %1").arg(++member));
+        edit("txtmae")->setText(QStringLiteral("MÃE DE TESTE"));
+        combo("Cbdia1")->setEditText(QStringLiteral("12"));
+        combo("CBMes1")->setEditText(QStringLiteral("MAIO"));
+        combo("CBAno1")->setEditText(QStringLiteral("1990"));
+        for (const char* option : {"Opt1professo", "OptionF", "Optsede"}) {
+            window->findChild<QRadioButton*>(QString::fromUtf8(option))->setChecked(true);
+        }
+        state.ResumeTiming();
+        window->findChild<QAbstractButton*>(QStringLiteral("cmdCadMembro"))->click();
+        QCoreApplication::processEvents();
+    }
+    delete window;
+}
+
+// Takes "--members=N" out of the arguments; the rest are Google Benchmark's.
+int takeMemberCount(int& argc, char** argv) {
+    int members = 10000;
+    const char* option = "--members=";
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
+            members = std::stoi(argv[i] + std::strlen(option));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return members;
+}
+
+}  // namespace
+}  // namespace velorina
+
+int main(int argc, char** argv) {
+    using namespace velorina;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const int members = takeMemberCount(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::fprintf(stderr, "Preparing a register of %d members...\n", members);
+    BenchRegister bench(members);
+    const std::string suffix = "/members:" + std::to_string(members);
+    benchmark::RegisterBenchmark(("OpenMemberRegister" + suffix).c_str(), openMemberRegister,
+                                 std::ref(bench))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark(("RegisterMemberAndReloadList" + suffix).c_str(), registerMember,
+                                 std::ref(bench))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "members/member_roll_numbering.h"
+#include "registers/register_screen.h"
+
+#include <QDate>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velorina {
+
+// The member register (TBMembros): a new member gets the next roll number; a member
+// chosen by name or in the list is loaded into the fields, altered or deleted.
+//
+// New-member mode: Register on, Alter and Delete off, the roll number box holds the next
+// number. Editing mode: a member is loaded, Register off, Alter and Delete act on the
+// loaded member's code (the held key) and on nothing else.
+class UsrCadMembros : public RegisterScreen {
+  public:
+    explicit UsrCadMembros(ProgramContext& context);
+
+    void Form_Load() override;
+    void Cadastrar_Click() override;  // Register
+    void Alterar_Click() override;    // Alter
+    void Excluir_Click() override;    // Delete
+    void Cmdlimpar_Click() override;  // Clear
+    void listRowChosen() override;    // a row of the member list chosen
+
+    // A name chosen in the name box's drop-down: loads the first active member of it.
+    void CBMembro_Click();
+    // The birth day, month or year chosen (or typed) in its list; the picker follows.
+    void Cbdia1_Click();
+    void CBMes1_Click();
+    void CBAno1_Click();
+    void birthListEdited();
+    // The wedding day, month or year chosen in its list; the wedding picker follows.
+    void weddingListChosen();
+    // A date picked: its lists follow.
+    void DTPicker_Change();
+    void DTPicker2_Change();
+    // Marital status, and where the member attends.
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Optsede_Click();
+    void Optcongregacao_Click();
+    // Any option button clicked: it is chosen alone in its group, with that choice's effect.
+    void optionClicked(const QString& option);
+
+  private:
+    void LoadMembros();
+    QString activeMembersSelect() const;
+    void drawRollNumber();
+    void fillLookups();
+    void VerMembro();
+    void Limpar();
+
+    bool refuse(const QString& message, const QString& focus = QString());
+    bool sameMemberStored();
+    void writeMember(RecordSet& rs, bool newMember) const;
+    void showMarried(bool married);
+    void showStatusText(bool shown);
+    void showCongregationList(bool shown);
+
+    QString monthName(int number) const;
+    int monthNumber(const QString& name) const;
+    int monthNumberStartingWith(const QString& prefix) const;
+    // The date the three lists show, when they show a whole, real date.
+    std::optional<QDate> listsDate(const QString& day, const QString& month,
+                                   const QString& year) const;
+    void pickerToLists(const QString& picker, const QString& day, const QString& month,
+                       const QString& year);
+    void listsToPicker(const QString& day, const QString& month, const QString& year,
+                       const QString& picker);
+    void setListText(const QString& list, const QString& text);
+    void setPicker(const QString& picker, const QDate& date);
+    QDate pickerDate(const QString& picker) const;
+
+    MemberRollNumbering numbering_;
+    std::vector<qint64> nameCodes_;                // the name box's names' codes, in step
+    std::vector<std::pair<int, QString>> months_;  // TBMeses: code and name, in record order
+};
+
+// How the member list shows a stored phone: ten plain digits as "(81)3222-4444", eleven
+// (a mobile with its ninth digit) as "(81)98765-4321"; any other text as stored.
+QString memberPhoneDisplay(const QString& stored);
+
+}  // namespace velorina

@@ -1,0 +1,243 @@
+#include "ui/report_console_window.h"
+
+#include "reports/usr_rel_aniversario_sede.h"
+#include "ui/form_binder.h"
+#include "ui/program_session.h"
+#include "ui/report_preview_dialog.h"
+#include "ui/window_kit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velorina {
+namespace {
+
+QLineEdit* readOnlyField(QWidget* parent, const QString& name) {
+    QLineEdit* field = namedLineEdit(parent, name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setMaximumWidth(80);
+    return field;
+}
+
+QComboBox* filterCombo(QWidget* parent, const QString& name) {
+    QComboBox* combo = namedCombo(parent, name, true);
+    combo->setMinimumWidth(170);
+    return combo;
+}
+
+QTreeWidget* previewList(QWidget* parent, const QString& name, int columns,
+                         std::initializer_list<int> hidden) {
+    QTreeWidget* list = namedList(parent, name, columns);
+    list->setColumnHidden(0, true);
+    for (int column : hidden) {
+        list->setColumnHidden(column, true);
+    }
+    list->header()->resizeSection(1, 260);
+    list->setMinimumSize(640, 360);
+    return list;
+}
+
+// A report kind: its selection button beside its "Imprimir" button, with its filters under.
+QGroupBox* kindBox(QWidget* parent, const QString& title, QPushButton* select, QPushButton* print) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(select, 1);
+    buttons->addWidget(print);
+    layout->addLayout(buttons);
+    return box;
+}
+
+}  // namespace
+
+ReportConsoleWindow::ReportConsoleWindow(ProgramSession& session, QWidget* parent)
+    : ReportConsoleWindow(session, parent,
+                          std::make_unique<PreviewReportViewer>(session.prompt(), session.store(),
+                                                                session.context().today)) {}
+
+ReportConsoleWindow::ReportConsoleWindow(ProgramSession& session, QWidget* parent,
+                                         std::unique_ptr<PreviewReportViewer> viewer)
+    : ScreenWindow(std::make_unique<UsrRelAniversarioSede>(session.context(), *viewer), session,
+                   parent),
+      viewer_(std::move(viewer)) {
+    viewer_->setParentWindow(this);
+    layOut();
+    wire();
+}
+
+ReportConsoleWindow::~ReportConsoleWindow() = default;
+
+UsrRelAniversarioSede& ReportConsoleWindow::logic() {
+    return static_cast<UsrRelAniversarioSede&>(screen());
+}
+
+void ReportConsoleWindow::layOut() {
+    const auto print = [this](const QString& name) {
+        return namedButton(this, name, QStringLiteral("Imprimir"));
+    };
+
+    QGroupBox* birthdays = kindBox(this, QStringLiteral("Aniversários"),
+                                   namedButton(this, QStringLiteral("cmdniversede"),
+                                               QStringLiteral("Aniversários de Nascimento")),
+                                   print(QStringLiteral("ImprimirAniversarios")));
+    auto* birthdayFilters = new QFormLayout;
+    birthdayFilters->addRow(QStringLiteral("Mês:"), filterCombo(this, QStringLiteral("CBMes")));
+    birthdayFilters->addRow(QStringLiteral("Congregação:"),
+                            filterCombo(this, QStringLiteral("CBCongregacao2")));
+    static_cast<QVBoxLayout*>(birthdays->layout())->addLayout(birthdayFilters);
+
+    QGroupBox* weddings = kindBox(this, QStringLiteral("Casamentos"),
+                                  namedButton(this, QStringLiteral("Casamentos"),
+                                              QStringLiteral("Aniversários de Casamento")),
+                                  print(QStringLiteral("ImprimeCasamentos")));
+    auto* weddingFilters = new QFormLayout;
+    weddingFilters->addRow(QStringLiteral("Congregação:"),
+                           filterCombo(this, QStringLiteral("Combo1")));
+    weddingFilters->addRow(QStringLiteral("Mês do casamento:"),
+                           filterCombo(this, QStringLiteral("Combo2")));
+    static_cast<QVBoxLayout*>(weddings->layout())->addLayout(weddingFilters);
+
+    QGroupBox* members =
+        kindBox(this, QStringLiteral("Membros"),
+                namedButton(this, QStringLiteral("relcr"), QStringLiteral("Membros")),
+                print(QStringLiteral("ImprimirMembros")));
+    auto* memberFilters = new QGridLayout;
+    memberFilters->addWidget(new QLabel(QStringLiteral("Congregação:"), this), 0, 0);
+    memberFilters->addWidget(filterCombo(this, QStringLiteral("CBCongregacao")), 0, 1, 1, 3);
+    memberFilters->addWidget(new QLabel(QStringLiteral("Sexo:"), this), 1, 0);
+    memberFilters->addWidget(namedOption(this, QStringLiteral("OptTodos"), QStringLiteral("Todos")),
+                             1, 1);
+    memberFilters->addWidget(
+        namedOption(this, QStringLiteral("OptHomens"), QStringLiteral("Homens")), 1, 2);
+    memberFilters->addWidget(
+        namedOption(this, QStringLiteral("OptMulheres"), QStringLiteral("Mulheres")), 1, 3);
+    memberFilters->addWidget(new QLabel(QStringLiteral("Professos:"), this), 2, 0);
+    memberFilters->addWidget(
+        namedOption(this, QStringLiteral("OptTodosProfessos"), QStringLiteral("Todos")), 2, 1);
+    memberFilters->addWidget(namedOption(this, QStringLiteral("OptSIM"), QStringLiteral("Sim")), 2,
+                             2);
+    memberFilters->addWidget(namedOption(this, QStringLiteral("OptNão"), QStringLiteral("Não")), 2,
+                             3);
+    memberFilters->addWidget(new QLabel(QStringLiteral("Total de membros:"), this), 3, 0, 1, 2);
+    memberFilters->addWidget(readOnlyField(this, QStringLiteral("qUANTOS")), 3, 2);
+    static_cast<QVBoxLayout*>(members->layout())->addLayout(memberFilters);
+
+    QGroupBox* sheet = kindBox(
+        this, QStringLiteral("Ficha do Membro"),
+        namedButton(this, QStringLiteral("ChameleonBtn8"), QStringLiteral("Ficha do Membro")),
+        print(QStringLiteral("ImprimirFicha")));
+    auto* sheetFilters = new QFormLayout;
+    sheetFilters->addRow(QStringLiteral("Membro:"), filterCombo(this, QStringLiteral("CBMembro3")));
+    sheetFilters->addRow(
+        namedOption(this, QStringLiteral("OptFichaEm"), QStringLiteral("Ficha em branco")));
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(sheetFilters);
+
+    QGroupBox* attendance = kindBox(
+        this, QStringLiteral("Assembléia"),
+        namedButton(this, QStringLiteral("ChameleonBtn10"), QStringLiteral("Lista de Presença")),
+        print(QStringLiteral("Imprimilista")));
+
+    auto* kinds = new QVBoxLayout;
+    kinds->addWidget(birthdays);
+    kinds->addWidget(weddings);
+    kinds->addWidget(members);
+    kinds->addWidget(sheet);
+    kinds->addWidget(attendance);
+    kinds->addWidget(
+        namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
+    kinds->addStretch();
+
+    // The attendance list: the assembly's minutes and date, the counts and the members.
+    QFrame* frame2 = namedFrame(this, QStringLiteral("Frame2"));
+    auto* assembly = new QGridLayout(frame2);
+    assembly->setContentsMargins(0, 0, 0, 0);
+    assembly->addWidget(new QLabel(QStringLiteral("Nº. da Ata da Assembléia"), frame2), 0, 0);
+    assembly->addWidget(namedLineEdit(frame2, QStringLiteral("txtata")), 0, 1);
+    assembly->addWidget(new QLabel(QStringLiteral("Data da Assembléia"), frame2), 0, 2);
+    auto* date = new QDateEdit(frame2);
+    date->setObjectName(QStringLiteral("DtpAssembleia"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    assembly->addWidget(date, 0, 3);
+    assembly->addWidget(new QLabel(QStringLiteral("Membros professos:"), frame2), 1, 0);
+    assembly->addWidget(readOnlyField(frame2, QStringLiteral("Text1")), 1, 1);
+    assembly->addWidget(new QLabel(QStringLiteral("Quórum necessário:"), frame2), 1, 2);
+    assembly->addWidget(readOnlyField(frame2, QStringLiteral("quorum")), 1, 3);
+    assembly->addWidget(previewList(frame2, UsrRelAniversarioSede::kLstPresenca, 6, {}), 2, 0, 1,
+                        4);
+
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstAniversario, 12, {}), 1);
+    lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstMembros, 9, {6}), 1);
+    lists->addWidget(frame2, 1);
+    lists->addStretch();
+
+    // Values the reports read but nobody edits.
+    for (const char16_t* name : {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA", u"CBDizimos",
+                                 u"CBCampo", u"CBTipo"}) {
+        namedCombo(this, QString::fromUtf16(name), false)->hide();
+    }
+    for (const char16_t* name :
+         {u"cbcodigo", u"CBcodmembro", u"cbdia", u"CBAno", u"Text2", u"Text4"}) {
+        namedLineEdit(this, QString::fromUtf16(name))->hide();
+    }
+    namedList(this, UsrRelAniversarioSede::kLstDados, 25)->hide();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(kinds);
+    layout->addLayout(lists, 1);
+}
+
+void ReportConsoleWindow::wire() {
+    UsrRelAniversarioSede& screen = logic();
+    FormBinder& bind = binder();
+    const auto click = [&bind](const QString& control, const std::function<void()>& event) {
+        bind.onClicked(control, control + QStringLiteral("_Click"), event);
+    };
+    click(QStringLiteral("cmdniversede"), [&screen] { screen.cmdniversede_Click(); });
+    click(QStringLiteral("ImprimirAniversarios"),
+          [&screen] { screen.ImprimirAniversarios_Click(); });
+    click(QStringLiteral("Casamentos"), [&screen] { screen.Casamentos_Click(); });
+    click(QStringLiteral("ImprimeCasamentos"), [&screen] { screen.ImprimeCasamentos_Click(); });
+    click(QStringLiteral("relcr"), [&screen] { screen.relcr_Click(); });
+    click(QStringLiteral("ImprimirMembros"), [&screen] { screen.ImprimirMembros_Click(); });
+    click(QStringLiteral("ChameleonBtn8"), [&screen] { screen.ChameleonBtn8_Click(); });
+    click(QStringLiteral("ImprimirFicha"), [&screen] { screen.ImprimirFicha_Click(); });
+    click(QStringLiteral("ChameleonBtn10"), [&screen] { screen.ChameleonBtn10_Click(); });
+    click(QStringLiteral("Imprimilista"), [&screen] { screen.Imprimilista_Click(); });
+    click(QStringLiteral("cmdExportarCsv"), [&screen] { screen.cmdExportarCsv_Click(); });
+    for (const char16_t* option :
+         {u"OptTodos", u"OptHomens", u"OptMulheres", u"OptTodosProfessos", u"OptSIM", u"OptNão"}) {
+        const QString name = QString::fromUtf16(option);
+        click(name, [&screen, name] { screen.memberFilterClicked(name); });
+    }
+    bind.onActivated(QStringLiteral("CBCongregacao"), QStringLiteral("CBCongregacao_Click"),
+                     [&screen] { screen.memberFilterClicked(QStringLiteral("CBCongregacao")); });
+    bind.onActivated(QStringLiteral("CBMes"), QStringLiteral("CBMes_Click"),
+                     [&screen] { screen.CBMes_Click(); });
+    bind.onActivated(QStringLiteral("CBCongregacao2"), QStringLiteral("CBCongregacao2_Click"),
+                     [&screen] { screen.CBCongregacao2_Click(); });
+    bind.onActivated(QStringLiteral("CBMembro3"), QStringLiteral("CBMembro3_Click"),
+                     [&screen] { screen.CBMembro3_Click(); });
+    bind.onHeaderClicked(UsrRelAniversarioSede::kLstAniversario,
+                         QStringLiteral("LstAniversario_ColumnClick"),
+                         [&screen](int column) { screen.LstAniversario_ColumnClick(column); });
+}
+
+void ReportConsoleWindow::load() {
+    binder().run(QStringLiteral("Form_Load"), [this] { logic().Form_Load(); });
+}
+
+}  // namespace velorina
