@@ -264,4 +264,37 @@ void MemberGenerator::fill(SqliteConnection& connection, int memberCount) {
     connection.execute(QStringLiteral("COMMIT"));
 }
 
+void MemberGenerator::fillChurches(SqliteConnection& connection, int churchCount) {
+    connection.execute(QStringLiteral("BEGIN"));
+    SqliteStatement insert = connection.prepare(
+        insertInto(QStringLiteral("TbIgrejas"),
+                   {QStringLiteral("Igreja"), QStringLiteral("Presbiterio"),
+                    QStringLiteral("Sinodo"), QStringLiteral("Endereco"), QStringLiteral("num"),
+                    QStringLiteral("bairro"), QStringLiteral("cidade"), QStringLiteral("uf"),
+                    QStringLiteral("cep"), QStringLiteral("ddd"), QStringLiteral("foneigreja"),
+                    QStringLiteral("fonecelular"), QStringLiteral("email")}));
+    for (int church = 1; church <= churchCount; ++church) {
+        insert.bind({
+            QStringLiteral("IGREJA PRESBITERIANA ") + pick(kSurnames) + u' ' + pick(kMaleNames),
+            QStringLiteral("PRESBITÉRIO ") + pick(kTowns),
+            QStringLiteral("SÍNODO ") + pick(kTowns),
+            pick(kStreets),
+            QString::number(between(1, 2500)),
+            pick(kDistricts),
+            pick(kTowns),
+            QStringLiteral("SP"),
+            QStringLiteral("%1-%2")
+                .arg(between(10000, 99999))
+                .arg(between(0, 999), 3, 10, QLatin1Char('0')),
+            QStringLiteral("11"),
+            phone(false),
+            phone(true),
+            QStringLiteral("igreja%1@exemplo.com.br").arg(church),
+        });
+        insert.step();
+        insert.reset();
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+}
+
 }  // namespace velorina

@@ -21,6 +21,8 @@ class MemberGenerator {
     static QString userName() { return QStringLiteral("secretaria"); }
 
     void fill(SqliteConnection& connection, int memberCount);
+    // Adds churchCount rows to TbIgrejas, with accented names and addresses.
+    void fillChurches(SqliteConnection& connection, int churchCount);
 
   private:
     const QString& pick(const QStringList& choices);

@@ -9,17 +9,37 @@ void ControlState::clearRows() {
     rows.clear();
     selectedRow = -1;
     ++rowsRevision;
+    reorderedFrom = -1;
 }
 
 void ControlState::addRow(const QStringList& cells) {
     rows.push_back(cells);
     ++rowsRevision;
+    reorderedFrom = -1;
 }
 
 void ControlState::setRows(std::vector<QStringList> newRows) {
     rows = std::move(newRows);
     selectedRow = -1;
     ++rowsRevision;
+    reorderedFrom = -1;
+}
+
+void ControlState::reorderRows(std::vector<size_t> order) {
+    std::vector<QStringList> sorted;
+    sorted.reserve(order.size());
+    int newSelected = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int>(order[i]) == selectedRow) {
+            newSelected = static_cast<int>(i);
+        }
+        sorted.push_back(std::move(rows.at(order[i])));
+    }
+    rows = std::move(sorted);
+    selectedRow = newSelected;
+    reorderedFrom = rowsRevision;
+    ++rowsRevision;
+    reorder = std::move(order);
 }
 
 const ControlState& Form::at(const QString& control) const {

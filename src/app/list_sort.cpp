@@ -9,26 +9,21 @@
 namespace velorina {
 
 void sortListRows(ControlState& list, int column, bool ascending) {
+    // Each row's key is worked out once; the sort then only compares keys.
+    std::vector<TextOrderKey> keys;
+    keys.reserve(list.rows.size());
+    for (const QStringList& row : list.rows) {
+        keys.push_back(textOrderKey(column >= 0 && column < row.size() ? QStringView(row.at(column))
+                                                                       : QStringView()));
+    }
     std::vector<size_t> order(list.rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    const auto cell = [&](size_t row) { return list.rows.at(row).value(column); };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int compared = compareText(cell(a), cell(b));
+        const int compared = compareOrderKeys(keys[a], keys[b]);
         return ascending ? compared < 0 : compared > 0;
     });
-    const int selected = list.selectedRow;
-    std::vector<QStringList> sorted;
-    sorted.reserve(order.size());
-    int newSelected = -1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (static_cast<int>(order[i]) == selected) {
-            newSelected = static_cast<int>(i);
-        }
-        sorted.push_back(list.rows.at(order[i]));
-    }
-    list.setRows(std::move(sorted));
-    // The window scrolls the selected row into view.
-    list.selectedRow = newSelected;
+    // The selected row stays selected; the window scrolls it into view.
+    list.reorderRows(std::move(order));
 }
 
 }  // namespace velorina

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace velorina {
 namespace {
@@ -45,19 +47,29 @@ DbError closedError() {
 
 }  // namespace
 
+namespace {
+
+QString realText(double number) {
+    if (std::floor(number) == number && std::abs(number) < 1e15) {
+        return QString::number(static_cast<qlonglong>(number));
+    }
+    return QString::number(number, 'g', 15).replace(u'.', u',');
+}
+
+}  // namespace
+
 QString valueText(const QVariant& value) {
     if (value.isNull()) {
         return QString();
     }
     if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::floor(number) == number && std::abs(number) < 1e15) {
-            return QString::number(static_cast<qlonglong>(number));
-        }
-        return QString::number(number, 'g', 15).replace(u'.', u',');
+        return realText(value.toDouble());
     }
     return value.toString();
 }
+
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
 
 void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse use,
                      const QVariantList& params) {
@@ -74,12 +86,23 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     for (int i = firstColumn; i < count; ++i) {
         columns.push_back(statement.columnName(i));
     }
-    while (statement.step()) {
-        Row row;
-        row.rowId = firstColumn ? statement.columnInt64(0) : 0;
-        row.firstCell = cells_.size();
-        storeCells(statement, firstColumn, count);
-        rows_.push_back(row);
+    if (use == CursorUse::List) {
+        const bool hasRow = statement.step();
+        stream_ = std::make_unique<SqliteStatement>(std::move(statement));
+        streamFirstColumn_ = firstColumn;
+        streamHasRow_ = hasRow;
+    } else {
+        while (statement.step()) {
+            Row row;
+            row.rowId = firstColumn ? statement.columnInt64(0) : 0;
+            row.firstCell = cells_.size();
+            storeCells(statement, firstColumn, count);
+            rows_.push_back(row);
+        }
+        // Hold what was read, not what the growing buffers reserved.
+        rows_.shrink_to_fit();
+        cells_.shrink_to_fit();
+        values_.shrink_to_fit();
     }
     connection_ = connection;
     use_ = use;
@@ -89,20 +112,36 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) {
         positionByName_.insert(columns_[i].toLower(), i);
     }
+    positionBySpelling_.clear();
+    recentNames_ = {};
+    for (const QString& column : columns_) {
+        positionBySpelling_.insert(column, positionByName_.value(column.toLower()));
+    }
     current_ = 0;
 }
 
 void RecordSet::close() {
+    stream_.reset();
+    streamHasRow_ = false;
+    streamedPast_ = 0;
     connection_ = nullptr;
     table_.clear();
     columns_.clear();
     positionByName_.clear();
-    rows_.clear();
-    cells_.clear();
-    texts_.clear();
+    positionBySpelling_.clear();
+    recentNames_ = {};
+    // The shared set lives as long as the store: give the rows' memory back, not only
+    // empty them, so one long list does not stay held after its unit of work.
+    rows_ = {};
+    cells_ = {};
+    values_ = {};
     current_ = 0;
     adding_ = false;
     pending_.clear();
+}
+
+size_t RecordSet::bytesHeld() const {
+    return rows_.capacity() * sizeof(Row) + cells_.capacity() * sizeof(Cell) + values_.capacity();
 }
 
 void RecordSet::requireConnection() const {
@@ -113,11 +152,20 @@ void RecordSet::requireConnection() const {
 
 bool RecordSet::eof() const {
     requireConnection();
+    if (stream_) {
+        return !streamHasRow_;
+    }
     return current_ >= rows_.size();
 }
 
 void RecordSet::moveNext() {
     requireConnection();
+    if (stream_) {
+        requireStreamRow();
+        ++streamedPast_;
+        streamHasRow_ = stream_->step();
+        return;
+    }
     if (!pending_.empty() || adding_) {
         update();
     }
@@ -135,29 +183,48 @@ void RecordSet::skipDeleted() {
     }
 }
 
-int RecordSet::recordCount() const {
+int RecordSet::recordCount() {
     requireConnection();
-    int count = 0;
+    if (stream_) {
+        materialize();
+    }
+    int count = streamedPast_;
     for (const Row& row : rows_) {
         count += row.deleted ? 0 : 1;
     }
     return count;
 }
 
-QString RecordSet::fieldName(int position) const {
+void RecordSet::checkPosition(int position) const {
     if (position < 0 || position >= fieldCount()) {
         throw DbError(DbError::kFieldNotFound,
                       QStringLiteral("O item não pode ser encontrado na coleção."));
     }
+}
+
+QString RecordSet::fieldName(int position) const {
+    checkPosition(position);
     return columns_[static_cast<size_t>(position)];
 }
 
 int RecordSet::positionOf(const QString& name) const {
+    for (const RecentName& recent : recentNames_) {
+        if (recent.position >= 0 && recent.name == name) {
+            return recent.position;
+        }
+    }
+    if (const auto spelled = positionBySpelling_.constFind(name);
+        spelled != positionBySpelling_.cend()) {
+        recentNames_[nextRecent_] = {name, spelled.value()};
+        nextRecent_ = (nextRecent_ + 1) % recentNames_.size();
+        return spelled.value();
+    }
     const auto found = positionByName_.constFind(name.toLower());
     if (found == positionByName_.cend()) {
         throw DbError(DbError::kFieldNotFound,
                       QStringLiteral("O item não pode ser encontrado na coleção: ") + name);
     }
+    positionBySpelling_.insert(name, found.value());
     return found.value();
 }
 
@@ -170,26 +237,94 @@ const RecordSet::Row& RecordSet::currentRow() const {
     return rows_[current_];
 }
 
+const RecordSet::Cell& RecordSet::currentCell(int position) const {
+    return cells_[currentRow().firstCell + static_cast<size_t>(position)];
+}
+
 QVariant RecordSet::value(int position) const {
-    fieldName(position);  // checks the position
-    const auto pending = pending_.find(position);
-    if (pending != pending_.end()) {
-        return pending->second;
+    checkPosition(position);
+    if (stream_) {
+        requireStreamRow();
+        return stream_->value(position + streamFirstColumn_);
+    }
+    if (!pending_.empty()) {
+        const auto pending = pending_.find(position);
+        if (pending != pending_.end()) {
+            return pending->second;
+        }
     }
     if (adding_) {
         return {};
     }
-    return cellValue(cells_[currentRow().firstCell + static_cast<size_t>(position)]);
+    return cellValue(currentCell(position));
 }
 
 QVariant RecordSet::value(const QString& name) const {
     return value(positionOf(name));
 }
+
 QString RecordSet::text(int position) const {
-    return valueText(value(position));
+    checkPosition(position);
+    if (stream_) {
+        requireStreamRow();
+        return streamText(position);
+    }
+    if (!pending_.empty() || adding_) {
+        return valueText(value(position));
+    }
+    return cellText(currentCell(position));
 }
+
 QString RecordSet::text(const QString& name) const {
-    return valueText(value(name));
+    return text(positionOf(name));
+}
+
+void RecordSet::requireStreamRow() const {
+    if (!streamHasRow_) {
+        throw DbError(DbError::kNoCurrentRecord,
+                      QStringLiteral("BOF ou EOF é True, ou o registro atual foi excluído."));
+    }
+}
+
+// The same text cellText gives for the value, read from the row the statement stands on.
+QString RecordSet::streamText(int position) const {
+    sqlite3_stmt* handle = stream_->handle();
+    const int column = position + streamFirstColumn_;
+    switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(handle, column));
+        case SQLITE_FLOAT:
+            return realText(sqlite3_column_double(handle, column));
+        case SQLITE_NULL:
+            return QString();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
+            return QString::fromUtf8(text, sqlite3_column_bytes(handle, column));
+        }
+    }
+}
+
+// Reads the row a list set stands on and every row after it, so that the set can count
+// and write as a lookup set does.
+void RecordSet::materialize() {
+    const std::unique_ptr<SqliteStatement> statement = std::move(stream_);
+    const int count = statement->columnCount();
+    for (bool hasRow = streamHasRow_; hasRow; hasRow = statement->step()) {
+        Row row;
+        row.rowId = streamFirstColumn_ ? statement->columnInt64(0) : 0;
+        row.firstCell = cells_.size();
+        storeCells(*statement, streamFirstColumn_, count);
+        rows_.push_back(row);
+    }
+    streamHasRow_ = false;
+    current_ = 0;
+}
+
+void RecordSet::prepareWrite() {
+    requireWritable();
+    if (stream_) {
+        materialize();
+    }
 }
 
 void RecordSet::requireWritable() const {
@@ -201,7 +336,7 @@ void RecordSet::requireWritable() const {
 }
 
 void RecordSet::addNew() {
-    requireWritable();
+    prepareWrite();
     if (!pending_.empty() || adding_) {
         update();
     }
@@ -209,8 +344,8 @@ void RecordSet::addNew() {
 }
 
 void RecordSet::setField(int position, const QVariant& value) {
-    requireWritable();
-    fieldName(position);
+    prepareWrite();
+    checkPosition(position);
     if (!adding_) {
         currentRow();
     }
@@ -231,49 +366,100 @@ void RecordSet::readRow(qint64 rowId, Row& into) {
     if (statement.step()) {
         storeCells(statement, 0, std::min(statement.columnCount(), fieldCount()));
     }
-    cells_.resize(into.firstCell + columns_.size());
+    cells_.resize(into.firstCell + columns_.size());  // cells of no value read as NULL
 }
 
 void RecordSet::storeCells(const SqliteStatement& statement, int firstColumn, int count) {
+    sqlite3_stmt* handle = statement.handle();
     for (int i = firstColumn; i < count; ++i) {
-        Cell cell;
-        cell.type = statement.columnType(i);
-        switch (cell.type) {
-            case SQLITE_INTEGER:
-                cell.integer = statement.columnInt64(i);
+        // One call into the statement per value: the value object is read at once, on this
+        // thread, before the next step (each column call would take the connection's lock).
+        sqlite3_value* value = sqlite3_column_value(handle, i);
+        const int type = sqlite3_value_type(value);
+        switch (type) {
+            case SQLITE_INTEGER: {
+                const qint64 integer = sqlite3_value_int64(value);
+                storeCell(type, &integer, sizeof integer);
                 break;
-            case SQLITE_FLOAT:
-                cell.real = statement.columnDouble(i);
+            }
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(value);
+                storeCell(type, &real, sizeof real);
                 break;
+            }
             case SQLITE_NULL:
+                storeCell(type, nullptr, 0);
                 break;
             default: {
-                const QByteArrayView text = statement.columnText(i);
-                cell.integer = texts_.size();
-                cell.length = static_cast<int>(text.size());
-                texts_.append(text);
+                const unsigned char* text = sqlite3_value_text(value);
+                storeCell(type, text, static_cast<size_t>(sqlite3_value_bytes(value)));
             }
         }
-        cells_.push_back(cell);
     }
 }
 
+void RecordSet::storeCell(int type, const void* bytes, size_t length) {
+    constexpr size_t kLongestValue = (size_t{1} << (32 - Cell::kTypeBits)) - 1;
+    const size_t offset = values_.size();
+    if (length > kLongestValue || offset + length > std::numeric_limits<quint32>::max()) {
+        throw DbError(SQLITE_TOOBIG,
+                      QStringLiteral("Os registros lidos excedem o tamanho que a consulta "
+                                     "pode guardar."));
+    }
+    Cell cell;
+    cell.offset = static_cast<quint32>(offset);
+    cell.lengthAndType =
+        static_cast<quint32>(length << Cell::kTypeBits) | static_cast<quint32>(type);
+    const auto* first = static_cast<const char*>(bytes);
+    values_.insert(values_.end(), first, first + length);
+    cells_.push_back(cell);
+}
+
 QVariant RecordSet::cellValue(const Cell& cell) const {
-    switch (cell.type) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(cell.integer));
-        case SQLITE_FLOAT:
-            return QVariant(cell.real);
+    const char* bytes = values_.data() + cell.offset;
+    switch (cell.type()) {
+        case SQLITE_INTEGER: {
+            qint64 integer = 0;
+            std::memcpy(&integer, bytes, sizeof integer);
+            return QVariant(static_cast<qlonglong>(integer));
+        }
+        case SQLITE_FLOAT: {
+            double real = 0;
+            std::memcpy(&real, bytes, sizeof real);
+            return QVariant(real);
+        }
         case SQLITE_TEXT:
         case SQLITE_BLOB:
-            return QVariant(QString::fromUtf8(texts_.constData() + cell.integer, cell.length));
+            return QVariant(QString::fromUtf8(bytes, cell.length()));
         default:
             return {};
     }
 }
 
+// The same text valueText(cellValue(cell)) gives, without the QVariant between.
+QString RecordSet::cellText(const Cell& cell) const {
+    const char* bytes = values_.data() + cell.offset;
+    switch (cell.type()) {
+        case SQLITE_INTEGER: {
+            qint64 integer = 0;
+            std::memcpy(&integer, bytes, sizeof integer);
+            return QString::number(integer);
+        }
+        case SQLITE_FLOAT: {
+            double real = 0;
+            std::memcpy(&real, bytes, sizeof real);
+            return realText(real);
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return QString::fromUtf8(bytes, cell.length());
+        default:
+            return QString();
+    }
+}
+
 void RecordSet::update() {
-    requireWritable();
+    prepareWrite();
     if (adding_) {
         QStringList names;
         QStringList marks;
@@ -317,7 +503,7 @@ void RecordSet::update() {
 }
 
 void RecordSet::deleteCurrent() {
-    requireWritable();
+    prepareWrite();
     if (adding_) {
         adding_ = false;
         pending_.clear();

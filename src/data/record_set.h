@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace velorina {
@@ -20,12 +22,16 @@ enum class CursorUse { List, Lookup };
 // A record set in the shape the screens use: open on an SQL text, walk to end of file,
 // read fields by name or position, and write rows (add new, set fields, update, delete).
 //
-// Rows are read when the set opens. A set opened on a table name or on
+// A set opened for a list reads its rows as the caller moves through them, holding one
+// row at a time; a lookup set reads its rows when it opens. Asking a list set for its
+// record count or writing through it reads the rest of its rows then. A set opened on a
+// table name or on
 // "SELECT * FROM table [WHERE ...] [ORDER BY ...]" can also write to that table.
 // Values that come from the user are passed in params and bound to the '?' marks.
 class RecordSet {
   public:
-    RecordSet() = default;
+    RecordSet();
+    ~RecordSet();
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;
 
@@ -38,16 +44,22 @@ class RecordSet {
 
     bool eof() const;
     void moveNext();
-    int recordCount() const;
+    int recordCount();
 
     int fieldCount() const { return static_cast<int>(columns_.size()); }
     QString fieldName(int position) const;
+    // The position of a field, found once for reading it on every row by position.
+    // Throws DbError when there is no such field.
+    int fieldPosition(const QString& name) const { return positionOf(name); }
 
     // Reading: a NULL (or a missing value) reads as empty text.
     QString text(const QString& name) const;
     QString text(int position) const;
     QVariant value(const QString& name) const;
     QVariant value(int position) const;
+
+    // The memory the set holds for the rows it read, in bytes.
+    size_t bytesHeld() const;
 
     // Writing.
     void addNew();
@@ -57,14 +69,16 @@ class RecordSet {
     void deleteCurrent();
 
   private:
-    // Values are kept compactly: one cell per value in a row-major table, the texts'
-    // UTF-8 bytes in one buffer, turned into QString only when read. A list of thousands
-    // of members then costs no allocation per value.
+    // Values are kept compactly: one 8-byte cell per value in a row-major table, and the
+    // bytes of every value (UTF-8 texts, integers, reals) in one buffer, turned into QString
+    // only when read. A list of thousands of members then costs no allocation per value.
     struct Cell {
-        qint64 integer = 0;  // integer value, or the text's offset in texts_
-        double real = 0;
-        int length = 0;  // text length in bytes
-        int type = 0;    // the engine's type code; 0 for none
+        quint32 offset = 0;  // where the value's bytes start in values_
+        quint32 lengthAndType = 0;
+
+        static constexpr int kTypeBits = 3;
+        int type() const { return static_cast<int>(lengthAndType & ((1u << kTypeBits) - 1)); }
+        int length() const { return static_cast<int>(lengthAndType >> kTypeBits); }
     };
     struct Row {
         qint64 rowId = 0;
@@ -75,10 +89,18 @@ class RecordSet {
     int positionOf(const QString& name) const;
     const Row& currentRow() const;
     void requireWritable() const;
+    void prepareWrite();
+    void materialize();
+    void requireStreamRow() const;
+    QString streamText(int position) const;
     void requireConnection() const;
+    void checkPosition(int position) const;
     void readRow(qint64 rowId, Row& into);
     void storeCells(const SqliteStatement& statement, int firstColumn, int count);
+    void storeCell(int type, const void* bytes, size_t length);
+    const Cell& currentCell(int position) const;
     QVariant cellValue(const Cell& cell) const;
+    QString cellText(const Cell& cell) const;
     void skipDeleted();
 
     SqliteConnection* connection_ = nullptr;
@@ -86,12 +108,30 @@ class RecordSet {
     QString table_;  // empty when the set cannot write
     std::vector<QString> columns_;
     QHash<QString, int> positionByName_;  // lower-cased names
+    // Names as callers spell them, each with the position positionByName_ gives it, so
+    // that a name read on every row is lower-cased only once.
+    mutable QHash<QString, int> positionBySpelling_;
+    // The names looked up last: a loop reads the same few fields on every row, and
+    // comparing a short name is cheaper than hashing it.
+    struct RecentName {
+        QString name;
+        int position = -1;
+    };
+    mutable std::array<RecentName, 8> recentNames_;
+    mutable size_t nextRecent_ = 0;
     std::vector<Row> rows_;
     std::vector<Cell> cells_;
-    QByteArray texts_;
+    std::vector<char> values_;
     size_t current_ = 0;
     bool adding_ = false;
     std::map<int, QVariant> pending_;  // position -> value set since the last update
+
+    // A list set while it reads as it moves: the statement, the column the fields start at,
+    // whether it stands on a row, and how many rows it has moved past.
+    std::unique_ptr<SqliteStatement> stream_;
+    int streamFirstColumn_ = 0;
+    bool streamHasRow_ = false;
+    int streamedPast_ = 0;
 };
 
 // Text of a value as the screens read it: NULL as "", whole numbers without decimals.

@@ -68,7 +68,10 @@ DbError engineError(int number, const QString& description, const QString& path)
 SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool createIfMissing)
     : path_(path) {
     const QByteArray file = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    // The program uses a connection from one thread only, so the engine need not lock the
+    // connection on every call (reading a register makes one call per value).
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
         // A file that cannot be created says why in the user's words; one that exists but
         // cannot be opened is reported by the caller as unreadable.
@@ -86,6 +89,10 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     try {
         // A wrong key or a damaged file shows here, as "file is not a database".
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // Decrypting a page costs more than reading it: keep up to 64 MiB of read pages, so
+        // that the units of work of one event, and the events after it, read a register
+        // of tens of thousands of rows from memory.
+        execute(QStringLiteral("PRAGMA cache_size = -65536"));
         // The engine takes an empty file for an empty database; an existing database file
         // that is empty was cut short (a failed copy) and holds nothing to open.
         if (!createIfMissing && QFileInfo(path).size() == 0) {

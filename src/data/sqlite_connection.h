@@ -67,6 +67,7 @@ class SqliteStatement {
     qint64 columnInt64(int column) const;
     double columnDouble(int column) const;
     QByteArrayView columnText(int column) const;  // UTF-8, valid until the next step
+    sqlite3_stmt* handle() const { return statement_; }
 
   private:
     SqliteConnection* connection_;

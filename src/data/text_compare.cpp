@@ -2,7 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <array>
+#include <optional>
 
 namespace velorina {
 namespace {
@@ -19,30 +20,130 @@ QString withoutAccents(QStringView text) {
     return base.toCaseFolded();
 }
 
-bool isAscii(const char* text, int length) {
-    return std::all_of(text, text + length,
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+int sign(int value) {
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-int compareAscii(const char* a, int lengthA, const char* b, int lengthB) {
-    const int common = std::min(lengthA, lengthB);
-    for (int i = 0; i < common; ++i) {
-        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
+// What one character contributes to each half of the order key: the character without its
+// accent and case, and the character without its case. Every character of ISO 8859-1 that
+// gives exactly one unit to each half is in the table, worked out by the full Unicode
+// functions themselves, so the table orders exactly as they do.
+struct Fold {
+    char16_t base = 0;
+    char16_t folded = 0;
+    bool known = false;
+};
+
+const std::array<Fold, 256>& latinFolds() {
+    static const std::array<Fold, 256> table = [] {
+        std::array<Fold, 256> folds;
+        for (char16_t c = 0; c < 256; ++c) {
+            const QChar character(c);
+            const QString base = withoutAccents(QStringView(&character, 1));
+            const QString folded = QString(character).toCaseFolded();
+            if (base.size() == 1 && folded.size() == 1) {
+                folds[c] = {base.at(0).unicode(), folded.at(0).unicode(), true};
+            }
+        }
+        return folds;
+    }();
+    return table;
+}
+
+constexpr int kEnd = -1;
+constexpr int kOther = -2;  // a character the table does not cover
+
+// Reads the characters of UTF-16 text one at a time.
+class Utf16Reader {
+  public:
+    explicit Utf16Reader(QStringView text) : next_(text.utf16()), end_(next_ + text.size()) {}
+    int next() {
+        if (next_ == end_) {
+            return kEnd;
+        }
+        const char16_t unit = *next_++;
+        return unit < 256 ? unit : kOther;
+    }
+
+  private:
+    const char16_t* next_;
+    const char16_t* end_;
+};
+
+// Reads the characters of UTF-8 text one at a time; U+0080 to U+00FF take two bytes.
+class Utf8Reader {
+  public:
+    Utf8Reader(const void* text, int length)
+        : next_(static_cast<const unsigned char*>(text)), end_(next_ + length) {}
+    int next() {
+        if (next_ == end_) {
+            return kEnd;
+        }
+        const unsigned char lead = *next_++;
+        if (lead < 0x80) {
+            return lead;
+        }
+        if ((lead == 0xC2 || lead == 0xC3) && next_ != end_ && (*next_ & 0xC0) == 0x80) {
+            return ((lead & 0x1F) << 6) | (*next_++ & 0x3F);
+        }
+        return kOther;
+    }
+
+  private:
+    const unsigned char* next_;
+    const unsigned char* end_;
+};
+
+// The order of two texts made only of characters the table covers, or nullopt when either
+// holds another character (then the full comparison decides).
+template <typename Reader>
+std::optional<int> compareCovered(Reader a, Reader b) {
+    const std::array<Fold, 256>& folds = latinFolds();
+    int byCase = 0;
+    for (;;) {
+        const int ca = a.next();
+        const int cb = b.next();
+        if (ca == kOther || cb == kOther || (ca >= 0 && !folds[ca].known) ||
+            (cb >= 0 && !folds[cb].known)) {
+            return std::nullopt;
+        }
+        if (ca == kEnd || cb == kEnd) {
+            if (ca == kEnd && cb == kEnd) {
+                return byCase;
+            }
+            // The shorter text comes first, once the rest of the longer one is known to
+            // add to its key.
+            Reader& rest = ca == kEnd ? b : a;
+            for (int c = rest.next(); c != kEnd; c = rest.next()) {
+                if (c == kOther || !folds[c].known) {
+                    return std::nullopt;
+                }
+            }
+            return ca == kEnd ? -1 : 1;
+        }
+        const Fold& fa = folds[ca];
+        const Fold& fb = folds[cb];
+        if (fa.base != fb.base) {
+            return fa.base < fb.base ? -1 : 1;
+        }
+        if (byCase == 0 && fa.folded != fb.folded) {
+            byCase = fa.folded < fb.folded ? -1 : 1;
         }
     }
-    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+
+// The order key by the full Unicode functions.
+TextOrderKey fullOrderKey(QStringView text) {
+    return {withoutAccents(text), text.toString().toCaseFolded()};
 }
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    const auto* textA = static_cast<const char*>(a);
-    const auto* textB = static_cast<const char*>(b);
-    if (isAscii(textA, lengthA) && isAscii(textB, lengthB)) {
-        return compareAscii(textA, lengthA, textB, lengthB);
+    if (const std::optional<int> order =
+            compareCovered(Utf8Reader(a, lengthA), Utf8Reader(b, lengthB))) {
+        return *order;
     }
-    return compareText(QString::fromUtf8(textA, lengthA), QString::fromUtf8(textB, lengthB));
+    return compareText(QString::fromUtf8(static_cast<const char*>(a), lengthA),
+                       QString::fromUtf8(static_cast<const char*>(b), lengthB));
 }
 
 QStringView argumentText(sqlite3_value* value, QString& storage) {
@@ -115,12 +216,33 @@ bool matchFolded(const QString& pattern, const QString& value, QChar escape) {
 }  // namespace
 
 int compareText(QStringView a, QStringView b) {
-    const int byBase = withoutAccents(a).compare(withoutAccents(b));
-    if (byBase != 0) {
-        return byBase < 0 ? -1 : 1;
+    if (const std::optional<int> order = compareCovered(Utf16Reader(a), Utf16Reader(b))) {
+        return *order;
     }
-    const int byCase = a.toString().toCaseFolded().compare(b.toString().toCaseFolded());
-    return byCase < 0 ? -1 : (byCase > 0 ? 1 : 0);
+    return compareOrderKeys(fullOrderKey(a), fullOrderKey(b));
+}
+
+TextOrderKey textOrderKey(QStringView text) {
+    const std::array<Fold, 256>& folds = latinFolds();
+    TextOrderKey key;
+    key.base.resize(text.size());
+    key.folded.resize(text.size());
+    char16_t* base = reinterpret_cast<char16_t*>(key.base.data());
+    char16_t* folded = reinterpret_cast<char16_t*>(key.folded.data());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 256 || !folds[unit].known) {
+            return fullOrderKey(text);
+        }
+        *base++ = folds[unit].base;
+        *folded++ = folds[unit].folded;
+    }
+    return key;
+}
+
+int compareOrderKeys(const TextOrderKey& a, const TextOrderKey& b) {
+    const int byBase = sign(a.base.compare(b.base));
+    return byBase != 0 ? byBase : sign(a.folded.compare(b.folded));
 }
 
 bool likeMatches(QStringView pattern, QStringView value, QChar escape) {

@@ -12,6 +12,16 @@ namespace velorina {
 // plain letter (ÁGUA near AGUA).
 int compareText(QStringView a, QStringView b);
 
+// What compareText looks at, worked out once for a text that is compared many times
+// (sorting a list): the text without accents and case, then the text without case.
+struct TextOrderKey {
+    QString base;
+    QString folded;
+};
+TextOrderKey textOrderKey(QStringView text);
+// Orders keys as compareText orders their texts.
+int compareOrderKeys(const TextOrderKey& a, const TextOrderKey& b);
+
 // LIKE with '%' (any run) and '_' (one character), case-insensitive, accent-sensitive.
 // When escape is not null, the character after it is taken literally.
 bool likeMatches(QStringView pattern, QStringView value, QChar escape = QChar());

@@ -125,7 +125,6 @@ void RegisterScreen::loadList(const QString& sql,
         }
         positions.push_back(position);
     }
-    rows.reserve(static_cast<size_t>(rs.recordCount()));
     for (; !rs.eof(); rs.moveNext()) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(columns_.size()));

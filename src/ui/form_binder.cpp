@@ -99,12 +99,24 @@ void pushList(QTreeWidget* list, const ControlState& state, int& pushedRevision)
         }
     }
     if (pushedRevision != state.rowsRevision) {
+        const bool onlyReordered =
+            pushedRevision == state.reorderedFrom &&
+            state.rowsRevision == state.reorderedFrom + 1 &&
+            static_cast<size_t>(list->topLevelItemCount()) == state.reorder.size();
         pushedRevision = state.rowsRevision;
-        list->clear();
         QList<QTreeWidgetItem*> items;
         items.reserve(static_cast<qsizetype>(state.rows.size()));
-        for (const QStringList& row : state.rows) {
-            items << new QTreeWidgetItem(row);
+        if (onlyReordered) {
+            // The items shown are the rows in their old order: move them, keep their texts.
+            const QList<QTreeWidgetItem*> shown = list->invisibleRootItem()->takeChildren();
+            for (const size_t index : state.reorder) {
+                items << shown.at(static_cast<qsizetype>(index));
+            }
+        } else {
+            list->clear();
+            for (const QStringList& row : state.rows) {
+                items << new QTreeWidgetItem(row);
+            }
         }
         list->addTopLevelItems(items);
     }

@@ -1,5 +1,6 @@
 #include "data/record_set.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 #include "database_probe.h"
@@ -8,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velorina {
 namespace {
 
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
+using namespace Qt::StringLiterals;
 
 class RecordSetTest : public ::testing::Test {
   protected:
@@ -102,6 +106,57 @@ TEST_F(RecordSetTest, EditsTheCurrentRowAndDeletesAnother) {
     EXPECT_EQ(read(QStringLiteral("Select * from TBSenha where Usuario = ?"),
                    QStringLiteral("senha"), {QStringLiteral("ana")}),
               QStringList{QStringLiteral("nova")});
+}
+
+TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
+    store.connection().execute(
+        QStringLiteral("INSERT INTO TBMembros (Membro, Dia1) VALUES (?, ?), (?, ?), (?, ?)"),
+        {QStringLiteral("ANA"), 7, QStringLiteral("BIA"), 2.5, QStringLiteral("CAIO"), QVariant()});
+    store.FechaDB();
+    const auto everyValue = [this](CursorUse use) {
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBMembros"), use);
+        QVariantList values;
+        QStringList texts;
+        for (; !rs().eof(); rs().moveNext()) {
+            for (int position = 0; position < rs().fieldCount(); ++position) {
+                values << rs().value(position);
+                texts << rs().text(position) << rs().text(rs().fieldName(position));
+            }
+        }
+        EXPECT_THROW(rs().text(0), DbError);
+        EXPECT_THROW(rs().moveNext(), DbError);
+        store.FechaDB();
+        return std::make_pair(values, texts);
+    };
+    EXPECT_EQ(everyValue(CursorUse::List), everyValue(CursorUse::Lookup));
+
+    for (const CursorUse use : {CursorUse::List, CursorUse::Lookup}) {
+        store.AbreDB();
+        store.openRecordSet(QStringLiteral("Select * from TBMembros order by Membro"), use);
+        rs().moveNext();
+        EXPECT_EQ(rs().recordCount(), 3) << "rows moved past still count";
+        EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
+        rs().setField(QStringLiteral("Mes1"), use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s);
+        rs().update();
+        rs().moveNext();
+        EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"CAIO");
+        store.FechaDB();
+        store.AbreDB();
+        EXPECT_EQ(read(QStringLiteral("Select * from TBMembros where Membro = 'BIA'"),
+                       QStringLiteral("Mes1")),
+                  QStringList{use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s});
+        store.FechaDB();
+    }
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::List);
+    rs().deleteCurrent();
+    rs().moveNext();
+    EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
+    store.FechaDB();
+    store.AbreDB();
+    EXPECT_EQ(read(QStringLiteral("Select * from TBMembros"), QStringLiteral("Membro")),
+              QStringList({u"BIA"_s, u"CAIO"_s}));
 }
 
 TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
@@ -203,6 +258,47 @@ TEST_F(RecordSetTest, OrdersTextIgnoringCaseWithAccentedLettersBesideTheirPlainO
         QStringList({QStringLiteral("abacate"), QStringLiteral("AGUA"), QStringLiteral("ÁGUA"),
                      QStringLiteral("ÁGUAS"), QStringLiteral("Éder"), QStringLiteral("EDUARDO"),
                      QStringLiteral("maria"), QStringLiteral("MARIO"), QStringLiteral("ZEBRA")}));
+}
+
+// Names with the letters a Brazilian register holds, letters of other Latin alphabets, a
+// letter written as a plain letter and a combining accent, and near ties; in the order the
+// register sorts them.
+QStringList namesInRegisterOrder() {
+    return {u"123"_s,       u"A"_s,       u"Ä"_s,      u"abacate"_s,
+            u"AEGIR"_s,     u"AGUA"_s,    u"ÁGUA"_s,   u"A\u0301GUA LIMPA"_s,
+            u"ÁGUAS"_s,     u"ANA"_s,     u"ANÁ"_s,    u"ANA MARIA"_s,
+            u"ANA-MARIA"_s, u"CAVA"_s,    u"ÇAVA"_s,   u"CONCEICAO"_s,
+            u"CONCEIÇÃO"_s, u"D'ÁVILA"_s, u"DAVILA"_s, u"Éder"_s,
+            u"EDUARDO"_s,   u"JOSE"_s,    u"josé"_s,   u"JOSÉ DA SILVA"_s,
+            u"JOSEFA"_s,    u"maria"_s,   u"MARIO"_s,  u"MU"_s,
+            u"NANDU"_s,     u"ÑANDU"_s,   u"NAO"_s,    u"NÃO"_s,
+            u"OEUVRE"_s,    u"ORSTED"_s,  u"STEFAN"_s, u"ŞTEFAN"_s,
+            u"STRASSE"_s,   u"STRAßE"_s,  u"YVONNE"_s, u"ÿVONNE"_s,
+            u"ZEBRA"_s,     u"ÆGIR"_s,    u"ØRSTED"_s, u"ŒUVRE"_s,
+            u"µ"_s};
+}
+
+TEST_F(RecordSetTest, OrdersAccentedNamesTheSameInSqlAndInListSorts) {
+    const QStringList expected = namesInRegisterOrder();
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 17, shuffled.end());
+    addRows(QStringLiteral("TBMembros"), QStringLiteral("Membro"), shuffled);
+
+    EXPECT_EQ(
+        read(QStringLiteral("Select * from TBMembros order by Membro"), QStringLiteral("Membro")),
+        expected);
+
+    QStringList byText = shuffled;
+    std::stable_sort(byText.begin(), byText.end(),
+                     [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+    EXPECT_EQ(byText, expected);
+
+    QStringList byKey = shuffled;
+    std::stable_sort(byKey.begin(), byKey.end(), [](const QString& a, const QString& b) {
+        return compareOrderKeys(textOrderKey(a), textOrderKey(b)) < 0;
+    });
+    EXPECT_EQ(byKey, expected);
 }
 
 struct BoundValueCase {

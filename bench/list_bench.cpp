@@ -1,0 +1,152 @@
+// Timings of the register lists on real windows (offscreen platform):
+//   velorina-list-bench [--rows=N] [benchmark options]
+// The church register is filled with N rows, as a register of that size would show them.
+#include "data/data_store.h"
+#include "data/fresh_schema.h"
+#include "data/sqlite_connection.h"
+#include "member_generator.h"
+#include "registers/usr_igrejas.h"
+#include "silent_prompt.h"
+#include "ui/form_binder.h"
+#include "ui/igrejas_window.h"
+#include "ui/program_session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velorina {
+namespace {
+
+const QString kList = QStringLiteral("LstIgreja");
+constexpr int kNameColumn = 1;
+
+// A program folder whose church register holds rowCount rows, and a session on it.
+class ChurchRegister {
+  public:
+    explicit ChurchRegister(int rowCount) : rowCount_(rowCount) {
+        if (!folder_.isValid()) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
+        QString reason;
+        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
+                                 &reason)) {
+            throw std::runtime_error(reason.toStdString());
+        }
+        SqliteConnection connection(path, DataStore::defaultPassword());
+        MemberGenerator().fillChurches(connection, rowCount);
+        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
+                                                    prompt_, &QDate::currentDate, [] {});
+    }
+
+    ProgramSession& session() { return *session_; }
+    int rowCount() const { return rowCount_; }
+
+  private:
+    int rowCount_;
+    QTemporaryDir folder_;
+    SilentPrompt prompt_;
+    std::unique_ptr<ProgramSession> session_;
+};
+
+// Opening the church register: the window is built, shown, loads its list and is drawn.
+void openChurchRegister(benchmark::State& state, ChurchRegister& bench) {
+    for (auto _ : state) {
+        auto window = std::make_unique<IgrejasWindow>(bench.session(), nullptr);
+        window->show();
+        window->load();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * bench.rowCount());
+}
+
+// A click on the name column's header of the loaded list, as the screen's logic sees it.
+void sortChurchListLogic(benchmark::State& state, ChurchRegister& bench) {
+    UsrIgrejas screen(bench.session().context());
+    screen.Form_Load();
+    for (auto _ : state) {
+        screen.listHeaderClicked(kNameColumn);
+    }
+    state.SetItemsProcessed(state.iterations() * bench.rowCount());
+}
+
+// The same click on the window: the list is sorted, the rows go back into the widget and
+// the window is drawn.
+void sortChurchListWindow(benchmark::State& state, ChurchRegister& bench) {
+    IgrejasWindow window(bench.session(), nullptr);
+    window.show();
+    window.load();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<QTreeWidget*>(window.binder().control(kList));
+    if (list == nullptr) {
+        throw std::runtime_error("the church list is missing");
+    }
+    for (auto _ : state) {
+        emit list->header()->sectionClicked(kNameColumn);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * bench.rowCount());
+}
+
+// Takes "--rows=N" out of the arguments; the rest are Google Benchmark's.
+int takeRowCount(int& argc, char** argv) {
+    int rows = 10000;
+    const char* option = "--rows=";
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
+            rows = std::stoi(argv[i] + std::strlen(option));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return rows;
+}
+
+}  // namespace
+}  // namespace velorina
+
+int main(int argc, char** argv) {
+    using namespace velorina;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const int rows = takeRowCount(argc, argv);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::fprintf(stderr, "Preparing a church register of %d rows...\n", rows);
+    ChurchRegister bench(rows);
+    const std::string suffix = "/rows:" + std::to_string(rows);
+    const auto timed = [&](const char* name, void (*function)(benchmark::State&, ChurchRegister&)) {
+        benchmark::RegisterBenchmark((name + suffix).c_str(), function, std::ref(bench))
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+    };
+    timed("OpenChurchRegister", openChurchRegister);
+    timed("SortChurchListLogic", sortChurchListLogic);
+    timed("SortChurchListWindow", sortChurchListWindow);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
