@@ -1,5 +1,6 @@
 // Timings of the data layer on a register of realistic size:
 //   velorina-bench [--members=N] [benchmark options]
+#include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/schema_upgrade.h"
@@ -198,28 +199,12 @@ void schemaUpgradeUpToDate(benchmark::State& state, BenchRegister& bench) {
     }
 }
 
-// Takes "--members=N" out of the arguments; the rest are Google Benchmark's.
-int takeMemberCount(int& argc, char** argv) {
-    int members = 10000;
-    const char* option = "--members=";
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
-            members = std::stoi(argv[i] + std::strlen(option));
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    return members;
-}
-
 }  // namespace
 }  // namespace velorina
 
 int main(int argc, char** argv) {
     using namespace velorina;
-    const int members = takeMemberCount(argc, argv);
+    const int members = takeCountOption(argc, argv, "--members=", 10000);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

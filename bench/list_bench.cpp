@@ -1,6 +1,7 @@
 // Timings of the register lists on real windows (offscreen platform):
 //   velorina-list-bench [--rows=N] [benchmark options]
 // The church register is filled with N rows, as a register of that size would show them.
+#include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
@@ -104,22 +105,6 @@ void sortChurchListWindow(benchmark::State& state, ChurchRegister& bench) {
     state.SetItemsProcessed(state.iterations() * bench.rowCount());
 }
 
-// Takes "--rows=N" out of the arguments; the rest are Google Benchmark's.
-int takeRowCount(int& argc, char** argv) {
-    int rows = 10000;
-    const char* option = "--rows=";
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
-            rows = std::stoi(argv[i] + std::strlen(option));
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    return rows;
-}
-
 }  // namespace
 }  // namespace velorina
 
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const int rows = takeRowCount(argc, argv);
+    const int rows = takeCountOption(argc, argv, "--rows=", 10000);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,6 +1,7 @@
 // Timings of the member register window on a register of realistic size:
 //   velorina-member-bench [--members=N] [benchmark options]
 // Runs on the offscreen platform unless another one is chosen.
+#include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
@@ -105,22 +106,6 @@ void registerMember(benchmark::State& state, BenchRegister& bench) {
     delete window;
 }
 
-// Takes "--members=N" out of the arguments; the rest are Google Benchmark's.
-int takeMemberCount(int& argc, char** argv) {
-    int members = 10000;
-    const char* option = "--members=";
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
-            members = std::stoi(argv[i] + std::strlen(option));
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    return members;
-}
-
 }  // namespace
 }  // namespace velorina
 
@@ -130,7 +115,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const int members = takeMemberCount(argc, argv);
+    const int members = takeCountOption(argc, argv, "--members=", 10000);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
