@@ -196,11 +196,11 @@ const std::vector<TableSpec>& registerTables() {
 
 int columnLength(QStringView table, QStringView column) {
     constexpr int kTextLength = 255;
-    for (const TableSpec& spec : registerTables()) {
-        if (spec.name.compare(table, Qt::CaseInsensitive) != 0) {
+    for (const TableSpec& definition : registerTables()) {
+        if (definition.name.compare(table, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        for (const ColumnSpec& each : spec.columns) {
+        for (const ColumnSpec& each : definition.columns) {
             if (each.name.compare(column, Qt::CaseInsensitive) != 0) {
                 continue;
             }
