@@ -1,5 +1,6 @@
 // Timings of the data layer on a register of realistic size:
 //   velorina-bench [--members=N] [benchmark options]
+#include "bench_database.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -27,15 +28,7 @@ namespace {
 class BenchRegister {
   public:
     explicit BenchRegister(int memberCount) : memberCount_(memberCount) {
-        if (!folder_.isValid()) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
-        QString reason;
-        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
-                                 &reason)) {
-            throw std::runtime_error(reason.toStdString());
-        }
+        const QString path = createBenchDatabase(folder_);
         SqliteConnection connection(path, DataStore::defaultPassword());
         MemberGenerator().fill(connection, memberCount);
     }

@@ -1,6 +1,7 @@
 // Timings of the register lists on real windows (offscreen platform):
 //   velorina-list-bench [--rows=N] [benchmark options]
 // The church register is filled with N rows, as a register of that size would show them.
+#include "bench_database.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -37,15 +38,7 @@ constexpr int kNameColumn = 1;
 class ChurchRegister {
   public:
     explicit ChurchRegister(int rowCount) : rowCount_(rowCount) {
-        if (!folder_.isValid()) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
-        QString reason;
-        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
-                                 &reason)) {
-            throw std::runtime_error(reason.toStdString());
-        }
+        const QString path = createBenchDatabase(folder_);
         SqliteConnection connection(path, DataStore::defaultPassword());
         MemberGenerator().fillChurches(connection, rowCount);
         session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),

@@ -1,6 +1,7 @@
 // Timings of the member register window on a register of realistic size:
 //   velorina-member-bench [--members=N] [benchmark options]
 // Runs on the offscreen platform unless another one is chosen.
+#include "bench_database.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -34,15 +35,7 @@ namespace {
 class BenchRegister {
   public:
     explicit BenchRegister(int memberCount) : memberCount_(memberCount) {
-        if (!folder_.isValid()) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
-        QString reason;
-        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
-                                 &reason)) {
-            throw std::runtime_error(reason.toStdString());
-        }
+        const QString path = createBenchDatabase(folder_);
         SqliteConnection connection(path, DataStore::defaultPassword());
         MemberGenerator().fill(connection, memberCount);
         session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),

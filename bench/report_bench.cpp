@@ -8,6 +8,7 @@
 // - BM_PreviewOpen: the preview window of that report opened and its pages laid out.
 #include "app/error_report.h"
 #include "app/program_context.h"
+#include "bench_database.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
@@ -61,12 +62,7 @@ struct PdfViewer : ReportViewer {
 class BirthdayBench {
   public:
     BirthdayBench() {
-        const QString path = QDir(folder_.path()).filePath(DataStore::databaseFileName());
-        QString reason;
-        if (!createFreshDatabase(path, DataStore::defaultPassword(), QDate::currentDate(),
-                                 &reason)) {
-            throw std::runtime_error(reason.toStdString());
-        }
+        const QString path = createBenchDatabase(folder_);
         {
             SqliteConnection connection(path, DataStore::defaultPassword());
             MemberGenerator().fill(connection, kMembers);
