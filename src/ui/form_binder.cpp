@@ -150,6 +150,14 @@ QWidget* FormBinder::control(const QString& name) const {
 
 namespace {
 
+// The line edit a text box or an editable combo box types into; null for other controls.
+QLineEdit* textEditorOf(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(widget);
+}
+
 bool isInputControl(QWidget* widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         return button->isCheckable();
@@ -267,12 +275,7 @@ void FormBinder::onClicked(const QString& name, const QString& procedure,
 
 void FormBinder::onTextEdited(const QString& name, const QString& procedure,
                               const std::function<void()>& event) {
-    QWidget* widget = control(name);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        edit = combo->lineEdit();
-    }
-    if (edit != nullptr) {
+    if (QLineEdit* edit = textEditorOf(control(name))) {
         connect(edit, &QLineEdit::textEdited, this,
                 [this, procedure, event] { run(procedure, event); });
     }
@@ -288,12 +291,7 @@ void FormBinder::onActivated(const QString& name, const QString& procedure,
 
 void FormBinder::onReturnPressed(const QString& name, const QString& procedure,
                                  const std::function<void()>& event) {
-    QWidget* widget = control(name);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        edit = combo->lineEdit();
-    }
-    if (edit != nullptr) {
+    if (QLineEdit* edit = textEditorOf(control(name))) {
         connect(edit, &QLineEdit::returnPressed, this,
                 [this, procedure, event] { run(procedure, event); });
     }
