@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +87,7 @@ void sortChurchListWindow(benchmark::State& state, ChurchRegister& bench) {
     window.show();
     window.load();
     QCoreApplication::processEvents();
-    auto* list = qobject_cast<QTreeWidget*>(window.binder().control(kList));
+    auto* list = qobject_cast<QTreeView*>(window.binder().control(kList));
     if (list == nullptr) {
         throw std::runtime_error("the church list is missing");
     }

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +61,7 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
         QCoreApplication::processEvents();
         state.PauseTiming();
         benchmark::DoNotOptimize(
-            window->findChild<QTreeWidget*>(QStringLiteral("LstMembros"))->topLevelItemCount());
+            window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount());
         delete window;
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -9,23 +9,20 @@ void ControlState::clearRows() {
     rows.clear();
     selectedRow = -1;
     ++rowsRevision;
-    reorderedFrom = -1;
 }
 
 void ControlState::addRow(const QStringList& cells) {
     rows.push_back(cells);
     ++rowsRevision;
-    reorderedFrom = -1;
 }
 
 void ControlState::setRows(std::vector<QStringList> newRows) {
     rows = std::move(newRows);
     selectedRow = -1;
     ++rowsRevision;
-    reorderedFrom = -1;
 }
 
-void ControlState::reorderRows(std::vector<size_t> order) {
+void ControlState::reorderRows(const std::vector<size_t>& order) {
     std::vector<QStringList> sorted;
     sorted.reserve(order.size());
     int newSelected = -1;
@@ -37,9 +34,7 @@ void ControlState::reorderRows(std::vector<size_t> order) {
     }
     rows = std::move(sorted);
     selectedRow = newSelected;
-    reorderedFrom = rowsRevision;
     ++rowsRevision;
-    reorder = std::move(order);
 }
 
 const ControlState& Form::at(const QString& control) const {

@@ -29,17 +29,13 @@ struct ControlState {
     std::vector<QStringList> rows;
     int selectedRow = -1;
     int rowsRevision = 0;  // bumped whenever rows change, so windows redraw only then
-    // When the last change only put the rows in another order: the revision before it, and
-    // for each row now its index then. A window can move its items rather than rebuild them.
-    int reorderedFrom = -1;
-    std::vector<size_t> reorder;
 
     void clearRows();
     void addRow(const QStringList& cells);
     void setRows(std::vector<QStringList> newRows);
     // Puts the rows in the given order: order[i] is the index of the row that goes to i.
     // The selection follows its row.
-    void reorderRows(std::vector<size_t> order);
+    void reorderRows(const std::vector<size_t>& order);
 };
 
 // The controls of one screen, by name, plus the requests a screen makes of its window.

@@ -23,7 +23,7 @@ void sortListRows(ControlState& list, int column, bool ascending) {
         return ascending ? compared < 0 : compared > 0;
     });
     // The selected row stays selected; the window scrolls it into view.
-    list.reorderRows(std::move(order));
+    list.reorderRows(order);
 }
 
 }  // namespace velorina

@@ -250,8 +250,12 @@ bool RegisterScreen::refuseBlank(const QString& field, const QString& message) {
 void RegisterScreen::readChurchName(const QString& field) {
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("SELECT * FROM TbIgrejas"), CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+    // The name of the register's last row, the one a walk through every row ends on; an
+    // empty register leaves the field as it is.
+    store.openRecordSet(QStringLiteral("SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1"),
+                        CursorUse::List);
+    RecordSet& rs = store.rs();
+    if (!rs.eof()) {
         form_.setText(field, rs.text(QStringLiteral("Igreja")));
     }
     store.FechaDB();

@@ -74,9 +74,16 @@ void UsrIgrejas::Form_Load() {
 
 void UsrIgrejas::LoadIgrejas() {
     trap(QStringLiteral("LoadIgrejas"), [this] {
-        loadList(QStringLiteral("select * from TBIgrejas"), [this](const RecordSet& rs) {
-            form_.setText(kChurchExists, rs.text(QStringLiteral("Igreja")));
+        // The hidden field ends on the last row's name; it is set once, after the rows.
+        QString lastName;
+        bool anyRow = false;
+        loadList(QStringLiteral("select * from TBIgrejas"), [&](const RecordSet& rs) {
+            lastName = rs.text(QStringLiteral("Igreja"));
+            anyRow = true;
         });
+        if (anyRow) {
+            form_.setText(kChurchExists, lastName);
+        }
         if (!form_.text(kChurchExists).isEmpty()) {
             setButtons(false, {}, {});
         }

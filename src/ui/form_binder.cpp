@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "app/form.h"
 #include "data/db_error.h"
+#include "ui/row_list.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 #include <QWidget>
 
 namespace velorina {
@@ -41,10 +41,8 @@ void pullControl(QWidget* widget, ControlState& state) {
         state.text = date->date().toString(kDateForm);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         state.text = lines->toPlainText();
-    } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
-        QTreeWidgetItem* current = list->currentItem();
-        state.selectedRow =
-            (current != nullptr && current->isSelected()) ? list->indexOfTopLevelItem(current) : -1;
+    } else if (auto* list = qobject_cast<RowList*>(widget)) {
+        state.selectedRow = list->selectedRow();
     }
 }
 
@@ -88,49 +86,16 @@ void pushCombo(QComboBox* combo, const ControlState& state) {
     }
 }
 
-void pushList(QTreeWidget* list, const ControlState& state, int& pushedRevision) {
-    if (!state.headers.isEmpty()) {
-        QStringList shown;
-        for (int i = 0; i < list->columnCount(); ++i) {
-            shown << list->headerItem()->text(i);
-        }
-        if (shown != state.headers) {
-            list->setHeaderLabels(state.headers);
-        }
+void pushList(RowList* list, const ControlState& state, int& pushedRevision) {
+    RowListModel& rows = list->rows();
+    if (!state.headers.isEmpty() && rows.headerLabels() != state.headers) {
+        list->setHeaderLabels(state.headers);
     }
     if (pushedRevision != state.rowsRevision) {
-        const bool onlyReordered =
-            pushedRevision == state.reorderedFrom &&
-            state.rowsRevision == state.reorderedFrom + 1 &&
-            static_cast<size_t>(list->topLevelItemCount()) == state.reorder.size();
         pushedRevision = state.rowsRevision;
-        QList<QTreeWidgetItem*> items;
-        items.reserve(static_cast<qsizetype>(state.rows.size()));
-        if (onlyReordered) {
-            // The items shown are the rows in their old order: move them, keep their texts.
-            const QList<QTreeWidgetItem*> shown = list->invisibleRootItem()->takeChildren();
-            for (const size_t index : state.reorder) {
-                items << shown.at(static_cast<qsizetype>(index));
-            }
-        } else {
-            list->clear();
-            for (const QStringList& row : state.rows) {
-                items << new QTreeWidgetItem(row);
-            }
-        }
-        list->addTopLevelItems(items);
+        rows.setRows(state.rows);
     }
-    QTreeWidgetItem* wanted =
-        state.selectedRow >= 0 ? list->topLevelItem(state.selectedRow) : nullptr;
-    if (wanted != nullptr) {
-        if (list->currentItem() != wanted || !wanted->isSelected()) {
-            list->setCurrentItem(wanted);
-        }
-        list->scrollToItem(wanted);
-    } else if (list->currentItem() != nullptr) {
-        list->clearSelection();
-        list->setCurrentItem(nullptr);
-    }
+    list->chooseRow(state.selectedRow);
 }
 
 }  // namespace
@@ -166,7 +131,7 @@ bool isInputControl(QWidget* widget) {
            qobject_cast<QComboBox*>(widget) != nullptr ||
            qobject_cast<QDateEdit*>(widget) != nullptr ||
            qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
-           qobject_cast<QTreeWidget*>(widget) != nullptr;
+           qobject_cast<RowList*>(widget) != nullptr;
 }
 
 bool explicitlyEnabled(const QWidget* widget) {
@@ -228,7 +193,7 @@ void FormBinder::push() {
             if (lines->toPlainText() != state.text) {
                 lines->setPlainText(state.text);
             }
-        } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        } else if (auto* list = qobject_cast<RowList*>(widget)) {
             pushList(list, state, pushedRevision_[name]);
         }
         state.caret = -1;
@@ -341,9 +306,8 @@ void FormBinder::onFocusLost(const QString& name, const QString& procedure,
 
 void FormBinder::onRowClicked(const QString& name, const QString& procedure,
                               const std::function<void()>& event) {
-    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
-        connect(list, &QTreeWidget::itemClicked, this,
-                [this, procedure, event] { run(procedure, event); });
+    if (auto* list = qobject_cast<RowList*>(control(name))) {
+        connect(list, &RowList::clicked, this, [this, procedure, event] { run(procedure, event); });
     }
 }
 
@@ -354,16 +318,16 @@ namespace {
 // that left the selection as it was.
 class RowChoiceWatcher : public QObject {
   public:
-    RowChoiceWatcher(QTreeWidget* list, std::function<void()> chosen)
+    RowChoiceWatcher(RowList* list, std::function<void()> chosen)
         : QObject(list), chosen_(std::move(chosen)) {
         list->viewport()->installEventFilter(this);
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
+        connect(list, &RowList::rowSelectionChanged, this, [this, list] {
             changedSincePress_ = true;
-            if (!list->selectedItems().isEmpty()) {
+            if (list->selectionModel()->hasSelection()) {
                 chosen_();
             }
         });
-        connect(list, &QTreeWidget::itemClicked, this, [this] {
+        connect(list, &RowList::clicked, this, [this] {
             if (!changedSincePress_) {
                 chosen_();
             }
@@ -389,14 +353,14 @@ class RowChoiceWatcher : public QObject {
 
 void FormBinder::onRowChosen(const QString& name, const QString& procedure,
                              const std::function<void()>& event) {
-    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
+    if (auto* list = qobject_cast<RowList*>(control(name))) {
         new RowChoiceWatcher(list, [this, procedure, event] { run(procedure, event); });
     }
 }
 
 void FormBinder::onHeaderClicked(const QString& name, const QString& procedure,
                                  const std::function<void(int)>& event) {
-    if (auto* list = qobject_cast<QTreeWidget*>(control(name))) {
+    if (auto* list = qobject_cast<RowList*>(control(name))) {
         connect(list->header(), &QHeaderView::sectionClicked, this,
                 [this, procedure, event](int column) { run(procedure, [&] { event(column); }); });
     }

@@ -4,6 +4,7 @@
 #include "ui/field_behaviour_binder.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <map>

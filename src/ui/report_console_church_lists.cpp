@@ -3,6 +3,7 @@
 #include "reports/usr_rel_aniversario_sede.h"
 #include "ui/form_binder.h"
 #include "ui/report_console_parts.h"
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velorina {
@@ -97,7 +97,7 @@ void addChurchListPreviews(QWidget* console, QVBoxLayout* lists) {
                                                 {UsrRelAniversarioSede::kLstMembrosExcluidos, 4},
                                                 {UsrRelAniversarioSede::kLstMembrosRol, 4}};
     for (const auto& [name, columns] : previews) {
-        QTreeWidget* list = previewList(console, name, columns, {});
+        RowList* list = previewList(console, name, columns, {});
         list->hide();
         lists->addWidget(list, 1);
     }

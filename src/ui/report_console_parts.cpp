@@ -1,5 +1,6 @@
 #include "ui/report_console_parts.h"
 
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velorina {
@@ -18,9 +18,9 @@ QComboBox* filterCombo(QWidget* parent, const QString& name) {
     return combo;
 }
 
-QTreeWidget* previewList(QWidget* parent, const QString& name, int columns,
-                         std::initializer_list<int> hidden) {
-    QTreeWidget* list = namedList(parent, name, columns);
+RowList* previewList(QWidget* parent, const QString& name, int columns,
+                     std::initializer_list<int> hidden) {
+    RowList* list = namedList(parent, name, columns);
     list->setColumnHidden(0, true);
     for (int column : hidden) {
         list->setColumnHidden(column, true);

@@ -6,6 +6,7 @@
 #include "ui/report_console_church_lists.h"
 #include "ui/report_console_parts.h"
 #include "ui/report_preview_dialog.h"
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velorina {

@@ -3,6 +3,7 @@
 #include "app/usr_alterar_senha.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velorina {

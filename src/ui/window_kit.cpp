@@ -1,6 +1,7 @@
 #include "ui/window_kit.h"
 
 #include "ui/application_setup.h"
+#include "ui/row_list.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTreeWidget>
 
 namespace velorina {
 
@@ -62,10 +62,9 @@ QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& c
     return option;
 }
 
-QTreeWidget* namedList(QWidget* parent, const QString& name, int columns) {
-    auto* list = new QTreeWidget(parent);
+RowList* namedList(QWidget* parent, const QString& name, int columns) {
+    auto* list = new RowList(columns, parent);
     list->setObjectName(name);
-    list->setColumnCount(columns);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAlternatingRowColors(true);

@@ -10,10 +10,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 class QWidget;
 
 namespace velorina {
+
+class RowList;
 
 // Small builders for the named controls every window lays out.
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption,
@@ -22,7 +23,7 @@ QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password = f
 QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& caption);
-QTreeWidget* namedList(QWidget* parent, const QString& name, int columns);
+RowList* namedList(QWidget* parent, const QString& name, int columns);
 // A date picker showing dd/MM/yyyy with a calendar to drop down.
 QDateEdit* namedDatePicker(QWidget* parent, const QString& name);
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);

@@ -26,7 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 
 namespace velorina::testing {
@@ -322,23 +322,29 @@ void ScenarioRunner::addSteps() {
     };
     handlers_[QStringLiteral("row")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("row NAME N"));
-        auto* list = findAs<QTreeWidget>(args.at(0));
+        auto* list = findAs<QTreeView>(args.at(0));
+        const QAbstractItemModel* rows = list->model();
         const int row = args.at(1).toInt();
-        QTreeWidgetItem* item = list->topLevelItem(row - 1);
-        if (item == nullptr) {
+        if (row < 1 || row > rows->rowCount()) {
             fail(QStringLiteral("%1 has %2 rows, no row %3")
                      .arg(args.at(0))
-                     .arg(list->topLevelItemCount())
+                     .arg(rows->rowCount())
                      .arg(row));
         }
-        list->scrollToItem(item);
-        // A row wider than the list is clicked in its visible part.
-        const QRect rect = list->visualItemRect(item).intersected(list->viewport()->rect());
+        list->scrollTo(rows->index(row - 1, 0));
+        // The row is clicked in the middle of its visible part, whatever columns are hidden.
+        QRect rect;
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            if (!list->isColumnHidden(column)) {
+                rect |= list->visualRect(rows->index(row - 1, column));
+            }
+        }
+        rect &= list->viewport()->rect();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     };
     handlers_[QStringLiteral("header")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("header NAME C"));
-        auto* list = findAs<QTreeWidget>(args.at(0));
+        auto* list = findAs<QTreeView>(args.at(0));
         const int column = args.at(1).toInt();
         QHeaderView* header = list->header();
         if (column < 0 || column >= header->count()) {
@@ -526,23 +532,23 @@ void ScenarioRunner::addSteps() {
         }
         if (what == u"rows") {
             requireCount(args, 3, QStringLiteral("expect rows NAME N"));
-            auto* list = findAs<QTreeWidget>(args.at(1));
-            if (list->topLevelItemCount() != args.at(2).toInt()) {
+            const int count = findAs<QTreeView>(args.at(1))->model()->rowCount();
+            if (count != args.at(2).toInt()) {
                 fail(QStringLiteral("%1 has %2 rows, expected %3")
                          .arg(args.at(1))
-                         .arg(list->topLevelItemCount())
+                         .arg(count)
                          .arg(args.at(2)));
             }
             return;
         }
         if (what == u"cell") {
             requireCount(args, 5, QStringLiteral("expect cell NAME ROW COL \"TEXT\""));
-            auto* list = findAs<QTreeWidget>(args.at(1));
-            QTreeWidgetItem* item = list->topLevelItem(args.at(2).toInt() - 1);
-            if (item == nullptr) {
+            const QAbstractItemModel* rows = findAs<QTreeView>(args.at(1))->model();
+            const int row = args.at(2).toInt() - 1;
+            if (row < 0 || row >= rows->rowCount()) {
                 fail(QStringLiteral("%1 has no row %2").arg(args.at(1), args.at(2)));
             }
-            const QString found = item->text(args.at(3).toInt());
+            const QString found = rows->index(row, args.at(3).toInt()).data().toString();
             if (found != args.at(4)) {
                 fail(QStringLiteral("%1 row %2 column %3 shows %4, expected %5")
                          .arg(args.at(1), args.at(2), args.at(3), quoted(found),
@@ -552,8 +558,10 @@ void ScenarioRunner::addSteps() {
         }
         if (what == u"header") {
             requireCount(args, 4, QStringLiteral("expect header NAME C \"TEXT\""));
-            auto* list = findAs<QTreeWidget>(args.at(1));
-            const QString found = list->headerItem()->text(args.at(2).toInt());
+            const QString found = findAs<QTreeView>(args.at(1))
+                                      ->model()
+                                      ->headerData(args.at(2).toInt(), Qt::Horizontal)
+                                      .toString();
             if (found != args.at(3)) {
                 fail(QStringLiteral("%1 column %2 is captioned %3, expected %4")
                          .arg(args.at(1), args.at(2), quoted(found), quoted(args.at(3))));

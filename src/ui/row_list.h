@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTreeView>
+
+#include <vector>
+
+namespace velorina {
+
+// The rows of a list as columns of text. Rows are held as the form holds them: copying
+// them shares each row's strings, so filling a list of 10,000 rows copies no cell.
+class RowListModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    RowListModel(int columns, QObject* parent);
+
+    void setRows(const std::vector<QStringList>& rows);
+    // Columns grow to hold every caption; a column without one is captioned by its number.
+    void setHeaderLabels(const QStringList& labels);
+    const QStringList& headerLabels() const { return headers_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    int columns_;
+    QStringList headers_;
+    std::vector<QStringList> rows_;
+};
+
+// A flat list of rows with column headers, one row chosen at a time.
+class RowList : public QTreeView {
+    Q_OBJECT
+  public:
+    RowList(int columns, QWidget* parent);
+
+    RowListModel& rows() { return *model_; }
+    const RowListModel& rows() const { return *model_; }
+    void setHeaderLabels(const QStringList& labels) { model_->setHeaderLabels(labels); }
+
+    // The current row when it is selected, or -1.
+    int selectedRow() const;
+    // Makes the row current and selected and scrolls to it; -1 leaves no row chosen.
+    void chooseRow(int row);
+
+  signals:
+    // The selected rows changed, by the user or by the program.
+    void rowSelectionChanged();
+
+  protected:
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
+  private:
+    RowListModel* model_;
+};
+
+}  // namespace velorina
