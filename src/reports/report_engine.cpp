@@ -131,10 +131,13 @@ class PagePainter {
         }
     }
 
-    // One staging row as a detail line whose text starts at top.
+    // One staging row as a detail line whose text starts at top. The cells that fit are
+    // drawn together as one glyph run, which the PDF engine writes as one text object.
     void detailLine(const StagingRow& row, qreal top) {
         const qreal baseline = top + detail_.ascent();
         const int count = static_cast<int>(columnLeft_.size());
+        lineGlyphs_.clear();
+        linePositions_.clear();
         for (int c = 0; c < count; ++c) {
             if (c >= row.size()) {
                 break;
@@ -150,6 +153,13 @@ class PagePainter {
             }
             cell(text, columnLeft_[static_cast<size_t>(c)], baseline, span - mm(kCellGapMm));
         }
+        if (!lineGlyphs_.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(glyphs_);
+            run.setGlyphIndexes(lineGlyphs_);
+            run.setPositions(linePositions_);
+            painter_.drawGlyphRun(QPointF(0, baseline), run);
+        }
     }
 
   private:
@@ -161,42 +171,41 @@ class PagePainter {
     }
 
     // Draws text in a column of the given width: whole when it fits, a rule of underscores
-    // cut to the column, any other text narrowed to fit and, past that, shortened.
+    // cut to the column, any other text narrowed to fit and, past that, shortened. On a
+    // PDF, a text that fits joins the line's glyph run.
     void cell(const QString& text, qreal x, qreal baseline, qreal width) {
-        // Detail texts are drawn as glyph runs: the font's glyphs and advances are looked
-        // up directly, without the full text layout a plain drawText makes for each call.
-        QGlyphRun run;
-        const qreal advance = glyphRuns_ ? glyphRun(text, run) : -1;
+        const qreal advance = glyphRuns_ ? addToLineRun(text, x, width) : -1;
         if (advance < 0) {
             drawFitted(text, x, baseline, width, detail_.horizontalAdvance(text));
-            return;
+        } else if (advance > width) {
+            drawFitted(text, x, baseline, width, advance);
         }
-        if (advance <= width) {
-            painter_.drawGlyphRun(QPointF(x, baseline), run);
-            return;
-        }
-        drawFitted(text, x, baseline, width, advance);
     }
 
-    // The glyphs of text laid side by side; returns their width, or -1 when the font
-    // lacks a character (the text is then drawn with the usual font fallback).
-    qreal glyphRun(const QString& text, QGlyphRun& run) const {
+    // Looks up the glyphs of text (without the full text layout a plain drawText makes)
+    // and, when they fit in width, adds them to the line's run starting at x. Returns
+    // their width, or -1 when the font lacks a character (the text is then drawn with the
+    // usual font fallback).
+    qreal addToLineRun(const QString& text, qreal x, qreal width) {
         const QList<quint32> indexes = glyphs_.glyphIndexesForString(text);
         if (indexes.size() != text.size() || indexes.contains(0u)) {
             return -1;
         }
         const QList<QPointF> advances = glyphs_.advancesForGlyphIndexes(indexes);
-        QList<QPointF> positions;
-        positions.reserve(advances.size());
-        qreal x = 0;
+        qreal advance = 0;
         for (const QPointF& step : advances) {
-            positions.append(QPointF(x, 0));
-            x += step.x();
+            advance += step.x();
         }
-        run.setRawFont(glyphs_);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        return x;
+        if (advance > width) {
+            return advance;
+        }
+        qreal position = x;
+        for (const QPointF& step : advances) {
+            linePositions_.append(QPointF(position, 0));
+            position += step.x();
+        }
+        lineGlyphs_.append(indexes);
+        return advance;
     }
 
     // Draws text too wide for its column: a rule of underscores cut to the column, any
@@ -227,6 +236,8 @@ class PagePainter {
 
     QPainter& painter_;
     const ReportDesigner& designer_;
+    QList<quint32> lineGlyphs_;
+    QList<QPointF> linePositions_;
     QString printDate_;
     const QImage& logo_;
     qreal unit_;
