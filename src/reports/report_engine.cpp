@@ -134,7 +134,9 @@ class PagePainter {
     // One staging row as a detail line whose text starts at top. The cells that fit are
     // drawn together as one glyph run, which the PDF engine writes as one text object.
     void detailLine(const StagingRow& row, qreal top) {
-        const qreal baseline = top + detail_.ascent();
+        // Glyphs sit on whole device dots (1/1200 inch on a PDF): the PDF engine then writes
+        // each glyph's place as a short integer, and the page content shrinks by a quarter.
+        const qreal baseline = std::round(top + detail_.ascent());
         const int count = static_cast<int>(columnLeft_.size());
         lineGlyphs_.clear();
         linePositions_.clear();
@@ -201,7 +203,7 @@ class PagePainter {
         }
         qreal position = x;
         for (const QPointF& step : advances) {
-            linePositions_.append(QPointF(position, 0));
+            linePositions_.append(QPointF(std::round(position), 0));
             position += step.x();
         }
         lineGlyphs_.append(indexes);
