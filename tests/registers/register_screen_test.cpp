@@ -265,6 +265,27 @@ TEST_F(RegisterScreenTest, TextSetByTheProgramFollowsTheFieldRules) {
               QStringList{QStringLiteral("VILA NOVA|IGREJA CENTRAL|OLINDA|PE|(81)|3333")});
 }
 
+// Opening a register shows the name of the church register's last row; with no church
+// the field stays empty.
+TEST_F(RegisterScreenTest, OpeningShowsTheLastChurchesName) {
+    for (const Register& reg : registers()) {
+        SCOPED_TRACE(reg.label);
+        sql(QStringLiteral("DELETE FROM TbIgrejas"));
+        {
+            const std::unique_ptr<RegisterScreen> screen = reg.make(context);
+            screen->Form_Load();
+            EXPECT_EQ(screen->form().text(QStringLiteral("txtigreja")), QString());
+        }
+        for (const char* name : {"PRIMEIRA", "SEGUNDA", "TERCEIRA"}) {
+            sql(QStringLiteral("INSERT INTO TbIgrejas (Igreja, CIDADE) VALUES ('%1', 'A')")
+                    .arg(QLatin1StringView(name)));
+        }
+        const std::unique_ptr<RegisterScreen> screen = reg.make(context);
+        screen->Form_Load();
+        EXPECT_EQ(screen->form().text(QStringLiteral("txtigreja")), QStringLiteral("TERCEIRA"));
+    }
+}
+
 TEST_F(RegisterScreenTest, FieldsTakeAtMostTheirColumnsLength) {
     struct Case {
         const char* screen;
