@@ -1,6 +1,5 @@
 #include "ui/row_list.h"
 
-#include <QHeaderView>
 #include <QItemSelectionModel>
 
 #include <algorithm>

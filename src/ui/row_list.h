@@ -40,7 +40,6 @@ class RowList : public QTreeView {
     RowList(int columns, QWidget* parent);
 
     RowListModel& rows() { return *model_; }
-    const RowListModel& rows() const { return *model_; }
     void setHeaderLabels(const QStringList& labels) { model_->setHeaderLabels(labels); }
 
     // The current row when it is selected, or -1.
