@@ -44,12 +44,29 @@ class BenchRegister {
 
     ProgramSession& session() { return *session_; }
     int memberCount() const { return memberCount_; }
+    // A name no member has had yet, across every repetition of every benchmark: a name
+    // used twice would time the refusal of a duplicate instead of a registration.
+    QString freshMemberName() { return QStringLiteral("MEMBRO DE TESTE %1").arg(++namesGiven_); }
+    // How many members carry this name, read on a connection of its own.
+    int storedCount(const QString& name) {
+        if (!checker_) {
+            checker_ = std::make_unique<SqliteConnection>(
+                QDir(folder_.path()).filePath(DataStore::databaseFileName()),
+                DataStore::defaultPassword());
+        }
+        SqliteStatement count =
+            checker_->prepare(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Membro = ?"));
+        count.bind({name});
+        return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
+    }
 
   private:
     int memberCount_;
+    int namesGiven_ = 0;
     QTemporaryDir folder_;
     SilentPrompt prompt_;
     std::unique_ptr<ProgramSession> session_;
+    std::unique_ptr<SqliteConnection> checker_;
 };
 
 // The window built, opened (lists, name box and member list filled), shown and laid out.
@@ -60,9 +77,14 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
         window->load();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        benchmark::DoNotOptimize(
-            window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount());
+        const int shown =
+            window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount();
         delete window;
+        if (shown < bench.memberCount()) {
+            state.SkipWithError("the member list did not show the whole roll");
+            state.ResumeTiming();
+            break;
+        }
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -81,10 +103,10 @@ void registerMember(benchmark::State& state, BenchRegister& bench) {
     const auto combo = [window](const char* name) {
         return window->findChild<QComboBox*>(QString::fromUtf8(name));
     };
-    int member = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        combo("CbMembro")->setEditText(QStringLiteral("MEMBRO DE TESTE %1").arg(++member));
+        const QString name = bench.freshMemberName();
+        combo("CbMembro")->setEditText(name);
         edit("txtmae")->setText(QStringLiteral("MÃE DE TESTE"));
         combo("Cbdia1")->setEditText(QStringLiteral("12"));
         combo("CBMes1")->setEditText(QStringLiteral("MAIO"));
@@ -95,6 +117,13 @@ void registerMember(benchmark::State& state, BenchRegister& bench) {
         state.ResumeTiming();
         window->findChild<QAbstractButton*>(QStringLiteral("cmdCadMembro"))->click();
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (bench.storedCount(name) != 1) {
+            state.SkipWithError("the member was not registered");
+            state.ResumeTiming();
+            break;
+        }
+        state.ResumeTiming();
     }
     delete window;
 }

@@ -9,6 +9,7 @@
 #include "data/text_compare.h"
 #include "registers/stored_number_format.h"
 #include "reports/csv_export.h"
+#include "reports/month_number_refresh.h"
 #include "reports/report_counts.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
@@ -165,16 +166,13 @@ void UsrRelAniversarioSede::Form_Load() {
 
 void UsrRelAniversarioSede::AtualizaNumeroMes() {
     // Keeps each member's month number in step with the month name, so that birthday
-    // lists order by the calendar. A failure leaves the numbers as they were.
+    // lists order by the calendar. Only rows that differ are written, so opening the
+    // console on a roll that is already right writes nothing. A failure leaves the numbers
+    // as they were.
     DataStore& store = context_.store;
     try {
         store.AbreDB();
-        SqliteConnection& connection = store.connection();
-        for (int month = 0; month < kMonths.size(); ++month) {
-            connection.execute(
-                QStringLiteral("UPDATE TBMembros SET NumeroMes = ? WHERE Mes1") + kLikePrefix,
-                {month + 1, likePrefixPattern(kMonths.at(month))});
-        }
+        refreshMonthNumbers(store.connection(), kMonths);
         store.FechaDB();
     } catch (const std::exception&) {
         store.abandonUnitOfWork();

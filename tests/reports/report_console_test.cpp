@@ -6,6 +6,7 @@
 #include "reports/report_counts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velorina::testing {
 namespace {
@@ -54,6 +55,29 @@ TEST_F(ReportConsoleTest, OpeningFillsTheCombosAndRefreshesMonthNumbers) {
             "(SELECT Membro, NumeroMes FROM TBMembros WHERE Membro IN ('ANA MARIA D''ÁVILA', "
             "'DANIEL ROCHA', 'GABRIELA MOTA', 'CARLOS LIMA') ORDER BY Membro)")),
         QStringLiteral("ANA MARIA D'ÁVILA|3\nCARLOS LIMA|12\nDANIEL ROCHA|4\nGABRIELA MOTA|9\n"));
+}
+
+// The month numbers are already right after the first opening, so the second writes
+// nothing: the database file keeps every byte and its time.
+TEST_F(ReportConsoleTest, OpeningAgainWritesNothing) {
+    openConsole();
+    store.releaseFile();
+    const QString path = store.databasePath();
+    const auto snapshot = [&path] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return std::make_pair(file.readAll(), QFileInfo(path).lastModified());
+    };
+    const auto before = snapshot();
+
+    openConsole();
+    store.releaseFile();
+    const auto after = snapshot();
+    EXPECT_TRUE(before.first == after.first);
+    EXPECT_EQ(before.second, after.second);
+    EXPECT_EQ(tableText(QStringLiteral("(SELECT count(*) FROM TBMembros WHERE NumeroMes IS NULL "
+                                       "AND Mes1 LIKE 'MAR%')")),
+              QStringLiteral("0\n"));
 }
 
 TEST_F(ReportConsoleTest, ListsShowPhonesMaskedAndCountTheirMembers) {
