@@ -19,13 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velorina.com.br")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the program links, named for Debian 12, plus what it loads at run time:
-# Qt's Portuguese translations. dpkg-shlibdeps adds the exact library versions.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libsqlcipher0, \
-libsodium23, libmdb3, qt6-translations-l10n")
+# The libraries the program links are found by dpkg-shlibdeps, with their exact versions;
+# only what the program loads at run time without linking it is named here: Qt's Portuguese
+# translations. No recommendation: the X11 platform ships with Qt's GUI library, and a
+# Wayland session runs the program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Native windows in a Wayland session; without it the program runs through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -71,6 +71,15 @@ done
 for package in $(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/ //g'); do
     dpkg-query -W "$package" >/dev/null 2>&1 || fail "dependência desconhecida: $package"
 done
+repeated=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort | uniq -d)
+[ -z "$repeated" ] || fail "Depends repete: $repeated"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$recommends" != *wayland* ]] || fail "Recommends puxa o Wayland: $recommends"
+
+# The documentation: copyright and the changelog, compressed as Debian keeps it.
+docs="$root/usr/share/doc/velorina"
+[ -f "$docs/copyright" ] || fail "usr/share/doc/velorina/copyright ausente"
+gzip -t "$docs/changelog.gz" 2>/dev/null || fail "usr/share/doc/velorina/changelog.gz ausente"
 
 # The installed program starts (offscreen, for a few seconds) and, on its first start, gives
 # the user a data folder with a copy of the fresh database.
