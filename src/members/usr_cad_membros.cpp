@@ -290,13 +290,18 @@ void UsrCadMembros::LoadMembros() {
 
 // The columns the member list shows, of the active members.
 QString UsrCadMembros::activeMembersSelect() const {
+    return membersSelect() + QStringLiteral(" where Ativo = 'SIM'");
+}
+
+// The columns the member list shows, of every member.
+QString UsrCadMembros::membersSelect() const {
     QStringList stored;
     for (const RegisterColumn& column : columns()) {
         if (!column.stored.isEmpty()) {
             stored << column.stored;
         }
     }
-    return QStringLiteral("Select %1 from TBMembros where Ativo = 'SIM'").arg(stored.join(u", "));
+    return QStringLiteral("Select %1 from TBMembros").arg(stored.join(u", "));
 }
 
 void UsrCadMembros::CBMembro_Click() {
@@ -462,8 +467,8 @@ QString UsrCadMembros::requiredName() {
 bool UsrCadMembros::sameMemberStored(const QString& name) {
     bool found = false;
     trap(QStringLiteral("LoadConfereNome"), [&] {
-        const QString select = activeMembersSelect().section(QStringLiteral(" where "), 0, 0) +
-                               QStringLiteral(" where trim(Membro) = ? order by Codigo");
+        const QString select =
+            membersSelect() + QStringLiteral(" where trim(Membro) = ? order by Codigo");
         const std::vector<QStringList> namesakes =
             readRows(select,
                      {QStringLiteral("Mae"), QStringLiteral("Dia1"), QStringLiteral("Mes1"),

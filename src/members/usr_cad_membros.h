@@ -55,6 +55,7 @@ class UsrCadMembros : public RegisterScreen {
   private:
     void LoadMembros();
     QString activeMembersSelect() const;
+    QString membersSelect() const;
     void drawRollNumber();
     void fillLookups();
     void VerMembro();

@@ -215,6 +215,30 @@ TEST_F(MemberForm, PickerShowsTheListsDateAndAnEmptyDateLoadsEmpty) {
               "||||");
 }
 
+// A date with a list left empty is no date to store: the birth date on Alter, the wedding
+// date of a married member on Register.
+TEST_F(MemberForm, DateMissingAPartIsRefused) {
+    connection().execute(
+        QStringLiteral("INSERT INTO TBMembros (Codigo, Membro, Dia1, Mes1, Ano1, Ativo) VALUES "
+                       "(1, 'ANA', 1, 'MAIO', '1950', 'SIM')"));
+    screen.Form_Load();
+    chooseRow(0);
+    form.setText(QStringLiteral("CBMes1"), QString());
+    screen.Alterar_Click();
+    EXPECT_EQ(messages(),
+              "A data em \"Nascimento\" está incompleta: informe o dia, o mês e o ano.");
+    EXPECT_EQ(query(QStringLiteral("SELECT Mes1 FROM TBMembros")), "MAIO");
+
+    screen.Cmdlimpar_Click();
+    typeRequired(QStringLiteral("RUTE"));
+    screen.optionClicked(QStringLiteral("Option1"));
+    form.setText(QStringLiteral("CBDia2"), QStringLiteral("5"));
+    screen.Cadastrar_Click();
+    EXPECT_EQ(messages(),
+              "A data em \"Data de Casamento\" está incompleta: informe o dia, o mês e o ano.");
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBMembros")), "1");
+}
+
 // ---- A fresh form for the next member ---------------------------------------------------
 
 // What happens between the first member and the second.
