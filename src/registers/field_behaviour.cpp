@@ -77,8 +77,6 @@ FieldState applyLengthRule(LengthAction action, const FieldState& field, bool& m
     return field;
 }
 
-// The key as an editor carries it out: a character replaces the selection or goes in at
-// the caret, Backspace deletes the selection or the character before the caret.
 qsizetype digitCount(QStringView text) {
     return std::count_if(text.begin(), text.end(), isDigit);
 }
@@ -109,6 +107,8 @@ KeyOutcome areaCodeKey(const FieldState& start, QChar key) {
     return outcome;
 }
 
+// The key as an editor carries it out: a character replaces the selection or goes in at
+// the caret, Backspace deletes the selection or the character before the caret.
 FieldState applyKey(FieldState field, QChar key) {
     if (key == QChar(FieldKey::Backspace)) {
         if (field.selectionLength > 0) {
