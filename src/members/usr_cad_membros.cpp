@@ -8,6 +8,8 @@
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace velorina {
@@ -274,9 +276,13 @@ void UsrCadMembros::LoadMembros() {
             }
             tellApart << marks.join(QStringLiteral(", "));
         });
+        QHash<QString, int> bearers;
+        for (const QString& name : names) {
+            ++bearers[name];
+        }
         QStringList entries = names;
         for (qsizetype i = 0; i < names.size(); ++i) {
-            if (names.count(names.at(i)) > 1) {
+            if (bearers.value(names.at(i)) > 1) {
                 entries[i] = names.at(i) + QStringLiteral(" (") + tellApart.at(i) + u')';
             }
         }
