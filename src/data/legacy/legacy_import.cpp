@@ -159,6 +159,8 @@ ImportResult runImport(const QString& source, const QString& targetPath, const Q
             break;
         case JetPages::CutShort:
             throw ImportError(cutShortMessage());
+        case JetPages::BadCatalog:
+            throw ImportError(damagedCatalogMessage());
         case JetPages::Unreadable:
             throw ImportError(unreadableFileMessage(source));
     }
