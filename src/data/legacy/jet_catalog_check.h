@@ -12,7 +12,7 @@ class JetPageView;
 //   values within the row, the values in order;
 // - each row's properties ("LvProp", a long value kept in the row, on one other page or on
 //   a chain of pages) point only at rows that exist, without a loop, and the property
-//   block itself (chunks, property names, property records) holds every length it gives.
+//   block itself holds every length it gives (propertyBlockWithinItself).
 bool catalogWithinPages(const JetPageView& pages);
 
 }  // namespace velorina
