@@ -23,6 +23,11 @@ namespace {
 // Date pickers hold their date in the form as short-date text.
 const QString kDateForm = QStringLiteral("dd/MM/yyyy");
 
+// A picker that can be empty (it has a text for its lowest date) and shows that date.
+bool showsNoDate(const QDateEdit* date) {
+    return !date->specialValueText().isEmpty() && date->date() == date->minimumDate();
+}
+
 void pullControl(QWidget* widget, ControlState& state) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         state.text = edit->text();
@@ -38,7 +43,7 @@ void pullControl(QWidget* widget, ControlState& state) {
             state.checked = button->isChecked();
         }
     } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
-        state.text = date->date().toString(kDateForm);
+        state.text = showsNoDate(date) ? QString() : date->date().toString(kDateForm);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         state.text = lines->toPlainText();
     } else if (auto* list = qobject_cast<RowList*>(widget)) {
@@ -188,6 +193,8 @@ void FormBinder::push() {
             const QDate wanted = QDate::fromString(state.text, kDateForm);
             if (wanted.isValid() && date->date() != wanted) {
                 date->setDate(wanted);
+            } else if (state.text.isEmpty() && !date->specialValueText().isEmpty()) {
+                date->setDate(date->minimumDate());
             }
         } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
             if (lines->toPlainText() != state.text) {
