@@ -48,7 +48,7 @@ void YearPositionsScreen::openOnCurrentYear() {
     showYear();
 }
 
-bool YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList& params) {
+void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList& params) {
     emptyPositions();
     shownKey_.reset();
     shownYear_.clear();
@@ -67,7 +67,7 @@ bool YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList
     store.FechaDB();
     form_[setup_.recordsList].setRows(read);
     if (read.empty()) {
-        return false;
+        return;
     }
     const QStringList& record = read.front();
     form_.setText(kKey, record.value(0));
@@ -81,7 +81,6 @@ bool YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList
         shownYear_ = form_.text(kYear);
     }
     followShownRecord();
-    return true;
 }
 
 void YearPositionsScreen::followShownRecord() {

@@ -57,8 +57,8 @@ class YearPositionsScreen : public RegisterScreen {
     QStringList positionFields() const;
 
   private:
-    // Reads the records sql finds and shows the first one; false when there is none.
-    bool showFirstRecord(const QString& sql, const QVariantList& params);
+    // Reads the records sql finds and shows the first one, if any.
+    void showFirstRecord(const QString& sql, const QVariantList& params);
 
     YearPositions setup_;
     std::optional<qint64> shownKey_;  // the record shown, while its fields are shown
