@@ -229,6 +229,12 @@ TEST_F(RegisterScreenTest, DeleteRemovesTheChosenRowByItsKey) {
             EXPECT_TRUE(prompt.faults().isEmpty()) << prompt.faults().join(u'\n').toStdString();
         }
     }
+    // The question starts on "Não": Enter on it deletes nothing.
+    for (const testing::ShownMessage& shown : prompt.all()) {
+        if (shown.buttons == MessageButtons::YesNo) {
+            EXPECT_EQ(shown.defaultAnswer, MessageAnswer::No) << shown.text.toStdString();
+        }
+    }
 }
 
 TEST_F(RegisterScreenTest, TextSetByTheProgramFollowsTheFieldRules) {

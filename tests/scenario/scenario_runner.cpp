@@ -393,9 +393,15 @@ void ScenarioRunner::addSteps() {
         focusOn(picker);
         picker->setDate(date);
     };
+    // answer BUTTON: the next question is answered with that button; answer Enter: with
+    // the button the question starts on, as a person's Enter key answers it.
     handlers_[QStringLiteral("answer")] = [this](const QStringList& args) {
-        requireCount(args, 1, QStringLiteral("answer \"BUTTON\""));
-        prompt_.queueAnswer(answerNamed(args.at(0)));
+        requireCount(args, 1, QStringLiteral("answer \"BUTTON\"|Enter"));
+        if (args.at(0).compare(u"enter", Qt::CaseInsensitive) == 0) {
+            prompt_.queueEnter();
+        } else {
+            prompt_.queueAnswer(answerNamed(args.at(0)));
+        }
     };
     handlers_[QStringLiteral("file")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("file \"PATH\""));
@@ -460,6 +466,17 @@ void ScenarioRunner::addSteps() {
                     if (describe(shown.icon) != icon) {
                         fail(QStringLiteral("message %1 has icon %2, expected %3")
                                  .arg(quoted(shown.text), describe(shown.icon), icon));
+                    }
+                } else if (args.at(i) == u"default" && i + 1 < args.size()) {
+                    const QString expected = args.at(++i);
+                    const QString found =
+                        shown.buttons == MessageButtons::Ok
+                            ? QStringLiteral("OK")
+                            : (shown.defaultAnswer == MessageAnswer::Yes ? QStringLiteral("Sim")
+                                                                         : QStringLiteral("Não"));
+                    if (found != expected) {
+                        fail(QStringLiteral("message %1 starts on %2, expected %3")
+                                 .arg(quoted(shown.text), found, expected));
                     }
                 } else if (args.at(i) == u"title" && i + 1 < args.size()) {
                     const QString title = args.at(++i);
