@@ -1,17 +1,16 @@
 #include "app/database_backup.h"
 
+#include "app/database_copies.h"
 #include "data/data_store.h"
-#include "data/db_error.h"
-#include "data/sqlite_connection.h"
+#include "data/database_check.h"
+#include "data/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <unistd.h>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace velorina {
@@ -21,55 +20,6 @@ const QString kWriting = QStringLiteral(".gravando");
 
 QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
-}
-
-bool copyAndSync(const QString& from, const QString& to) {
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) ||
-        !target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
-            return false;
-        }
-        if (target.write(block) != block.size()) {
-            return false;
-        }
-    }
-    return source.error() == QFileDevice::NoError && target.flush() &&
-           ::fsync(target.handle()) == 0;
-}
-
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-qint64 pragmaNumber(SqliteConnection& connection, const QString& pragma) {
-    SqliteStatement statement = connection.prepare(QStringLiteral("PRAGMA ") + pragma);
-    statement.bind({});
-    return statement.step() ? statement.value(0).toLongLong() : -1;
-}
-
-// True when the copy is a whole, sound database: it opens with the key, its length is its
-// page count in whole pages (a copy cut inside its last page is not), and the engine's
-// own check of every page finds nothing wrong.
-bool isSoundDatabase(const QString& path, const QString& password) {
-    try {
-        SqliteConnection connection(path, password);
-        const qint64 pageSize = pragmaNumber(connection, QStringLiteral("page_size"));
-        const qint64 pageCount = pragmaNumber(connection, QStringLiteral("page_count"));
-        if (pageSize <= 0 || pageCount <= 0 || QFileInfo(path).size() != pageSize * pageCount) {
-            return false;
-        }
-        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
-        check.bind({});
-        return check.step() && check.value(0).toString() == u"ok" && !check.step();
-    } catch (const DbError&) {
-        return false;
-    }
 }
 
 QDate dayOfDatedBackup(const QString& fileName) {
@@ -124,22 +74,22 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         QFile::remove(datedTemporary);
         return BackupOutcome{false, notMadeMessage(folder, reason)};
     };
-    if (!QDir().mkpath(folder) || !copyAndSync(store.databasePath(), temporary)) {
+    if (!makePrivateFolder(folder) || !copyFileAndSync(store.databasePath(), temporary)) {
         if (!QFileInfo(store.databasePath()).isFile()) {
             return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
                             .arg(quoted(store.databasePath())));
         }
         return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
-    if (!isSoundDatabase(temporary, store.password())) {
+    // The copy is checked whole, however long that takes: only a sound copy replaces one.
+    if (inspectDatabase(temporary, store.password(), 0, false).condition !=
+        DatabaseCondition::Sound) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
                         .arg(quoted(store.databasePath())));
     }
-    QFile::setPermissions(temporary, QFile::permissions(store.databasePath()));
-    if (!copyAndSync(temporary, datedTemporary)) {
+    if (!copyFileAndSync(temporary, datedTemporary)) {
         return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
-    QFile::setPermissions(datedTemporary, QFile::permissions(store.databasePath()));
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
         return fail(QStringLiteral("a pasta não pode ser gravada"));
     }

@@ -1,5 +1,6 @@
 #include "ui/program_session.h"
 
+#include "app/database_startup.h"
 #include "app/usr_principal.h"
 #include "data/db_error.h"
 #include "data/legacy/legacy_import.h"
@@ -39,6 +40,12 @@ void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
 }
 
 void ProgramSession::start() {
+    // A database that cannot be read is said so and dealt with before the login: the login
+    // must never take it for a new, empty one.
+    if (!databaseReadyAtStart(context_)) {
+        endProgram();
+        return;
+    }
     auto* login = new LoginWindow(*this);
     windows_.emplace_back(login);
     login->load();
@@ -143,12 +150,38 @@ void ProgramSession::closeScreen(const QString& screen) {
     }
 }
 
-void ProgramSession::windowClosedByUser(const QString& screen) {
-    if (screen == u"UsrLogin" || screen == u"UsrPrincipal") {
-        endProgram();  // closing the main window ends the program, without a backup
-        return;
+bool ProgramSession::windowClosedByUser(const QString& screen) {
+    if (screen == u"UsrPrincipal") {
+        // The close box and Alt+F4 leave as "Sair" does: the exit dialog asks, and "SIM"
+        // makes the backup. The menu stays until then.
+        if (ScreenWindow* dialog = window(QStringLiteral("uSRmENSAGEM"))) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            openScreen(QStringLiteral("uSRmENSAGEM"));
+        }
+        return false;
+    }
+    if (screen == u"UsrLogin") {
+        endProgram();  // leaving the login ends the program at once, as its "Sair" does
+        return true;
     }
     closeScreen(screen);
+    return true;
+}
+
+void ProgramSession::returnToLogin() {
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window) {
+            window->closingBySession_ = true;
+            window->hide();
+            window->setObjectName(QString());
+            window->deleteLater();
+        }
+    }
+    windows_.clear();
+    store_.releaseFile();
+    start();
 }
 
 void ProgramSession::endProgram() {

@@ -132,9 +132,11 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     : scenarioFile_(std::move(scenarioFile)), shotsFolder_(std::move(shotsFolder)) {
     addSteps();
     addReportSteps();
+    addFileSteps();
 }
 
 ScenarioRunner::~ScenarioRunner() {
+    holder_.reset();
     session_.reset();
     settle();
 }
