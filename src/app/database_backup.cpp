@@ -74,12 +74,22 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         QFile::remove(datedTemporary);
         return BackupOutcome{false, notMadeMessage(folder, reason)};
     };
-    if (!makePrivateFolder(folder) || !copyFileAndSync(store.databasePath(), temporary)) {
-        if (!QFileInfo(store.databasePath()).isFile()) {
+    const QString notWritable = QStringLiteral("a pasta não pode ser gravada");
+    const QString diskFull =
+        QStringLiteral("o disco está cheio; libere espaço no disco para a próxima cópia");
+    if (!makePrivateFolder(folder)) {
+        return fail(notWritable);
+    }
+    switch (copyFileAndSync(store.databasePath(), temporary)) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::SourceUnreadable:
             return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
                             .arg(quoted(store.databasePath())));
-        }
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+        case CopyResult::DiskFull:
+            return fail(diskFull);
+        case CopyResult::NotWritable:
+            return fail(notWritable);
     }
     // The copy is checked whole, however long that takes: only a sound copy replaces one.
     if (inspectDatabase(temporary, store.password(), 0, false).condition !=
@@ -87,14 +97,31 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
                         .arg(quoted(store.databasePath())));
     }
-    if (!copyFileAndSync(temporary, datedTemporary)) {
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+    switch (copyFileAndSync(temporary, datedTemporary)) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::DiskFull:
+            return fail(diskFull);
+        case CopyResult::SourceUnreadable:
+        case CopyResult::NotWritable:
+            return fail(notWritable);
     }
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+        return fail(notWritable);
     }
     pruneDatedBackups(folder);
     return {true, QString()};
+}
+
+void removeStaleBackupCopies(const QString& programFolder, const QDateTime& now) {
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("BKP")));
+    const QFileInfoList copies =
+        folder.entryInfoList({QStringLiteral("*") + kWriting}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& copy : copies) {
+        if (copy.lastModified().secsTo(now) >= kStaleBackupCopySeconds) {
+            QFile::remove(copy.absoluteFilePath());
+        }
+    }
 }
 
 }  // namespace velorina

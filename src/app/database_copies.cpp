@@ -9,9 +9,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace velorina {
@@ -48,6 +51,10 @@ void rememberCopy(const QString& dataFolder, const QString& copy) {
     }
 }
 
+bool isDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 QString userName() {
     const QString fromEnvironment = qEnvironmentVariable("USER");
     if (!fromEnvironment.isEmpty()) {
@@ -78,25 +85,50 @@ QString conditionText(DatabaseCondition condition) {
 
 }  // namespace
 
-bool copyFileAndSync(const QString& from, const QString& to) {
+CopyResult copyFileAndSync(const QString& from, const QString& to) {
     QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) ||
-        !target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
+    if (!source.open(QIODevice::ReadOnly)) {
+        return CopyResult::SourceUnreadable;
     }
-    makePrivate(to);
+    const int target =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (target < 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    makePrivate(to);  // an older file of that name keeps its mode when it is overwritten
+    const auto failed = [target](int error) {
+        ::close(target);
+        return isDiskFull(error) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    };
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() && source.error() != QFileDevice::NoError) {
-            return false;
+            ::close(target);
+            return CopyResult::SourceUnreadable;
         }
-        if (target.write(block) != block.size()) {
-            return false;
+        for (qsizetype written = 0; written < block.size();) {
+            const ssize_t step = ::write(target, block.constData() + written,
+                                         static_cast<size_t>(block.size() - written));
+            if (step < 0 && errno == EINTR) {
+                continue;
+            }
+            if (step <= 0) {
+                return failed(step < 0 ? errno : ENOSPC);
+            }
+            written += step;
         }
     }
-    return source.error() == QFileDevice::NoError && target.flush() &&
-           ::fsync(target.handle()) == 0;
+    if (source.error() != QFileDevice::NoError) {
+        ::close(target);
+        return CopyResult::SourceUnreadable;
+    }
+    if (::fsync(target) != 0) {
+        return failed(errno);
+    }
+    if (::close(target) != 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    return CopyResult::Made;
 }
 
 bool renameOver(const QString& from, const QString& to) {
@@ -179,15 +211,24 @@ CopyOutcome copyDatabaseTo(DataStore& store, const QString& folder, const QStrin
                               .arg(quoted(folder), reason);
         return outcome;
     };
-    if (!QFileInfo(folder).isDir() || !copyFileAndSync(store.databasePath(), temporary)) {
-        if (!QFileInfo(store.databasePath()).isFile()) {
+    const CopyResult copied = QFileInfo(folder).isDir()
+                                  ? copyFileAndSync(store.databasePath(), temporary)
+                                  : CopyResult::NotWritable;
+    switch (copied) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::SourceUnreadable:
             return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
                             .arg(quoted(store.databasePath())));
-        }
-        return fail(
-            QStringLiteral("a pasta não pode ser gravada (verifique se o disco ou o pen "
-                           "drive está conectado, tem espaço livre e não está protegido "
-                           "contra gravação)"));
+        case CopyResult::DiskFull:
+            return fail(
+                QStringLiteral("o disco ou pen drive está cheio; libere espaço nele ou "
+                               "escolha outro"));
+        case CopyResult::NotWritable:
+            return fail(
+                QStringLiteral("a pasta não pode ser gravada (verifique se o disco ou o "
+                               "pen drive está conectado e não está protegido contra "
+                               "gravação)"));
     }
     const DatabaseInspection checked = inspectDatabase(temporary, store.password(), 0, true);
     if (checked.condition != DatabaseCondition::Sound) {
@@ -224,7 +265,7 @@ CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
     }
     store.releaseFile();
     const QString temporary = database + QStringLiteral(".restaurando");
-    if (!copyFileAndSync(copy, temporary) ||
+    if (copyFileAndSync(copy, temporary) != CopyResult::Made ||
         inspectDatabase(temporary, store.password(), 0, false).condition !=
             DatabaseCondition::Sound) {
         QFile::remove(temporary);

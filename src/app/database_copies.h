@@ -57,8 +57,11 @@ QString removableDriveFolder();
 // The copy's description the user reads: "de 13/12/2026 às 18:30, com 40 membros".
 QString describeCopy(const QDateTime& when, int members);
 
-// A file copied block by block and synced to its disk before it is called written.
-bool copyFileAndSync(const QString& from, const QString& to);
+// How a copy of a file ended: made, or why not.
+enum class CopyResult { Made, SourceUnreadable, DiskFull, NotWritable };
+// A file copied block by block into a new file only its owner can read (0600) and synced
+// to its disk before it is called made. A write that fails tells whether the disk was full.
+CopyResult copyFileAndSync(const QString& from, const QString& to);
 // One rename that replaces the target, as the system does it.
 bool renameOver(const QString& from, const QString& to);
 

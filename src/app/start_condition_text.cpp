@@ -1,5 +1,7 @@
 #include "app/start_condition_text.h"
 
+#include "data/engine_condition.h"
+
 #include <QDir>
 
 namespace velorina {
@@ -7,17 +9,11 @@ namespace velorina {
 QString startConditionText(DatabaseCondition condition, const QString& path) {
     const QString file = u'"' + QDir::toNativeSeparators(path) + u'"';
     switch (condition) {
+        // The same words as when a unit of work meets these conditions of the engine.
         case DatabaseCondition::InUse:
-            return QStringLiteral(
-                       "O banco de dados %1 está em uso por outra estação ou outro "
-                       "programa e não pôde ser lido. Feche o Velorina na outra "
-                       "estação, ou espere que ela termine, e tente de novo.")
-                .arg(file);
+            return engineConditionMessage(EngineCondition::Busy, path);
         case DatabaseCondition::Unreadable:
-            return QStringLiteral(
-                       "O banco de dados %1 não pôde ser lido: o sistema não permite "
-                       "a leitura do arquivo ou o disco apresentou um erro.")
-                .arg(file);
+            return engineConditionMessage(EngineCondition::CannotOpen, path);
         case DatabaseCondition::Empty:
             return QStringLiteral(
                        "O arquivo %1 está vazio (0 bytes) e não é um banco de dados "

@@ -1,6 +1,7 @@
 #include "data/database_check.h"
 
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 
 #include <QElapsedTimer>
@@ -34,15 +35,22 @@ bool hasForeignHeader(const QString& path) {
            head.mid(4) == QByteArrayView("Standard ACE DB");
 }
 
-bool isInUse(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-bool isRefusedBySystem(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR ||
-           primary == SQLITE_AUTH;
+// The condition of a file the engine could not open or read, from what it reported.
+DatabaseCondition conditionOf(const DbError& error) {
+    switch (engineCondition(error)) {
+        case EngineCondition::Busy:
+            return DatabaseCondition::InUse;
+        case EngineCondition::ReadOnly:
+        case EngineCondition::IoError:
+        case EngineCondition::CannotOpen:
+            return DatabaseCondition::Unreadable;
+        case EngineCondition::Damaged:
+        case EngineCondition::NotADatabase:
+        case EngineCondition::DiskFull:
+        case EngineCondition::Other:
+            break;
+    }
+    return DatabaseCondition::Damaged;
 }
 
 struct TimeBound {
@@ -125,13 +133,7 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
         }
         result.condition = DatabaseCondition::Sound;
     } catch (const DbError& error) {
-        if (isInUse(error.number())) {
-            result.condition = DatabaseCondition::InUse;
-        } else if (isRefusedBySystem(error.number())) {
-            result.condition = DatabaseCondition::Unreadable;
-        } else {
-            result.condition = DatabaseCondition::Damaged;
-        }
+        result.condition = conditionOf(error);
     }
     return result;
 }

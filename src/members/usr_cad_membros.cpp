@@ -108,6 +108,9 @@ std::vector<RegisterColumn> memberColumns() {
         unnamed(u"Ano2"),
         unnamed(u""),
         unnamed(u""),
+        // The phones as stored, for Load member: the shown ones are formatted.
+        unnamed(u"Telefone"),
+        unnamed(u"Celular"),
     };
     columns[11].display = &memberPhoneDisplay;
     columns[12].display = &memberPhoneDisplay;
@@ -148,6 +151,8 @@ enum ListPosition : int {
     kPosDay2 = 27,
     kPosMonth2 = 28,
     kPosYear2 = 29,
+    kPosStoredPhone = 32,
+    kPosStoredMobile = 33,
 };
 
 // A text written to the register is never null.
@@ -343,8 +348,10 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kStreet, cell(kPosStreet));
         form_.setText(kDistrict, cell(kPosDistrict));
         form_.setText(kTown, cell(kPosTown));
-        form_.setText(kPhone, cell(kPosPhone));
-        form_.setText(kMobile, cell(kPosMobile));
+        // The phones as stored, not as the list shows them, so Alter writes them back
+        // unchanged unless they are edited.
+        form_.setText(kPhone, cell(kPosStoredPhone));
+        form_.setText(kMobile, cell(kPosStoredMobile));
         form_.setText(kEmail, cell(kPosEmail));
         form_.setText(kOccupation, cell(kPosOccupation));
         if (cell(kPosLiteracy) == u"ALFABETIZADO") {
@@ -411,10 +418,10 @@ bool UsrCadMembros::refuse(const QString& message, const QString& focus) {
 // Whether a member of the typed name, mother and birth day, month and year is stored
 // already, of any standing. The name is bound as a value, so apostrophes, "%" and "_" in
 // it are only themselves.
-bool UsrCadMembros::sameMemberStored() {
+std::optional<bool> UsrCadMembros::sameMemberStored() {
     bool found = false;
     const QString name = form_.text(kName);
-    trap(QStringLiteral("LoadConfereNome"), [&] {
+    const bool read = trap(QStringLiteral("LoadConfereNome"), [&] {
         DataStore& store = context_.store;
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Membro = ?"),
@@ -428,7 +435,7 @@ bool UsrCadMembros::sameMemberStored() {
         }
         store.FechaDB();
     });
-    return found;
+    return read ? std::optional<bool>(found) : std::nullopt;
 }
 
 void UsrCadMembros::Cadastrar_Click() {
@@ -437,7 +444,11 @@ void UsrCadMembros::Cadastrar_Click() {
             refuse(QStringLiteral("Você deve informar o nome do Membro!"), kName);
             return;
         }
-        if (sameMemberStored()) {
+        const std::optional<bool> sameStored = sameMemberStored();
+        if (!sameStored) {
+            return;  // the register could not be read, and the user has been told why
+        }
+        if (*sameStored) {
             refuse(QStringLiteral("Já existe um membro cadastrado com este nome!"), kName);
             return;
         }

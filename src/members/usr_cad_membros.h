@@ -58,7 +58,8 @@ class UsrCadMembros : public RegisterScreen {
     void Limpar();
 
     bool refuse(const QString& message, const QString& focus = QString());
-    bool sameMemberStored();
+    // Empty when the register could not be read (the user has been told why).
+    std::optional<bool> sameMemberStored();
     void writeMember(RecordSet& rs, bool newMember) const;
     void showMarried(bool married);
     void showStatusText(bool shown);

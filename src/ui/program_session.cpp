@@ -1,8 +1,8 @@
 #include "ui/program_session.h"
 
+#include "app/database_backup.h"
 #include "app/database_startup.h"
 #include "app/usr_principal.h"
-#include "data/db_error.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
 #include "ui/login_window.h"
@@ -21,10 +21,6 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       report_(store_, prompt),
       context_{store_, prompt, report_, *this, std::move(today)},
       programEnded_(std::move(programEnded)) {
-    store_.setCloseErrorHandler([this](const DbError& error) {
-        report_.MostraErro(QStringLiteral("Módulo Module1"), QStringLiteral("FechaDB"),
-                           error.number(), error.description());
-    });
     installLegacyImport(store_, prompt_);
     addRegisterScreens(*this);
 }
@@ -40,6 +36,9 @@ void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
 }
 
 void ProgramSession::start() {
+    // An exit backup cut short (the program killed while copying) leaves its unfinished
+    // copies, each up to the database's size; they are of no use.
+    removeStaleBackupCopies(store_.programFolder());
     // A database that cannot be read is said so and dealt with before the login: the login
     // must never take it for a new, empty one.
     if (!databaseReadyAtStart(context_)) {

@@ -79,7 +79,8 @@ void ScenarioRunner::addFileSteps() {
     expectations_[QStringLiteral("messagelike")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect messagelike \"REGEX\" [icon ICON]"));
         if (prompt_.pending().empty()) {
-            fail(QStringLiteral("expected a message like %1, but none came").arg(shown(args.at(0))));
+            fail(
+                QStringLiteral("expected a message like %1, but none came").arg(shown(args.at(0))));
         }
         const ShownMessage message = prompt_.takeOldest();
         QString pattern = args.at(0);
