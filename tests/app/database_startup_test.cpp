@@ -73,8 +73,12 @@ TEST_F(StartCheck, OffersTheNewestCopyThatPassesTheCheck) {
     const QString good = datedBackupPath(folder.path(), QDate(2026, 3, 1));
     QDir().mkpath(QFileInfo(good).absolutePath());
     ASSERT_TRUE(QFile::copy(folder.databasePath(), good));
-    QFile(good).setFileTime(QDateTime(QDate(2026, 3, 1), QTime(18, 30)),
-                            QFileDevice::FileModificationTime);
+    {
+        QFile older(good);
+        ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+        older.setFileTime(QDateTime(QDate(2026, 3, 1), QTime(18, 30)),
+                          QFileDevice::FileModificationTime);
+    }
     ASSERT_TRUE(QFile::copy(folder.databasePath(), backupPath(folder.path())));
     QFile::resize(backupPath(folder.path()), 8192);
     QFile::resize(folder.databasePath(), 2048);
