@@ -20,6 +20,10 @@
 namespace velorina {
 namespace {
 
+// The list checks each copy within this time, so that many large copies still list
+// quickly; a copy is checked whole before it is restored.
+constexpr int kListCheckMilliseconds = 2000;
+
 QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
 }
@@ -152,7 +156,8 @@ std::vector<KnownCopy> knownCopies(const DataStore& store) {
             continue;
         }
         seen << canonical;
-        copies.push_back({path, inspectDatabase(path, store.password(), 0, true)});
+        copies.push_back(
+            {path, inspectDatabase(path, store.password(), kListCheckMilliseconds, true)});
     }
     std::stable_sort(copies.begin(), copies.end(), [](const KnownCopy& a, const KnownCopy& b) {
         return a.inspection.modified > b.inspection.modified;

@@ -21,7 +21,7 @@ struct KnownCopy {
     DatabaseInspection inspection;  // checked with the database's key, members counted
 };
 
-// Every known copy that still exists, the newest first.
+// Every known copy that still exists, the newest first, each checked within a bounded time.
 std::vector<KnownCopy> knownCopies(const DataStore& store);
 // The newest known copy that passes the check, or nothing.
 std::optional<KnownCopy> newestSoundCopy(const DataStore& store);

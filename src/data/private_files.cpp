@@ -23,10 +23,11 @@ void makePrivate(const QString& path) {
     if (::lstat(name.constData(), &info) != 0 || info.st_uid != ::geteuid()) {
         return;
     }
-    if (S_ISDIR(info.st_mode)) {
-        ::chmod(name.constData(), kPrivateFolder);
-    } else if (S_ISREG(info.st_mode)) {
-        ::chmod(name.constData(), kPrivateFile);
+    // Only the group's and the others' rights are taken away: a file or folder made
+    // read-only on purpose stays so.
+    const mode_t kept = S_ISDIR(info.st_mode) ? kPrivateFolder : kPrivateFile;
+    if ((S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) && (info.st_mode & 07777 & ~kept) != 0) {
+        ::chmod(name.constData(), info.st_mode & kept);
     }
 }
 

@@ -10,8 +10,9 @@ namespace velorina {
 // Creates the folder (and the missing ones above it) and makes it 0700. False when it
 // cannot be created.
 bool makePrivateFolder(const QString& folder);
-// Makes a file or folder the program owns readable and writable by its owner alone (0600,
-// or 0700 for a folder). Files of another account are left as they are.
+// Makes a file or folder the program owns open to its owner alone: a file keeps at most
+// 0600, a folder 0700; the owner's own rights are left as they are. Files of another
+// account are left alone.
 void makePrivate(const QString& path);
 // Tightens what the data folder already holds: BKP/ and its copies, the database and the
 // files beside it. The folder itself too, unless it is also the program's own folder

@@ -32,10 +32,12 @@ class FaultyDisk {
 
     qint64 freeBytes() const { return freeBytes_; }
 
-  private:
-    friend struct FaultyFile;
+    // For its file layer: the result of a write that grows its file by growth bytes, and
+    // room given back by a file deleted or shortened.
     int writeResult(bool databaseFile, qint64 growth);
     void returnRoom(qint64 bytes);
+
+  private:
 
     sqlite3_vfs* vfs_;
     sqlite3_vfs* real_;
