@@ -28,8 +28,8 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
                            QStringLiteral("Membros"), QStringLiteral("Arquivo")});
     list->header()->resizeSection(0, 130);
     list->header()->resizeSection(1, 80);
-    list->header()->resizeSection(2, 150);
-    list->setMinimumSize(760, 260);
+    list->header()->resizeSection(2, 110);
+    list->setMinimumSize(940, 280);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
