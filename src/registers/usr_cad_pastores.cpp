@@ -109,7 +109,15 @@ std::vector<RegisterColumn> pastorColumns() {
         } else if (column == u"Pastor") {
             field = kName;
         }
+        // The list shows the phones formatted; the fields take them as stored, from the
+        // hidden columns after these, so Alter writes them back unchanged unless edited.
+        if (column == u"Telefone" || column == u"Celular") {
+            field.clear();
+        }
         columns.push_back({QString::fromUtf8(caption), column, field});
+    }
+    for (const QString& column : {QStringLiteral("Telefone"), QStringLiteral("Celular")}) {
+        columns.push_back({QString(), column, fieldOf(column), true});
     }
     return columns;
 }

@@ -28,10 +28,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace velorina {
 namespace {
@@ -181,6 +187,8 @@ struct RegisterKind {
     std::function<std::unique_ptr<RegisterScreen>(ProgramContext&)> make;
     std::map<QString, QString> fields;
     QString nameField;
+    // How the stored row is chosen; the list's last row when empty.
+    std::function<void(RegisterScreen&)> choose = chooseLastRow;
 };
 
 std::unique_ptr<RegisterScreen> opened(const RegisterKind& kind, ProgramContext& context) {
@@ -203,7 +211,7 @@ std::unique_ptr<RegisterScreen> storedAndChosen(const RegisterKind& kind, Failed
         first->Cadastrar_Click();
     }
     auto screen = opened(kind, test.context);
-    chooseLastRow(*screen);
+    kind.choose(*screen);
     return screen;
 }
 
@@ -235,8 +243,16 @@ std::vector<RegisterKind> registerKinds() {
          QStringLiteral("TBPastores"),
          [](ProgramContext& c) { return std::make_unique<UsrCadPastores>(c); },
          {{QStringLiteral("CbMembro"), QStringLiteral("JOSÉ PASTOR")},
-          {QStringLiteral("txtcidade"), QStringLiteral("RECIFE")}},
-         QStringLiteral("CbMembro")},
+          {QStringLiteral("txtcidade"), QStringLiteral("RECIFE")},
+          {QStringLiteral("txttelefone"), QStringLiteral("11")}},
+         QStringLiteral("CbMembro"),
+         // A pastor is chosen by name among the active ones.
+         [](RegisterScreen& screen) {
+             ControlState& name = screen.form()[QStringLiteral("CbMembro")];
+             name.currentIndex = 0;
+             name.text = name.items.value(0);
+             screen.controlEvent(QStringLiteral("CbMembro"));
+         }},
         {"Officer",
          QStringLiteral("TBOficiais"),
          [](ProgramContext& c) { return std::make_unique<UsrCadOficiais>(c); },
@@ -417,8 +433,7 @@ std::vector<Save> saves() {
             },
             [](Screen& s) { as<RegisterScreen>(s).Alterar_Click(); }, typed);
     }
-    const QStringList memberTables{QStringLiteral("TBMembros"),
-                                   QStringLiteral("TBNumeracaoMembro")};
+    const QStringList memberTables{QStringLiteral("TBMembros"), QStringLiteral("TBNumeracao")};
     add(
         "MemberRegister", memberTables, &typedMember,
         [](Screen& s) { as<UsrCadMembros>(s).Cadastrar_Click(); }, fieldNames(kMember));
@@ -515,12 +530,18 @@ TEST_P(FailedSave, IsToldPlainlyStoresNothingAndKeepsTheFields) {
     save.save(*screen);
     heal();
 
+    // Besides the save's own question (Delete) or the one that follows (closing the
+    // statistics), the one message is the plain one.
     const std::vector<testing::ShownMessage> shown(prompt.all().begin() + shownBefore,
                                                    prompt.all().end());
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front().text,
+    std::vector<testing::ShownMessage> told;
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(told),
+                 [](const auto& message) { return message.buttons == MessageButtons::Ok; });
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told.front().text,
               engineConditionMessage(conditionOf(failure), folder.databasePath()));
-    EXPECT_EQ(shown.front().title, messageTitle());
+    EXPECT_EQ(told.front().title, messageTitle());
+    EXPECT_EQ(told.front().icon, MessageIcon::Exclamation);
     for (const testing::ShownMessage& message : shown) {
         EXPECT_FALSE(message.text.contains(QStringLiteral("sucesso")))
             << message.text.toStdString();

@@ -38,7 +38,6 @@ class FaultyDisk {
     void returnRoom(qint64 bytes);
 
   private:
-
     sqlite3_vfs* vfs_;
     sqlite3_vfs* real_;
     int failCode_ = 0;
