@@ -16,7 +16,7 @@ class QWidget;
 namespace velorina {
 class ProgramSession;
 class SqliteConnection;
-}
+}  // namespace velorina
 
 namespace velorina::testing {
 
