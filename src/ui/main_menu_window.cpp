@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -54,6 +55,11 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
                                  MessageButtons::Ok);
     });
 
+    // Alt+F4 closes the menu as its close box does, also where the window manager leaves
+    // the key to the program.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(church);
@@ -71,7 +77,7 @@ void MainMenuWindow::load() {
 
 void MainMenuWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();  // the menu is left only through "Sair" or its close box
+        event->ignore();  // the menu is left only through "Sair", its close box or Alt+F4
         return;
     }
     ScreenWindow::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #include "ui/program_session.h"
 
 #include "app/database_backup.h"
+#include "app/database_startup.h"
 #include "app/usr_principal.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
@@ -38,6 +39,12 @@ void ProgramSession::start() {
     // An exit backup cut short (the program killed while copying) leaves its unfinished
     // copies, each up to the database's size; they are of no use.
     removeStaleBackupCopies(store_.programFolder());
+    // A database that cannot be read is said so and dealt with before the login: the login
+    // must never take it for a new, empty one.
+    if (!databaseReadyAtStart(context_)) {
+        endProgram();
+        return;
+    }
     auto* login = new LoginWindow(*this);
     windows_.emplace_back(login);
     login->load();
@@ -142,12 +149,38 @@ void ProgramSession::closeScreen(const QString& screen) {
     }
 }
 
-void ProgramSession::windowClosedByUser(const QString& screen) {
-    if (screen == u"UsrLogin" || screen == u"UsrPrincipal") {
-        endProgram();  // closing the main window ends the program, without a backup
-        return;
+bool ProgramSession::windowClosedByUser(const QString& screen) {
+    if (screen == u"UsrPrincipal") {
+        // The close box and Alt+F4 leave as "Sair" does: the exit dialog asks, and "SIM"
+        // makes the backup. The menu stays until then.
+        if (ScreenWindow* dialog = window(QStringLiteral("uSRmENSAGEM"))) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            openScreen(QStringLiteral("uSRmENSAGEM"));
+        }
+        return false;
+    }
+    if (screen == u"UsrLogin") {
+        endProgram();  // leaving the login ends the program at once, as its "Sair" does
+        return true;
     }
     closeScreen(screen);
+    return true;
+}
+
+void ProgramSession::returnToLogin() {
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window) {
+            window->closingBySession_ = true;
+            window->hide();
+            window->setObjectName(QString());
+            window->deleteLater();
+        }
+    }
+    windows_.clear();
+    store_.releaseFile();
+    start();
 }
 
 void ProgramSession::endProgram() {

@@ -50,9 +50,11 @@ class ProgramSession : public QObject, public Navigator {
     void closeScreen(const QString& screen) override;
     void openScreen(const QString& screen) override;
     void endProgram() override;
+    void returnToLogin() override;
 
-    // A window's close box was used.
-    void windowClosedByUser(const QString& screen);
+    // A window's close box was used. False when the window stays open (the main menu,
+    // whose close box asks first).
+    bool windowClosedByUser(const QString& screen);
 
   private:
     void show(ScreenWindow* window, bool modal);

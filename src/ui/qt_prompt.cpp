@@ -71,6 +71,12 @@ QString QtPrompt::saveFile(const FileDialogRequest& request) {
                                         kDialogOptions);
 }
 
+QString QtPrompt::chooseFolder(const FileDialogRequest& request) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.startFolder,
+                                             kDialogOptions | QFileDialog::ShowDirsOnly);
+}
+
 void QtPrompt::progress(const QString& text, int done, int total) {
     if (done >= total) {
         progress_.reset();

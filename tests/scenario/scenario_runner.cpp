@@ -134,9 +134,11 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     : scenarioFile_(std::move(scenarioFile)), shotsFolder_(std::move(shotsFolder)) {
     addSteps();
     addReportSteps();
+    addFileSteps();
 }
 
 ScenarioRunner::~ScenarioRunner() {
+    holder_.reset();
     session_.reset();
     settle();
 }

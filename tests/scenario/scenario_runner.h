@@ -15,7 +15,8 @@ class QWidget;
 
 namespace velorina {
 class ProgramSession;
-}
+class SqliteConnection;
+}  // namespace velorina
 
 namespace velorina::testing {
 
@@ -41,6 +42,9 @@ class ScenarioRunner {
     void addSteps();
     // Steps and expectations about printed reports (scenario_report_steps.cpp).
     void addReportSteps();
+    // Steps about the database file: cut, copied, held by another connection
+    // (scenario_file_steps.cpp).
+    void addFileSteps();
     void runStep(const ScenarioStep& step);
     void settle();
 
@@ -59,6 +63,7 @@ class ScenarioRunner {
     ScriptedPrompt prompt_;
     std::unique_ptr<FaultyDisk> disk_;  // outlives the program's connections
     std::unique_ptr<ProgramSession> session_;
+    std::unique_ptr<SqliteConnection> holder_;  // another station holding the file
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
