@@ -54,7 +54,6 @@ ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, Da
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(pages_, 1);
-    resize(820, 900);
     pages_->fitToWidth();
 }
 
@@ -104,8 +103,9 @@ PreviewReportViewer::PreviewReportViewer(Prompt& prompt, DataStore& store,
 void PreviewReportViewer::showReport(const ReportDesigner& designer, std::vector<StagingRow> rows) {
     auto* preview = new ReportPreviewDialog(ReportEngine(designer, std::move(rows), today_()),
                                             prompt_, store_, parent_.data());
+    // As large as the screen allows: the page reads best big, and the buttons stay on it.
+    placeOnScreen(preview, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     preview->show();
-    centreOnScreen(preview);
     preview->raise();
     preview->activateWindow();
 }

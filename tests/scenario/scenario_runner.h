@@ -4,6 +4,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -40,11 +41,16 @@ class ScenarioRunner {
     void addSteps();
     // Steps and expectations about printed reports (scenario_report_steps.cpp).
     void addReportSteps();
+    // The screen's size and whether windows fit it (scenario_screen.cpp).
+    void addScreenSteps();
+    bool readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth);
     void runStep(const ScenarioStep& step);
     void settle();
 
     void takeFocus(const QString& name);
     QWidget* activeWindow() const;
+    // The window in front: a modal one (a report preview) before the program's screens.
+    QWidget* frontWindow() const;
     QWidget* find(const QString& name) const;
     template <typename T>
     T* findAs(const QString& name) const;
@@ -60,6 +66,10 @@ class ScenarioRunner {
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
+    // What a bare "expect fits" checks: the size named by the "screen" step, and whether
+    // windows may scroll on it.
+    QSize fitsScreen_;
+    bool fitsScrolling_ = false;
 };
 
 }  // namespace velorina::testing
