@@ -13,6 +13,12 @@
 #include <QVBoxLayout>
 
 namespace velorina {
+namespace {
+
+// An A4 page at the screen's usual 96 dots an inch, with the preview's margins and scroll bar.
+constexpr int kPreviewWidth = 900;
+
+}  // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, DataStore& store,
                                          QWidget* parent)
@@ -103,8 +109,9 @@ PreviewReportViewer::PreviewReportViewer(Prompt& prompt, DataStore& store,
 void PreviewReportViewer::showReport(const ReportDesigner& designer, std::vector<StagingRow> rows) {
     auto* preview = new ReportPreviewDialog(ReportEngine(designer, std::move(rows), today_()),
                                             prompt_, store_, parent_.data());
-    // As large as the screen allows: the page reads best big, and the buttons stay on it.
-    placeOnScreen(preview, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // The screen's full height, and wide enough for a page at about its printed size; the
+    // buttons above the page stay on the screen.
+    placeOnScreen(preview, QSize(kPreviewWidth, QWIDGETSIZE_MAX));
     preview->show();
     preview->raise();
     preview->activateWindow();
