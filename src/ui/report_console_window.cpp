@@ -10,7 +10,6 @@
 #include "ui/window_kit.h"
 
 #include <QComboBox>
-#include <QStackedWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velorina {
@@ -85,8 +85,8 @@ void ReportConsoleWindow::layOut() {
         filterBox(anniversaries, QStringLiteral("Casamentos"), weddingFilters));
     kinds->addKind(button(u"cmdniversede", u"Aniversários de Nascimento"),
                    print(u"ImprimirAniversarios"), anniversaries);
-    kinds->addKind(button(u"Casamentos", u"Aniversários de Casamento"),
-                   print(u"ImprimeCasamentos"), anniversaries);
+    kinds->addKind(button(u"Casamentos", u"Aniversários de Casamento"), print(u"ImprimeCasamentos"),
+                   anniversaries);
 
     auto* memberFilters = new QGridLayout;
     memberFilters->addWidget(new QLabel(QStringLiteral("Congregação:"), this), 0, 0);

@@ -4,10 +4,11 @@
 #include "ui/row_list.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -199,8 +199,8 @@ class GrowWithContents : public QObject {
 // that fills the window. Any other layout stays as it is.
 void scrollContents(QWidget* window) {
     auto* outer = qobject_cast<QBoxLayout*>(window->layout());
-    if (outer == nullptr ||
-        window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"), Qt::FindDirectChildrenOnly)) {
+    if (outer == nullptr || window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"),
+                                                            Qt::FindDirectChildrenOnly)) {
         return;
     }
     // The page is the window's own from the start, so moving controls onto it keeps their
@@ -270,13 +270,12 @@ void fitToScreen(QWidget* window) {
     placeOnScreen(window, wanted);
 }
 
-void keepPlaceWhenHidden(QWidget* window, const QStringList& names) {
-    for (const QString& name : names) {
-        if (auto* widget = window->findChild<QWidget*>(name)) {
-            QSizePolicy policy = widget->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            widget->setSizePolicy(policy);
-        }
+void keepPlacesWhenHidden(QWidget* panel) {
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 class QComboBox;
 class QDateEdit;
@@ -46,7 +45,8 @@ void placeOnScreen(QWidget* window, QSize size);
 // with resize(), else what its controls want) within the screen, centred.
 void fitToScreen(QWidget* window);
 
-// Hidden controls that keep their room, so showing them moves nothing around them.
-void keepPlaceWhenHidden(QWidget* window, const QStringList& names);
+// Every control on the panel keeps its room while hidden, so showing or hiding one moves
+// nothing around it.
+void keepPlacesWhenHidden(QWidget* panel);
 
 }  // namespace velorina

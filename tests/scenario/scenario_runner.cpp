@@ -622,8 +622,7 @@ void ScenarioRunner::runStep(const ScenarioStep& step) {
 
 // Reads the steps of a scenario file; `include "FILE"` (relative to the including file)
 // puts the steps of another file in its place, so scenarios can share a run of steps.
-bool ScenarioRunner::readSteps(const QString& path, std::vector<ScenarioStep>& steps,
-                               int depth) {
+bool ScenarioRunner::readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         failure_ = path + QStringLiteral(":0: cannot read the scenario file");
@@ -642,9 +641,8 @@ bool ScenarioRunner::readSteps(const QString& path, std::vector<ScenarioStep>& s
             continue;
         }
         if (step.words.size() != 2 || depth >= 4) {
-            failure_ = QStringLiteral("%1:%2: include \"FILE\" (at most 4 deep)")
-                           .arg(path)
-                           .arg(step.line);
+            failure_ =
+                QStringLiteral("%1:%2: include \"FILE\" (at most 4 deep)").arg(path).arg(step.line);
             return false;
         }
         if (!readSteps(QFileInfo(path).dir().filePath(step.words.at(1)), steps, depth + 1)) {
@@ -668,8 +666,7 @@ bool ScenarioRunner::run() {
         try {
             runStep(step);
         } catch (const StepFailure& failure) {
-            failure_ =
-                QStringLiteral("%1:%2: %3").arg(step.file).arg(step.line).arg(failure.what);
+            failure_ = QStringLiteral("%1:%2: %3").arg(step.file).arg(step.line).arg(failure.what);
             return false;
         } catch (const std::exception& exception) {
             failure_ = QStringLiteral("%1:%2: %3")

@@ -11,8 +11,8 @@
 //                                  the same, but controls may sit in a part of the window
 //                                  that scrolls
 //   expect fits                    the same, for the screen the "screen" step named
-#include "scenario_runner.h"
 #include "scenario_screen.h"
+#include "scenario_runner.h"
 #include "scenario_script.h"
 
 #include "ui/program_session.h"
@@ -165,7 +165,8 @@ bool prepareOffscreenScreen(QSize size, const QString& folder) {
 
 QWidget* ScenarioRunner::frontWindow() const {
     // A report preview is modal over the whole program, a register over the menu.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal->isVisible()) {
         return modal;
     }
     return activeWindow();
