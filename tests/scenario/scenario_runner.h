@@ -4,6 +4,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -70,6 +71,7 @@ class ScenarioRunner {
     // windows may scroll on it.
     QSize fitsScreen_;
     bool fitsScrolling_ = false;
+    std::map<QString, QRect> places_;  // where "remember" found controls
 };
 
 }  // namespace velorina::testing

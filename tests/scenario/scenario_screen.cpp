@@ -11,6 +11,8 @@
 //                                  the same, but controls may sit in a part of the window
 //                                  that scrolls
 //   expect fits                    the same, for the screen the "screen" step named
+//   remember NAME...               notes where the controls are in their window
+//   expect unmoved NAME...         the controls are where "remember" noted them
 #include "scenario_screen.h"
 #include "scenario_runner.h"
 #include "scenario_script.h"
@@ -221,6 +223,31 @@ void ScenarioRunner::addScreenSteps() {
                      .arg(describe(window), sizeText(inner.size()), sizeText(least)));
         }
         checkControls(window, scrollingAllowed);
+    };
+    const auto placeOf = [this](const QString& name) {
+        QWidget* control = find(name);
+        return QRect(control->mapTo(control->window(), QPoint()), control->size());
+    };
+    handlers_[QStringLiteral("remember")] = [this, placeOf](const QStringList& args) {
+        if (args.isEmpty()) {
+            fail(QStringLiteral("usage: remember NAME..."));
+        }
+        for (const QString& name : args) {
+            places_[name] = placeOf(name);
+        }
+    };
+    expectations_[QStringLiteral("unmoved")] = [this, placeOf](const QStringList& args) {
+        for (const QString& name : args) {
+            const auto noted = places_.find(name);
+            if (noted == places_.end()) {
+                fail(QStringLiteral("%1 was not remembered").arg(name));
+            }
+            const QRect now = placeOf(name);
+            if (now != noted->second) {
+                fail(QStringLiteral("%1 moved from %2 to %3")
+                         .arg(name, rectText(noted->second), rectText(now)));
+            }
+        }
     };
 }
 
