@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace velorina {
@@ -63,9 +62,7 @@ void addChurchListKinds(QWidget* console, ReportKinds& kinds) {
         ++index;
     }
     options->setColumnStretch(2, 1);
-    QSizePolicy keep = frame4->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    frame4->setSizePolicy(keep);
+    keepPlaceWhenHidden(frame4);
     frame4->hide();
     auto* inactive = new QVBoxLayout;
     inactive->addWidget(frame4);

@@ -270,12 +270,16 @@ void fitToScreen(QWidget* window) {
     placeOnScreen(window, wanted);
 }
 
+void keepPlaceWhenHidden(QWidget* control) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}
+
 void keepPlacesWhenHidden(QWidget* panel) {
     const QList<QWidget*> controls = panel->findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        QSizePolicy policy = control->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        control->setSizePolicy(policy);
+        keepPlaceWhenHidden(control);
     }
 }
 

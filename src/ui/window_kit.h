@@ -45,6 +45,8 @@ void placeOnScreen(QWidget* window, QSize size);
 // with resize(), else what its controls want) within the screen, centred.
 void fitToScreen(QWidget* window);
 
+// The control keeps its room while hidden, so showing or hiding it moves nothing around it.
+void keepPlaceWhenHidden(QWidget* control);
 // Every control on the panel keeps its room while hidden, so showing or hiding one moves
 // nothing around it.
 void keepPlacesWhenHidden(QWidget* panel);
