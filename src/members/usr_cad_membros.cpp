@@ -5,8 +5,11 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "members/member_day_code.h"
+#include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -188,10 +191,10 @@ void UsrCadMembros::Form_Load() {
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     setButtons(true, false, false);
-    const QDate today = context_.today();
-    setPicker(kRegistrationDate, today);
-    setPicker(kPicker1, today);
-    setPicker(kPicker2, today);
+    // The birth and wedding pickers show what their lists show: nothing yet.
+    setPicker(kRegistrationDate, context_.today());
+    setPicker(kPicker1, QDate());
+    setPicker(kPicker2, QDate());
     drawRollNumber();
     trap(QStringLiteral("form_load"), [this] { fillLookups(); });
     checkOption(kAttendanceGroup, QString());
@@ -247,46 +250,94 @@ void UsrCadMembros::drawRollNumber() {
 // ---- Member list and name box ---------------------------------------------------------
 
 // Fills the member list and the name box's drop-down (with the codes in step) with the
-// active members, in record order, from one reading of the register.
+// active members, in record order, from one reading of the register. A name that several
+// members share is shown with each one's roll number and birth date, so that the
+// secretary can tell them apart.
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
+        QStringList tellApart;
         std::vector<qint64> codes;
-        loadList(activeMembersSelect(), [&names, &codes](const RecordSet& rs) {
+        loadList(activeMembersSelect(), [&](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
+            QStringList marks;
+            if (const QString roll = rs.text(QStringLiteral("registro")).trimmed();
+                !roll.isEmpty()) {
+                marks << QStringLiteral("Nº ") + roll;
+            }
+            const QStringList birth{rs.text(QStringLiteral("Dia1")).trimmed(),
+                                    rs.text(QStringLiteral("Mes1")).trimmed(),
+                                    rs.text(QStringLiteral("Ano1")).trimmed()};
+            if (!birth.join(QString()).isEmpty()) {
+                marks << birth.join(u'/');
+            }
+            if (marks.isEmpty()) {
+                marks << QStringLiteral("CÓDIGO ") + QString::number(codes.back());
+            }
+            tellApart << marks.join(QStringLiteral(", "));
         });
+        QHash<QString, int> bearers;
+        for (const QString& name : names) {
+            ++bearers[name];
+        }
+        QStringList entries = names;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (bearers.value(names.at(i)) > 1) {
+                entries[i] = names.at(i) + QStringLiteral(" (") + tellApart.at(i) + u')';
+            }
+        }
         ControlState& box = form_[kName];
-        box.items = std::move(names);
+        box.items = std::move(entries);
         box.currentIndex = -1;
+        nameBoxNames_ = std::move(names);
         nameCodes_ = std::move(codes);
     });
 }
 
 // The columns the member list shows, of the active members.
 QString UsrCadMembros::activeMembersSelect() const {
+    return membersSelect() + QStringLiteral(" where Ativo = 'SIM'");
+}
+
+// The columns the member list shows, of every member.
+QString UsrCadMembros::membersSelect() const {
     QStringList stored;
     for (const RegisterColumn& column : columns()) {
         if (!column.stored.isEmpty()) {
             stored << column.stored;
         }
     }
-    return QStringLiteral("Select %1 from TBMembros where Ativo = 'SIM'").arg(stored.join(u", "));
+    return QStringLiteral("Select %1 from TBMembros").arg(stored.join(u", "));
 }
 
 void UsrCadMembros::CBMembro_Click() {
     trap(QStringLiteral("CBMembro_Click"), [this] {
-        const QString name = form_.text(kName);
-        setPicker(kPicker2, context_.today());
+        const ControlState& box = form_[kName];
+        // The entry chosen names its member by code; a typed name, the first member of it.
+        QString name = box.text.trimmed();
+        std::optional<qint64> code;
+        const int index = box.currentIndex;
+        if (index >= 0 && index < box.items.size() && box.items.at(index) == box.text &&
+            static_cast<size_t>(index) < nameCodes_.size()) {
+            name = nameBoxNames_.value(index);
+            code = nameCodes_.at(static_cast<size_t>(index));
+        }
         trap(QStringLiteral("LoadMembrosClick"), [this, &name] {
             loadList(activeMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
                      nullptr, {name});
         });
         // A typed name that no active member has loads nothing: the screen stays as it was.
-        if (form_[kList].rows.empty()) {
+        ControlState& list = form_[kList];
+        if (list.rows.empty()) {
             return;
         }
-        form_[kList].selectedRow = 0;
+        list.selectedRow = 0;
+        for (size_t row = 0; code && row < list.rows.size(); ++row) {
+            if (list.rows.at(row).value(0) == QString::number(*code)) {
+                list.selectedRow = static_cast<int>(row);
+            }
+        }
         VerMembro();
         setButtons(false, true, {});
     });
@@ -302,7 +353,9 @@ void UsrCadMembros::listRowChosen() {
     });
 }
 
-// Load member: the list's selected row into the fields, in editing mode.
+// Load member: the list's selected row into the fields, in editing mode. Every input is
+// set from that row alone: what the row leaves empty (a date, the marital status, the
+// literacy) shows empty, never what the previous member had.
 void UsrCadMembros::VerMembro() {
     trap(QStringLiteral("VerMembro"), [this] {
         for (const QString& list : {kDay2, kMonth2, kYear2}) {
@@ -319,6 +372,8 @@ void UsrCadMembros::VerMembro() {
         if (!isCode) {
             return;
         }
+        clearInputs();
+        checkOption(kLiteracyGroup, QString());
         holdKey(code);
         setButtons(false, true, true);
 
@@ -329,16 +384,17 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kFather, cell(kPosFather));
         form_.setText(kMother, cell(kPosMother));
         const QString status = cell(kPosStatus);
-        form_.setText(kStatus, status);
-        // Tested in this order: a stored "CASADA" ends with Other chosen and shown.
+        // Tested in this order: a stored "CASADA" ends with Other chosen and shown; an
+        // empty status chooses nothing.
         if (status == u"CASADA" || status == u"CASADO") {
             Option1_Click();
         }
         if (status == u"SOLTEIRO") {
             Option2_Click();
         }
-        if (status != u"CASADO" && status != u"SOLTEIRO") {
+        if (!status.isEmpty() && status != u"CASADO" && status != u"SOLTEIRO") {
             Option3_Click();
+            form_.setText(kStatus, status);
         }
         form_.setText(kStreet, cell(kPosStreet));
         form_.setText(kDistrict, cell(kPosDistrict));
@@ -361,16 +417,15 @@ void UsrCadMembros::VerMembro() {
         if (cell(kPosAttends) == u"SEDE") {
             checkOption(kAttendanceGroup, kMainChurch);
             showCongregationList(false);
-        } else {
+        } else if (!cell(kPosAttends).isEmpty()) {
             checkOption(kAttendanceGroup, kCongregation);
             showCongregationList(true);
             setListText(kCongregations, cell(kPosAttends));
         }
-        const QDate registered = parseShortDate(cell(kPosRegistered));
-        if (registered.isValid()) {
-            setPicker(kRegistrationDate, registered);
-        }
+        // An empty or unreadable stored date shows empty and is written back empty.
+        setPicker(kRegistrationDate, parseShortDate(cell(kPosRegistered)));
         form_.setText(kRollNumber, cell(kPosRollNumber));
+        loadedRollNumber_ = form_.text(kRollNumber);
         form_.setText(kBirthplace, cell(kPosBirthplace));
         form_.setText(kMinute, cell(kPosMinute));
         if (cell(kPosSex) == u"M") {
@@ -383,18 +438,13 @@ void UsrCadMembros::VerMembro() {
         setListText(kMonth2, cell(kPosMonth2));
         setListText(kYear2, cell(kPosYear2));
 
-        const int birthMonth = monthNumber(cell(kPosMonth1));
-        const QDate birth(cell(kPosYear1).toInt(), birthMonth, cell(kPosDay1).toInt());
-        if (birth.isValid()) {
-            setPicker(kPicker1, birth);
-        }
-        if (!cell(kPosDay2).isEmpty()) {
-            const QDate wedding(cell(kPosYear2).toInt(), monthNumberStartingWith(cell(kPosMonth2)),
-                                cell(kPosDay2).toInt());
-            if (wedding.isValid()) {
-                setPicker(kPicker2, wedding);
-            }
-        }
+        const QDate birth(cell(kPosYear1).toInt(), monthNumber(cell(kPosMonth1)),
+                          cell(kPosDay1).toInt());
+        setPicker(kPicker1, birth);
+        const QDate wedding(cell(kPosYear2).toInt(), monthNumberStartingWith(cell(kPosMonth2)),
+                            cell(kPosDay2).toInt());
+        setPicker(kPicker2, cell(kPosDay2).isEmpty() ? QDate() : wedding);
+        form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
     });
 }
 
@@ -408,36 +458,98 @@ bool UsrCadMembros::refuse(const QString& message, const QString& focus) {
     return true;
 }
 
-// Whether a member of the typed name, mother and birth day, month and year is stored
-// already, of any standing. The name is bound as a value, so apostrophes, "%" and "_" in
-// it are only themselves.
-bool UsrCadMembros::sameMemberStored() {
+QString UsrCadMembros::requiredName() {
+    const QString name = form_.text(kName).trimmed();
+    if (name.isEmpty()) {
+        refuse(QStringLiteral("Você deve informar o nome do Membro!"), kName);
+    }
+    return name;
+}
+
+// Whether a member of this name and of the typed mother and birth day, month and year is
+// stored already, of any standing. The members of the name found are shown in the list, so
+// that the secretary sees whom the name belongs to. The name is bound as a value, so
+// apostrophes, "%" and "_" in it are only themselves; blanks around a stored name do not
+// hide it.
+bool UsrCadMembros::sameMemberStored(const QString& name) {
     bool found = false;
-    const QString name = form_.text(kName);
     trap(QStringLiteral("LoadConfereNome"), [&] {
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBMembros where Membro = ?"),
-                            CursorUse::List, {name});
-        for (RecordSet& rs = store.rs(); !rs.eof() && !found; rs.moveNext()) {
-            found = rs.text(QStringLiteral("Membro")) == name &&
-                    rs.text(QStringLiteral("Mae")) == form_.text(kMother) &&
-                    rs.text(QStringLiteral("Dia1")) == form_.text(kDay1) &&
-                    rs.text(QStringLiteral("Mes1")) == form_.text(kMonth1) &&
-                    rs.text(QStringLiteral("Ano1")) == form_.text(kYear1);
+        const QString select =
+            membersSelect() + QStringLiteral(" where trim(Membro) = ? order by Codigo");
+        const std::vector<QStringList> namesakes =
+            readRows(select,
+                     {QStringLiteral("Mae"), QStringLiteral("Dia1"), QStringLiteral("Mes1"),
+                      QStringLiteral("Ano1")},
+                     {name});
+        if (namesakes.empty()) {
+            return;
         }
-        store.FechaDB();
+        // A day typed "03" is the stored day 3.
+        bool isDay = false;
+        const int day = form_.text(kDay1).trimmed().toInt(&isDay);
+        const QString typedDay = isDay ? QString::number(day) : form_.text(kDay1).trimmed();
+        for (const QStringList& namesake : namesakes) {
+            found = found || (namesake.value(0).trimmed() == form_.text(kMother).trimmed() &&
+                              namesake.value(1).trimmed() == typedDay &&
+                              namesake.value(2).compare(form_.text(kMonth1).trimmed(),
+                                                        Qt::CaseInsensitive) == 0 &&
+                              namesake.value(3).trimmed() == form_.text(kYear1).trimmed());
+        }
+        if (found) {
+            loadList(select, nullptr, {name});
+            form_[kList].selectedRow = -1;
+        }
     });
     return found;
 }
 
+bool UsrCadMembros::readDates(ListedDate& birth, ListedDate& wedding) {
+    const int thisYear = context_.today().year();
+    birth = readListedDate(form_.text(kDay1), form_.text(kMonth1), form_.text(kYear1),
+                           monthNumber(form_.text(kMonth1).trimmed()), thisYear,
+                           QStringLiteral("Nascimento"));
+    if (birth.state == ListedDate::State::Refused) {
+        refuse(birth.message, kDay1);
+        return false;
+    }
+    wedding = ListedDate{};
+    const bool married = form_[kMarried].checked;
+    if (married) {
+        wedding = readListedDate(form_.text(kDay2), form_.text(kMonth2), form_.text(kYear2),
+                                 monthNumber(form_.text(kMonth2).trimmed()), thisYear,
+                                 QStringLiteral("Data de Casamento"));
+        if (wedding.state == ListedDate::State::Refused) {
+            refuse(wedding.message, kDay2);
+            return false;
+        }
+    }
+    // The lists and the pickers show the dates as they are stored.
+    setPicker(kPicker1, birth.date);
+    pickerToLists(kPicker1, kDay1, kMonth1, kYear1);
+    if (married) {
+        setPicker(kPicker2, wedding.date);
+        pickerToLists(kPicker2, kDay2, kMonth2, kYear2);
+    }
+    return true;
+}
+
+bool UsrCadMembros::rollNumberAccepted() {
+    if (readRollNumber(form_.text(kRollNumber))) {
+        return true;
+    }
+    refuse(QStringLiteral("O número em \"Registro n.\" deve ser um número inteiro, sem letras "
+                          "(por exemplo, 1.235)."),
+           kRollNumber);
+    return false;
+}
+
 void UsrCadMembros::Cadastrar_Click() {
     trap(QStringLiteral("cmdCadMembro_Click"), [this] {
-        if (form_.text(kName).trimmed().isEmpty()) {
-            refuse(QStringLiteral("Você deve informar o nome do Membro!"), kName);
+        const QString name = requiredName();
+        if (name.isEmpty()) {
             return;
         }
-        if (sameMemberStored()) {
+        if (sameMemberStored(name)) {
             refuse(QStringLiteral("Já existe um membro cadastrado com este nome!"), kName);
             return;
         }
@@ -453,16 +565,17 @@ void UsrCadMembros::Cadastrar_Click() {
             refuse(QStringLiteral("Você deve informar a Congregação do Membro!"));
             return;
         }
-        // The lists and the picker show one date; a day the month does not have (31 of
-        // FEVEREIRO typed by hand) is no date.
-        const std::optional<QDate> birth =
-            listsDate(form_.text(kDay1), form_.text(kMonth1), form_.text(kYear1));
-        if (!birth) {
-            refuse(QStringLiteral("Você deve informar a data de nascimento do membro!"), kDay1);
+        for (const QString& list : {kDay1, kMonth1, kYear1}) {
+            if (form_.text(list).trimmed().isEmpty()) {
+                refuse(QStringLiteral("Você deve informar a data de nascimento do membro!"), list);
+                return;
+            }
+        }
+        ListedDate birth;
+        ListedDate wedding;
+        if (!readDates(birth, wedding) || !rollNumberAccepted()) {
             return;
         }
-        setPicker(kPicker1, *birth);
-        pickerToLists(kPicker1, kDay1, kMonth1, kYear1);
 
         // The member and the counter's step are one write: both are kept or neither.
         DataStore& store = context_.store;
@@ -470,7 +583,7 @@ void UsrCadMembros::Cadastrar_Click() {
         store.openRecordSet(QStringLiteral("TBMembros"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
-        writeMember(rs, true);
+        writeMember(rs, true, birth, wedding);
         rs.setField(QStringLiteral("Transferido"), kNo);
         rs.setField(QStringLiteral("excluido"), kNo);
         rs.setField(QStringLiteral("Ativo"), kYes);
@@ -481,13 +594,10 @@ void UsrCadMembros::Cadastrar_Click() {
         numbering_.issue(form_.text(kRollNumber));
         store.FechaDB();
 
-        const QString name = form_.text(kName);
         context_.prompt.tell(
             QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"),
             MessageIcon::Exclamation);
-        showCongregationList(false);
         Limpar();
-        setPicker(kPicker1, context_.today());
         LoadMembros();
         drawRollNumber();
     });
@@ -500,31 +610,35 @@ void UsrCadMembros::Alterar_Click() {
                                  MessageIcon::Information);
             return;
         }
-        // The stored birth date is the one the lists and the picker show.
-        const std::optional<QDate> birth =
-            listsDate(form_.text(kDay1), form_.text(kMonth1), form_.text(kYear1));
-        if (birth) {
-            setPicker(kPicker1, *birth);
+        const QString name = requiredName();
+        if (name.isEmpty()) {
+            return;
         }
-        pickerToLists(kPicker1, kDay1, kMonth1, kYear1);
+        ListedDate birth;
+        ListedDate wedding;
+        if (!readDates(birth, wedding)) {
+            return;
+        }
+        // A stored roll number is written back as it is; one typed anew must be a number.
+        if (form_.text(kRollNumber) != loadedRollNumber_ && !rollNumberAccepted()) {
+            return;
+        }
 
         DataStore& store = context_.store;
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             CursorUse::Lookup, {*heldKey()});
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            writeMember(rs, false);
+            writeMember(rs, false, birth, wedding);
             rs.update();
         }
         store.FechaDB();
-        context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + form_.text(kName) +
+        context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);
-        showCongregationList(false);
         checkOption(kLiteracyGroup, QString());
         Limpar();
         drawRollNumber();
-        setPicker(kPicker1, context_.today());
         LoadMembros();
         setButtons(true, false, false);
     });
@@ -535,6 +649,13 @@ void UsrCadMembros::Excluir_Click() {
         if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja excluir."),
                                  MessageIcon::Information);
+            return;
+        }
+        // A member still in office would stay listed as an officer after being deleted.
+        const QString refusal =
+            deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        if (!refusal.isEmpty()) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
         }
         const bool yes =
@@ -556,55 +677,77 @@ void UsrCadMembros::Excluir_Click() {
 void UsrCadMembros::Cmdlimpar_Click() {
     trap(QStringLiteral("Cmdlimpar_Click"), [this] {
         Limpar();
-        for (const QStringList* group : {&kMaritalGroup, &kCommunicantGroup, &kAttendanceGroup}) {
-            checkOption(*group, QString());
-        }
-        showCongregationList(false);
         drawRollNumber();
         // New-member mode: with no member loaded there is nothing to delete either.
         setButtons(true, false, false);
-        showMarried(false);
     });
 }
 
-// Empties the member's fields and lets go of the loaded member. The phone boxes show their
-// masks again, as when the screen opened.
+// Lets go of the loaded member and gives a fresh form, so that nothing of one member is
+// stored with the next. Only the nationality and the literacy choice stay, on purpose and
+// in sight: most members of a church share them.
 void UsrCadMembros::Limpar() {
     trap(QStringLiteral("Limpar"), [this] {
         holdKey(std::nullopt);
+        loadedRollNumber_.clear();
         form_[kList].selectedRow = -1;
-        setListText(kName, QString());
-        for (const QString& list : {kDay1, kMonth1, kYear1}) {
-            setListText(list, QString());
-        }
-        for (const QString& field : {kFather, kMother, kStatus, kOccupation, kStreet, kDistrict,
-                                     kTown, kEmail, kBirthplace, kSpouse, kRollNumber, kMinute}) {
-            form_.setText(field, QString());
-        }
-        showStatusText(false);
-        form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
-        form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
-        checkOption(kSexGroup, QString());
-        setPicker(kRegistrationDate, context_.today());
+        clearInputs();
     });
 }
 
-void UsrCadMembros::writeMember(RecordSet& rs, bool newMember) const {
+// Every input of the member but nationality and literacy back to its fresh state: lists
+// and boxes empty, the phone boxes showing their masks, no option chosen, the inputs that
+// belong to a choice hidden, the birth and wedding pickers empty like their lists and the
+// registration date today.
+void UsrCadMembros::clearInputs() {
+    setListText(kName, QString());
+    for (const QString& list : {kDay1, kMonth1, kYear1, kDay2, kMonth2, kYear2, kCongregations}) {
+        setListText(list, QString());
+    }
+    for (const QString& field : {kFather, kMother, kStatus, kOccupation, kStreet, kDistrict, kTown,
+                                 kEmail, kBirthplace, kSpouse, kRollNumber, kMinute}) {
+        form_.setText(field, QString());
+    }
+    form_.setText(QStringLiteral("TXTND"), QString());
+    form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
+    form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
+    for (const QStringList* group :
+         {&kMaritalGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
+        checkOption(*group, QString());
+    }
+    showMarried(false);
+    showStatusText(false);
+    showCongregationList(false);
+    setPicker(kPicker1, QDate());
+    setPicker(kPicker2, QDate());
+    setPicker(kRegistrationDate, context_.today());
+}
+
+void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,
+                                const ListedDate& wedding) const {
     const auto set = [&rs](const QString& column, const QString& text) {
         rs.setField(column, written(text));
     };
-    const auto field = [this](const QString& control) { return form_.text(control); };
+    // What a box shows, without blanks around it.
+    const auto field = [this](const QString& control) { return form_.text(control).trimmed(); };
     // A phone box left empty is stored as its mask, however it came to be empty.
     const auto phone = [&field](const QString& control, FieldKind kind) {
         const QString text = field(control);
         return text.isEmpty() ? fieldMask(kind) : text;
     };
     const auto checked = [this](const QString& option) { return form_.at(option).checked; };
+    // A date as its three stored texts: day without a leading zero, the month's name in
+    // upper case, the four-digit year; three empty texts for no date.
+    const auto setDate = [&](const ListedDate& date, const QString& dayColumn,
+                             const QString& monthColumn, const QString& yearColumn) {
+        const bool whole = date.state == ListedDate::State::Whole;
+        set(dayColumn, whole ? QString::number(date.date.day()) : QString());
+        set(monthColumn, whole ? monthName(date.date.month()).toUpper() : QString());
+        set(yearColumn, whole ? QString::number(date.date.year()) : QString());
+    };
 
     set(QStringLiteral("Membro"), field(kName));
-    set(QStringLiteral("Dia1"), field(kDay1));
-    set(QStringLiteral("Mes1"), field(kMonth1));
-    set(QStringLiteral("Ano1"), field(kYear1));
+    setDate(birth, QStringLiteral("Dia1"), QStringLiteral("Mes1"), QStringLiteral("Ano1"));
     set(QStringLiteral("Pai"), field(kFather));
     set(QStringLiteral("Mae"), field(kMother));
     if (checked(kMarried)) {
@@ -646,20 +789,19 @@ void UsrCadMembros::writeMember(RecordSet& rs, bool newMember) const {
         set(QStringLiteral("Sexo"), QStringLiteral("F"));
     }
     set(QStringLiteral("AtaArrolamento"), field(kMinute));
-    set(QStringLiteral("nd"), memberDayCode(field(kDay1)));
+    set(QStringLiteral("nd"), birth.state == ListedDate::State::Whole
+                                  ? memberDayCode(QString::number(birth.date.day()))
+                                  : QString());
     set(QStringLiteral("nd2"), QString());
-    set(QStringLiteral("Conjuge"), field(kSpouse));
-    // The wedding date belongs to the married: anyone else keeps what is stored (a new
-    // member stores none).
+    // The spouse and the wedding date belong to the married, the only ones who see them:
+    // anyone else keeps what is stored (a new member stores none).
     if (checked(kMarried)) {
-        set(QStringLiteral("Dia2"), field(kDay2));
-        set(QStringLiteral("Mes2"), field(kMonth2));
-        set(QStringLiteral("Ano2"), field(kYear2));
+        set(QStringLiteral("Conjuge"), field(kSpouse));
+        setDate(wedding, QStringLiteral("Dia2"), QStringLiteral("Mes2"), QStringLiteral("Ano2"));
     } else if (newMember) {
-        for (const QString& column :
-             {QStringLiteral("Dia2"), QStringLiteral("Mes2"), QStringLiteral("Ano2")}) {
-            set(column, QString());
-        }
+        set(QStringLiteral("Conjuge"), QString());
+        setDate(ListedDate{}, QStringLiteral("Dia2"), QStringLiteral("Mes2"),
+                QStringLiteral("Ano2"));
     }
 }
 
@@ -731,24 +873,16 @@ int UsrCadMembros::monthNumberStartingWith(const QString& prefix) const {
     return 0;
 }
 
-std::optional<QDate> UsrCadMembros::listsDate(const QString& day, const QString& month,
-                                              const QString& year) const {
-    bool dayOk = false;
-    bool yearOk = false;
-    const int d = day.toInt(&dayOk);
-    const int y = year.toInt(&yearOk);
-    const int m = monthNumber(month);
-    const QDate date(y, m, d);
-    if (!dayOk || !yearOk || m == 0 || !date.isValid()) {
-        return std::nullopt;
-    }
-    return date;
-}
-
+// The lists take the picker's date; a picker emptied empties them.
 void UsrCadMembros::pickerToLists(const QString& picker, const QString& day, const QString& month,
                                   const QString& year) {
     const QDate date = pickerDate(picker);
     if (!date.isValid()) {
+        if (form_.text(picker).isEmpty()) {
+            for (const QString& list : {day, month, year}) {
+                setListText(list, QString());
+            }
+        }
         return;
     }
     setListText(day, QString::number(date.day()));
@@ -759,11 +893,17 @@ void UsrCadMembros::pickerToLists(const QString& picker, const QString& day, con
     }
 }
 
-// The picker takes what the lists show; a list still empty keeps the picker's own part.
+// The picker takes what the lists show; a list still empty keeps the picker's own part,
+// and with all three empty the picker shows no date either.
 void UsrCadMembros::listsToPicker(const QString& day, const QString& month, const QString& year,
                                   const QString& picker) {
     if (day == kDay1) {
         form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
+    }
+    if (form_.text(day).trimmed().isEmpty() && form_.text(month).trimmed().isEmpty() &&
+        form_.text(year).trimmed().isEmpty()) {
+        setPicker(picker, QDate());
+        return;
     }
     const QDate shown = pickerDate(picker);
     const QDate base = shown.isValid() ? shown : context_.today();

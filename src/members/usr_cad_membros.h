@@ -1,5 +1,6 @@
 #pragma once
 
+#include "members/member_listed_date.h"
 #include "members/member_roll_numbering.h"
 #include "registers/register_screen.h"
 
@@ -28,7 +29,9 @@ class UsrCadMembros : public RegisterScreen {
     void Cmdlimpar_Click() override;  // Clear
     void listRowChosen() override;    // a row of the member list chosen
 
-    // A name chosen in the name box's drop-down: loads the first active member of it.
+    // A name chosen in the name box's drop-down: loads that member (by its code; a name
+    // shared by several members shows each with its roll number and birth date) and lists
+    // the active members of the name.
     void CBMembro_Click();
     // The birth day, month or year chosen (or typed) in its list; the picker follows.
     void Cbdia1_Click();
@@ -52,14 +55,24 @@ class UsrCadMembros : public RegisterScreen {
   private:
     void LoadMembros();
     QString activeMembersSelect() const;
+    QString membersSelect() const;
     void drawRollNumber();
     void fillLookups();
     void VerMembro();
     void Limpar();
+    void clearInputs();
 
     bool refuse(const QString& message, const QString& focus = QString());
-    bool sameMemberStored();
-    void writeMember(RecordSet& rs, bool newMember) const;
+    bool sameMemberStored(const QString& name);
+    // The name box's text without blanks around it; empty (after saying so) when blank.
+    QString requiredName();
+    // Reads the birth and wedding lists; false (after saying why) when one cannot be stored.
+    // A wedding date is read only for the married, whose wedding lists are shown.
+    bool readDates(ListedDate& birth, ListedDate& wedding);
+    // Whether the roll number box holds a whole number; says so naming the field when not.
+    bool rollNumberAccepted();
+    void writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,
+                     const ListedDate& wedding) const;
     void showMarried(bool married);
     void showStatusText(bool shown);
     void showCongregationList(bool shown);
@@ -67,9 +80,6 @@ class UsrCadMembros : public RegisterScreen {
     QString monthName(int number) const;
     int monthNumber(const QString& name) const;
     int monthNumberStartingWith(const QString& prefix) const;
-    // The date the three lists show, when they show a whole, real date.
-    std::optional<QDate> listsDate(const QString& day, const QString& month,
-                                   const QString& year) const;
     void pickerToLists(const QString& picker, const QString& day, const QString& month,
                        const QString& year);
     void listsToPicker(const QString& day, const QString& month, const QString& year,
@@ -79,7 +89,9 @@ class UsrCadMembros : public RegisterScreen {
     QDate pickerDate(const QString& picker) const;
 
     MemberRollNumbering numbering_;
-    std::vector<qint64> nameCodes_;                // the name box's names' codes, in step
+    std::vector<qint64> nameCodes_;                // the name box's members' codes, in step
+    QStringList nameBoxNames_;                     // their names alone, in step
+    QString loadedRollNumber_;                     // the loaded member's stored roll number
     std::vector<std::pair<int, QString>> months_;  // TBMeses: code and name, in record order
 };
 

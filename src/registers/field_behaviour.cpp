@@ -6,7 +6,7 @@ namespace velorina {
 
 namespace {
 
-enum class LengthAction { AppendHyphen, WrapInParentheses, WrapAreaCode, MoveFocus };
+enum class LengthAction { AppendHyphen, WrapInParentheses, MoveFocus };
 
 // What a phone or area-code field does when a key meets its text at a given length.
 struct LengthRule {
@@ -26,8 +26,6 @@ constexpr LengthRule kLengthRules[] = {
     {FieldKind::FullMobile, 2, LengthAction::WrapInParentheses},
     {FieldKind::FullMobile, 9, LengthAction::AppendHyphen},
     {FieldKind::FullMobile, 13, LengthAction::MoveFocus},
-    {FieldKind::AreaCode, 2, LengthAction::WrapAreaCode},
-    {FieldKind::AreaCode, 3, LengthAction::MoveFocus},
 };
 
 bool isDigit(QChar key) {
@@ -72,13 +70,41 @@ FieldState applyLengthRule(LengthAction action, const FieldState& field, bool& m
             const int end = static_cast<int>(text.size());
             return withText(std::move(text), end);
         }
-        case LengthAction::WrapAreaCode:
-            return withText(u'(' + field.text + QStringLiteral(" )"), 4);
         case LengthAction::MoveFocus:
             moveFocus = true;
             break;
     }
     return field;
+}
+
+qsizetype digitCount(QStringView text) {
+    return std::count_if(text.begin(), text.end(), isDigit);
+}
+
+// An area code is two digits: the second one typed completes it and the focus moves on; a
+// digit more is not taken. Backspace after a whole "(81)" takes its last digit away.
+KeyOutcome areaCodeKey(const FieldState& start, QChar key) {
+    KeyOutcome outcome{start, start, !isAcceptedKey(key), false, true};
+    if (outcome.swallowed) {
+        return outcome;
+    }
+    const bool whole = start.text.size() == 4 && start.text.front() == u'(' &&
+                       start.text.back() == u')' && digitCount(start.text) == 2;
+    if (key == QChar(FieldKey::Backspace) && whole && start.caret == 4 &&
+        start.selectionLength == 0) {
+        outcome.beforeKey = withText(start.text.mid(1, 2), 2);
+        return outcome;
+    }
+    if (isDigit(key)) {
+        QString kept = start.text;
+        kept.remove(start.caret, start.selectionLength);
+        if (digitCount(kept) >= 2) {
+            outcome.swallowed = true;
+            outcome.moveFocus = true;
+            return outcome;
+        }
+    }
+    return outcome;
 }
 
 // The key as an editor carries it out: a character replaces the selection or goes in at
@@ -120,6 +146,14 @@ KeyOutcome FieldBehaviour::keyPressed(const FieldState& field, QChar key) const 
     KeyOutcome outcome;
     const FieldState start = clamped(field);
     outcome.beforeKey = start;
+    if (kind_ == FieldKind::AreaCode) {
+        outcome = areaCodeKey(start, key);
+        if (!outcome.swallowed) {
+            outcome.state = afterChange(outcome.beforeKey, applyKey(outcome.beforeKey, key));
+            outcome.moveFocus = isDigit(key) && digitCount(outcome.state.text) == 2;
+        }
+        return outcome;
+    }
     if (filtersKeys(kind_)) {
         outcome.whiteBackground = true;
         outcome.swallowed = !isAcceptedKey(key);

@@ -55,7 +55,8 @@ class FieldBehaviour {
     // digits, the comma and the clipboard and Backspace keys, and insert their separators
     // by the length the text had before the key. The key then replaces the selection or is
     // inserted at the caret (Backspace deletes); clipboard keys leave the text to the
-    // editor. The text-change rule runs after every change the key causes.
+    // editor. The text-change rule runs after every change the key causes. An area-code
+    // field takes two digits: the second moves the focus on, and a third is not taken.
     KeyOutcome keyPressed(const FieldState& field, QChar key) const;
 
     // Any change of the text, typed or set: the area code wraps two characters in

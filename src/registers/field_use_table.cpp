@@ -43,6 +43,7 @@ constexpr FieldUse kFieldUses[] = {
     {u"UsrCadMembros", u"txtcelular", K::FullMobile, u"txtemail"},
     {u"UsrCadMembros", u"CbMembro", K::UpperCase, {}},
     {u"UsrCadMembros", u"CBMes1", K::UpperCase, {}},
+    {u"UsrCadMembros", u"CBMes2", K::UpperCase, {}},
     {u"UsrCadMembros", u"txtpai", K::UpperCase, {}},
     {u"UsrCadMembros", u"txtmae", K::UpperCase, {}},
     {u"UsrCadMembros", u"Text2", K::UpperCase, {}},

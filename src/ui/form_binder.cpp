@@ -23,6 +23,12 @@ namespace {
 // Date pickers hold their date in the form as short-date text.
 const QString kDateForm = QStringLiteral("dd/MM/yyyy");
 
+// A picker that has a text for "no date" shows it on its first day; the form holds an
+// empty text for it.
+bool showsNoDate(const QDateEdit& date) {
+    return !date.specialValueText().isEmpty() && date.date() == date.minimumDate();
+}
+
 void pullControl(QWidget* widget, ControlState& state) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         state.text = edit->text();
@@ -38,7 +44,7 @@ void pullControl(QWidget* widget, ControlState& state) {
             state.checked = button->isChecked();
         }
     } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
-        state.text = date->date().toString(kDateForm);
+        state.text = showsNoDate(*date) ? QString() : date->date().toString(kDateForm);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         state.text = lines->toPlainText();
     } else if (auto* list = qobject_cast<RowList*>(widget)) {
@@ -185,7 +191,10 @@ void FormBinder::push() {
                 label->setText(state.text);
             }
         } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
-            const QDate wanted = QDate::fromString(state.text, kDateForm);
+            QDate wanted = QDate::fromString(state.text, kDateForm);
+            if (state.text.isEmpty() && !date->specialValueText().isEmpty()) {
+                wanted = date->minimumDate();
+            }
             if (wanted.isValid() && date->date() != wanted) {
                 date->setDate(wanted);
             }

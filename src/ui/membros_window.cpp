@@ -1,23 +1,45 @@
 #include "ui/membros_window.h"
 
+#include "members/member_listed_date.h"
 #include "members/usr_cad_membros.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 
 #include <functional>
 
 namespace velorina {
 namespace {
+
+// Shows today's month in a picker's calendar as it opens on a picker that shows no date.
+class CalendarOpensToday : public QObject {
+  public:
+    explicit CalendarOpensToday(QDateEdit* picker) : QObject(picker), picker_(picker) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && picker_->date() == picker_->minimumDate()) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+  private:
+    QDateEdit* picker_;
+};
 
 const QStringList kOptions{
     QStringLiteral("OptionM"), QStringLiteral("OptionF"),       QStringLiteral("Option1"),
@@ -25,13 +47,25 @@ const QStringList kOptions{
     QStringLiteral("Option4"), QStringLiteral("Opt1professo"),  QStringLiteral("Opt2professo"),
     QStringLiteral("Optsede"), QStringLiteral("Optcongregacao")};
 
+// A date picker that can also show no date: its first day, the day before the first year
+// a member's dates may hold, reads as a blank.
 QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
     auto* date = new QDateEdit(parent);
     date->setObjectName(name);
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date->setMinimumDate(QDate(1900, 1, 1));
+    date->setMinimumDate(QDate(kFirstListedYear - 1, 12, 31));
+    date->setSpecialValueText(QStringLiteral(" "));
     date->setCalendarPopup(true);
+    // Opened on no date, the calendar shows this month rather than that first day's.
+    QCalendarWidget* calendar = date->calendarWidget();
+    calendar->installEventFilter(new CalendarOpensToday(date));
     return date;
+}
+
+// A list of digits only: a day takes two, a year four.
+void digitsOnly(QComboBox* list, int digits) {
+    list->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), list));
 }
 
 // Day, month and year lists and the picker that shows the same date, side by side.
@@ -42,10 +76,12 @@ QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, cons
     layout->setContentsMargins(0, 0, 0, 0);
     QComboBox* dayList = namedCombo(row, day, true);
     dayList->setMinimumWidth(64);
+    digitsOnly(dayList, 2);
     QComboBox* monthList = namedCombo(row, month, true);
     monthList->setMinimumWidth(130);
     QComboBox* yearList = namedCombo(row, year, true);
     yearList->setMinimumWidth(80);
+    digitsOnly(yearList, 4);
     layout->addWidget(dayList);
     layout->addWidget(monthList);
     layout->addWidget(yearList);

@@ -154,16 +154,22 @@ TEST_F(MemberScreen, NumbersAreDrawnIssuedAndSharedByEveryMember) {
               QStringLiteral("1.000|NÃO;1.001|SIM;50|NÃO;1.500|SIM"));
 }
 
-// The member and the counter's step are one write.
+// The member and the counter's step are one write. A number typed that is not one is
+// refused with a plain message before anything is written.
 TEST_F(MemberScreen, RegisterKeepsNoMemberWhenTheCounterCannotMove) {
+    const char* const notANumber =
+        "O número em \"Registro n.\" deve ser um número inteiro, "
+        "sem letras (por exemplo, 1.235).";
     const struct {
         const char* why;
         const char* setup;
         const char* typed;
+        const char* message;  // empty: the error report
     } cases[] = {
-        {"counter row gone", "DELETE FROM TBNumeracao", ""},
-        {"number not a number", "", "doze"},
-        {"number empty", "", " "},
+        {"counter row gone", "DELETE FROM TBNumeracao", "", ""},
+        {"number not a number", "", "doze", notANumber},
+        {"number with a letter", "", "12A", notANumber},
+        {"number empty", "", " ", notANumber},
     };
     for (const auto& c : cases) {
         if (*c.setup != '\0') {
@@ -174,7 +180,11 @@ TEST_F(MemberScreen, RegisterKeepsNoMemberWhenTheCounterCannotMove) {
             form().setText(QStringLiteral("txtregistro"), QString::fromUtf8(c.typed));
         }
         screen_.Cadastrar_Click();
-        EXPECT_EQ(prompt_.all().back().title, errorReportTitle()) << c.why;
+        if (*c.message == '\0') {
+            EXPECT_EQ(prompt_.all().back().title, errorReportTitle()) << c.why;
+        } else {
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.why;
+        }
         EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBMembros")), QStringLiteral("0"))
             << c.why;
         EXPECT_EQ(form().text(QStringLiteral("CbMembro")), QStringLiteral("ANA")) << c.why;
