@@ -77,8 +77,8 @@ void ProgramSession::show(ScreenWindow* window, bool modal) {
     if (modal) {
         window->setWindowModality(Qt::WindowModal);
     }
+    fitToScreen(window);
     window->show();
-    centreOnScreen(window);
     window->raise();
     window->activateWindow();
 }

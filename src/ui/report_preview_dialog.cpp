@@ -13,6 +13,12 @@
 #include <QVBoxLayout>
 
 namespace velorina {
+namespace {
+
+// An A4 page at the screen's usual 96 dots an inch, with the preview's margins and scroll bar.
+constexpr int kPreviewWidth = 900;
+
+}  // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, DataStore& store,
                                          QWidget* parent)
@@ -54,7 +60,6 @@ ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, Da
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(pages_, 1);
-    resize(820, 900);
     pages_->fitToWidth();
 }
 
@@ -104,8 +109,10 @@ PreviewReportViewer::PreviewReportViewer(Prompt& prompt, DataStore& store,
 void PreviewReportViewer::showReport(const ReportDesigner& designer, std::vector<StagingRow> rows) {
     auto* preview = new ReportPreviewDialog(ReportEngine(designer, std::move(rows), today_()),
                                             prompt_, store_, parent_.data());
+    // The screen's full height, and wide enough for a page at about its printed size; the
+    // buttons above the page stay on the screen.
+    placeOnScreen(preview, QSize(kPreviewWidth, QWIDGETSIZE_MAX));
     preview->show();
-    centreOnScreen(preview);
     preview->raise();
     preview->activateWindow();
 }

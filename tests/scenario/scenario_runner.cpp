@@ -135,6 +135,7 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     addSteps();
     addReportSteps();
     addFileSteps();
+    addScreenSteps();
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -671,44 +672,70 @@ void ScenarioRunner::runStep(const ScenarioStep& step) {
     }
 }
 
-bool ScenarioRunner::run() {
-    QFile file(scenarioFile_);
+// Reads the steps of a scenario file; `include "FILE"` (relative to the including file)
+// puts the steps of another file in its place, so scenarios can share a run of steps.
+bool ScenarioRunner::readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        failure_ = scenarioFile_ + QStringLiteral(":0: cannot read the scenario file");
+        failure_ = path + QStringLiteral(":0: cannot read the scenario file");
         return false;
     }
-    std::vector<ScenarioStep> steps;
+    std::vector<ScenarioStep> read;
     QString error;
-    if (!parseScenario(QString::fromUtf8(file.readAll()), steps, error)) {
-        failure_ = scenarioFile_ + u':' + error;
+    if (!parseScenario(QString::fromUtf8(file.readAll()), read, error)) {
+        failure_ = path + u':' + error;
+        return false;
+    }
+    for (ScenarioStep& step : read) {
+        step.file = path;
+        if (step.words.first() != u"include") {
+            steps.push_back(std::move(step));
+            continue;
+        }
+        if (step.words.size() != 2 || depth >= 4) {
+            failure_ =
+                QStringLiteral("%1:%2: include \"FILE\" (at most 4 deep)").arg(path).arg(step.line);
+            return false;
+        }
+        if (!readSteps(QFileInfo(path).dir().filePath(step.words.at(1)), steps, depth + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScenarioRunner::run() {
+    std::vector<ScenarioStep> steps;
+    if (!readSteps(scenarioFile_, steps, 0)) {
         return false;
     }
     int lastLine = 0;
+    QString lastFile = scenarioFile_;
     for (const ScenarioStep& step : steps) {
         lastLine = step.line;
-        setCrashPlace(scenarioFile_, step.line);
+        lastFile = step.file;
+        setCrashPlace(step.file, step.line);
         try {
             runStep(step);
         } catch (const StepFailure& failure) {
-            failure_ =
-                QStringLiteral("%1:%2: %3").arg(scenarioFile_).arg(step.line).arg(failure.what);
+            failure_ = QStringLiteral("%1:%2: %3").arg(step.file).arg(step.line).arg(failure.what);
             return false;
         } catch (const std::exception& exception) {
             failure_ = QStringLiteral("%1:%2: %3")
-                           .arg(scenarioFile_)
+                           .arg(step.file)
                            .arg(step.line)
                            .arg(QString::fromUtf8(exception.what()));
             return false;
         } catch (...) {
             failure_ = QStringLiteral("%1:%2: the step threw an unknown exception")
-                           .arg(scenarioFile_)
+                           .arg(step.file)
                            .arg(step.line);
             return false;
         }
     }
     if (prompt_.answersLeft()) {
         failure_ = QStringLiteral("%1:%2: queued answers or files were never asked for")
-                       .arg(scenarioFile_)
+                       .arg(lastFile)
                        .arg(lastLine);
         return false;
     }

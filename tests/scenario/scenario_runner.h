@@ -5,6 +5,8 @@
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -45,11 +47,16 @@ class ScenarioRunner {
     // Steps about the database file: cut, copied, held by another connection
     // (scenario_file_steps.cpp).
     void addFileSteps();
+    // The screen's size and whether windows fit it (scenario_screen.cpp).
+    void addScreenSteps();
+    bool readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth);
     void runStep(const ScenarioStep& step);
     void settle();
 
     void takeFocus(const QString& name);
     QWidget* activeWindow() const;
+    // The window in front: a modal one (a report preview) before the program's screens.
+    QWidget* frontWindow() const;
     QWidget* find(const QString& name) const;
     template <typename T>
     T* findAs(const QString& name) const;
@@ -67,6 +74,11 @@ class ScenarioRunner {
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
+    // What a bare "expect fits" checks: the size named by the "screen" step, and whether
+    // windows may scroll on it.
+    QSize fitsScreen_;
+    bool fitsScrolling_ = false;
+    std::map<QString, QRect> places_;  // where "remember" found controls
 };
 
 }  // namespace velorina::testing
