@@ -61,11 +61,11 @@ const ReportDesigner& designerDRMembros() {
     static const ReportDesigner designer{.name = QStringLiteral("DRMembros"),
                                          .table = QStringLiteral("TBRelMembros"),
                                          .caption = QStringLiteral("MEMBROS DA IGREJA"),
-                                         .columns = {{QStringLiteral("Membro"), 64},
+                                         .columns = {{QStringLiteral("Membro"), 62},
                                                      {QStringLiteral("CIDADE"), 36},
                                                      {QStringLiteral("OndeCongrega"), 32},
                                                      {QStringLiteral("Celular"), 30},
-                                                     {QStringLiteral("Professo"), 18}},
+                                                     {QStringLiteral("Professo"), 20}},
                                          .fileName = QStringLiteral("membros")};
     return designer;
 }
