@@ -211,27 +211,39 @@ class PagePainter {
     // rule of underscores cut to the column, any other text cut short with "…". On a PDF, the
     // text joins the line's glyph run.
     void cell(const QString& text, qreal x, qreal baseline, qreal width) {
+        if (glyphRuns_ && addToLineRun(text, x, width)) {
+            return;
+        }
         QString shown = text;
         if (detail_.horizontalAdvance(text) > width) {
             shown = onlyUnderscores(text)
                         ? text.left(static_cast<qsizetype>(width / underscoreAdvance_))
                         : detail_.elidedText(text, Qt::ElideRight, width);
         }
-        if (!glyphRuns_ || !addToLineRun(shown, x)) {
+        if (!glyphRuns_ || shown == text || !addToLineRun(shown, x, width)) {
             painter_.drawText(QPointF(x, baseline), shown);
         }
     }
 
-    // Looks up the glyphs of text (without the full text layout a plain drawText makes) and
-    // adds them to the line's run starting at x. False when the font lacks a character (the
-    // text is then drawn with the usual font fallback).
-    bool addToLineRun(const QString& text, qreal x) {
+    // Looks up the glyphs of text (without the full text layout a plain drawText makes) and,
+    // when they fit in width, adds them to the line's run starting at x. False when they do
+    // not fit or the font lacks a character (the text is then drawn with the usual font
+    // fallback).
+    bool addToLineRun(const QString& text, qreal x, qreal width) {
         const QList<quint32> indexes = glyphs_.glyphIndexesForString(text);
         if (indexes.size() != text.size() || indexes.contains(0u)) {
             return false;
         }
+        const QList<QPointF> advances = glyphs_.advancesForGlyphIndexes(indexes);
+        qreal advance = 0;
+        for (const QPointF& step : advances) {
+            advance += step.x();
+        }
+        if (advance > width) {
+            return false;
+        }
         qreal position = x;
-        for (const QPointF& step : glyphs_.advancesForGlyphIndexes(indexes)) {
+        for (const QPointF& step : advances) {
             linePositions_.append(QPointF(std::round(position), 0));
             position += step.x();
         }
