@@ -90,7 +90,7 @@ UsrRelAniversarioSede::ListExport UsrRelAniversarioSede::shownListExport() const
     }
     if (shown(kLstMembrosTransf)) {
         return {kLstMembrosTransf,
-                QStringLiteral("membros-transferidos"),
+                inactiveListFileName(InactiveList::Transferred),
                 {{1, member},
                  {2, QStringLiteral("DATA DA TRANSFERÊNCIA")},
                  {3, QStringLiteral("ATA DA TRANSFERÊNCIA")},
@@ -99,21 +99,20 @@ UsrRelAniversarioSede::ListExport UsrRelAniversarioSede::shownListExport() const
     if (shown(kLstMembrosExcluidos)) {
         if (leftRoll_ == InactiveList::Discipline) {
             return {kLstMembrosExcluidos,
-                    QStringLiteral("membros-em-disciplina"),
+                    inactiveListFileName(leftRoll_),
                     {{1, member},
                      {2, QStringLiteral("DATA DA DISCIPLINA")},
                      {3, QStringLiteral("ATA DA DISCIPLINA")}}};
         }
         return {kLstMembrosExcluidos,
-                leftRoll_ == InactiveList::Deceased ? QStringLiteral("membros-falecidos")
-                                                    : QStringLiteral("membros-excluidos"),
+                inactiveListFileName(leftRoll_),
                 {{1, member},
                  {2, QStringLiteral("DATA DA EXCLUSÃO")},
                  {3, QStringLiteral("ATA DA EXCLUSÃO")}}};
     }
     if (shown(kLstMembrosRol)) {
         return {kLstMembrosRol,
-                QStringLiteral("membros-rol-separado"),
+                inactiveListFileName(InactiveList::SeparateRoll),
                 {{1, member},
                  {2, QStringLiteral("DATA DO ROL SEPARADO")},
                  {3, QStringLiteral("ATA DO ROL SEPARADO")}}};

@@ -249,7 +249,9 @@ void UsrRelAniversarioSede::imprimirinativos_Click() {
                 context_.prompt.tell(kEmptyPastors, MessageIcon::Information);
                 return;
             }
-            StageAndShow(designerDRPastores(), exPastorReportRows(churchHeader(), list.rows));
+            ReportDesigner designer = designerDRPastores();
+            designer.fileName = QStringLiteral("ex-pastores");
+            StageAndShow(designer, exPastorReportRows(churchHeader(), list.rows));
             return;
         }
         if (chosen == u"Option8") {
@@ -268,7 +270,9 @@ void UsrRelAniversarioSede::imprimirinativos_Click() {
             context_.prompt.tell(kEmptyInactive, MessageIcon::Information);
             return;
         }
-        StageAndShow(designerDRMembros(), inactiveReportRows(churchHeader(), kind, list.rows));
+        ReportDesigner designer = designerDRMembros();
+        designer.fileName = inactiveListFileName(kind);
+        StageAndShow(designer, inactiveReportRows(churchHeader(), kind, list.rows));
     });
 }
 

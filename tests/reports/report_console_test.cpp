@@ -305,12 +305,13 @@ TEST_F(ReportConsoleTest, ExportedHeadersNameTheirColumns) {
         std::function<void()> choose;
         const char* header;
         const char* row;  // a whole line of the file
+        const char* offered;
     };
     openConsole();
     const std::vector<Case> cases{
         {"birthdays of the year", [this] { console->cmdniversede_Click(); },
          "NOME DO MEMBRO;CELULAR;ONDE CONGREGA;DIA;MÊS;Nº DO MÊS",
-         "JOSÉ D'ÁVILA;(81)97777-6666;SEDE;2;JANEIRO;1"},
+         "JOSÉ D'ÁVILA;(81)97777-6666;SEDE;2;JANEIRO;1", "aniversariantes-2026-12-13.csv"},
         {"birthdays of March",
          [this] {
              console->cmdniversede_Click();
@@ -318,13 +319,15 @@ TEST_F(ReportConsoleTest, ExportedHeadersNameTheirColumns) {
              console->CBMes_Click();
          },
          "NOME DO MEMBRO;CELULAR;TELEFONE;ONDE CONGREGA;DIA;MÊS",
-         "ANA MARIA D'ÁVILA;(81)98888-7777;(08)13222-3333;SEDE;15;MARÇO"},
+         "ANA MARIA D'ÁVILA;(81)98888-7777;(08)13222-3333;SEDE;15;MARÇO",
+         "aniversariantes-2026-12-13.csv"},
         {"transferred members",
          [this] {
              console->ChameleonBtn12_Click();
              console->inactiveOptionClicked(QStringLiteral("Option3"));
          },
-         "NOME DO MEMBRO;DATA DA TRANSFERÊNCIA;ATA DA TRANSFERÊNCIA;DESTINO", "DANIEL ROCHA;;;"},
+         "NOME DO MEMBRO;DATA DA TRANSFERÊNCIA;ATA DA TRANSFERÊNCIA;DESTINO", "DANIEL ROCHA;;;",
+         "membros-transferidos-2026-12-13.csv"},
     };
     for (const Case& c : cases) {
         c.choose();
@@ -332,6 +335,7 @@ TEST_F(ReportConsoleTest, ExportedHeadersNameTheirColumns) {
         prompt.queueFile(path);
         console->cmdExportarCsv_Click();
         prompt.takeOldest();
+        EXPECT_EQ(prompt.fileDialogs().back().suggestedName, QString::fromUtf8(c.offered));
         const QStringList lines = csvLines(path);
         EXPECT_EQ(lines.value(0), QString::fromUtf8(c.header)) << c.what;
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.row))) << c.what << ":\n"
