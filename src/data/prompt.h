@@ -19,6 +19,7 @@ struct FileFilter {
 struct FileDialogRequest {
     QString title;
     QString startFolder;
+    QString suggestedName;            // the file name a save dialog offers, in startFolder
     std::vector<FileFilter> filters;  // the first one is selected
 };
 

@@ -1,6 +1,7 @@
 #include "ui/report_preview_dialog.h"
 
 #include "data/data_store.h"
+#include "data/export_folder.h"
 #include "data/prompt.h"
 #include "ui/window_kit.h"
 
@@ -83,7 +84,9 @@ void ReportPreviewDialog::printReport() {
 void ReportPreviewDialog::savePdf() {
     FileDialogRequest request;
     request.title = QStringLiteral("Salvar PDF");
-    request.startFolder = store_.programFolder();
+    request.startFolder = exportFolder(store_.programFolder(), documentsFolder());
+    request.suggestedName =
+        suggestedFileName(engine_.designer().fileName, engine_.printDate(), QStringLiteral("pdf"));
     request.filters = {{QStringLiteral("Documento PDF"), QStringLiteral("*.pdf")}};
     QString path = prompt_.saveFile(request);
     if (path.isEmpty()) {
@@ -99,6 +102,7 @@ void ReportPreviewDialog::savePdf() {
                      MessageIcon::Exclamation);
         return;
     }
+    rememberExportFolder(store_.programFolder(), path);
     prompt_.tell(QStringLiteral("Relatório salvo em ") + path, MessageIcon::Information);
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/export_folder.h"
 #include "data/record_set.h"
 #include "data/sqlite_connection.h"
 #include "ui/program_session.h"
@@ -505,6 +506,26 @@ void ScenarioRunner::addSteps() {
             if (!prompt_.pending().empty()) {
                 fail(QStringLiteral("expected no message, found %1")
                          .arg(quoted(prompt_.pending().front().text)));
+            }
+            return;
+        }
+        if (what == u"savedialog") {
+            requireCount(args, 3, QStringLiteral("expect savedialog \"FOLDER\" \"NAME\""));
+            // {program} and {documents} stand for their folders.
+            const auto expand = [this](QString text) {
+                text.replace(QStringLiteral("{program}"), folder_.path());
+                text.replace(QStringLiteral("{documents}"), documentsFolder());
+                return text;
+            };
+            if (prompt_.fileDialogs().empty()) {
+                fail(QStringLiteral("expected a file dialog, but none was shown"));
+            }
+            const FileDialogRequest& shown = prompt_.fileDialogs().back();
+            if (QDir(shown.startFolder) != QDir(expand(args.at(1))) ||
+                shown.suggestedName != expand(args.at(2))) {
+                fail(QStringLiteral("the dialog offered %1 in %2, expected %3 in %4")
+                         .arg(quoted(shown.suggestedName), quoted(shown.startFolder),
+                              quoted(expand(args.at(2))), quoted(expand(args.at(1)))));
             }
             return;
         }
