@@ -4,6 +4,7 @@
 #include "app/usr_principal.h"
 #include "data/brazilian_format.h"
 #include "ui/form_binder.h"
+#include "ui/help_window.h"
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
@@ -47,8 +48,10 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(programTitle(), status), 1);
     status->addPermanentWidget(new QLabel(formatShortDate(session.context().today()), status));
+    auto* help = namedButton(status, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    connect(help, &QPushButton::clicked, this, [this] { HelpKey::openFor(this); });
+    status->addPermanentWidget(help);
     auto* about = namedButton(status, QStringLiteral("cmdSobre"), aboutTitle());
-    about->setShortcut(QKeySequence::HelpContents);
     status->addPermanentWidget(about);
     binder().onClicked(QStringLiteral("cmdSobre"), QStringLiteral("cmdSobre_Click"), [&session] {
         session.prompt().message(aboutText(), aboutTitle(), MessageIcon::Information,

@@ -5,11 +5,14 @@
 #include "app/usr_principal.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
+#include "ui/help_window.h"
 #include "ui/login_window.h"
 #include "ui/main_menu_window.h"
 #include "ui/screen_catalog.h"
 #include "ui/screen_window.h"
 #include "ui/window_kit.h"
+
+#include <QCoreApplication>
 
 namespace velorina {
 
@@ -23,6 +26,10 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       programEnded_(std::move(programEnded)) {
     installLegacyImport(store_, prompt_);
     addRegisterScreens(*this);
+    // F1 on any window opens the manual at that window's page.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(new HelpKey(this));
+    }
 }
 
 ProgramSession::~ProgramSession() {
@@ -33,6 +40,14 @@ ProgramSession::~ProgramSession() {
 
 void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
     factories_[screen] = std::move(factory);
+}
+
+QStringList ProgramSession::screenNames() const {
+    QStringList names;
+    for (const auto& entry : factories_) {
+        names << entry.first;
+    }
+    return names;
 }
 
 void ProgramSession::start() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -44,6 +45,7 @@ class ProgramSession : public QObject, public Navigator {
 
     // The register screens the main menu can open, by screen name.
     void addScreen(const QString& screen, WindowFactory factory);
+    QStringList screenNames() const;
 
     // Navigator
     void showMainMenu() override;

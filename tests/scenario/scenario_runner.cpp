@@ -8,6 +8,7 @@
 #include "data/export_folder.h"
 #include "data/record_set.h"
 #include "data/sqlite_connection.h"
+#include "ui/help_window.h"
 #include "ui/program_session.h"
 #include "ui/screen_window.h"
 
@@ -546,6 +547,20 @@ void ScenarioRunner::addSteps() {
             const QString active = activeWindow()->objectName();
             if (active != args.at(1)) {
                 fail(QStringLiteral("expected screen %1, found %2").arg(args.at(1), active));
+            }
+            return;
+        }
+        if (what == u"help") {
+            requireCount(args, 2, QStringLiteral("expect help PAGE|closed"));
+            QString shown = QStringLiteral("closed");
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* help = qobject_cast<HelpWindow*>(widget);
+                if (help != nullptr && help->isVisible()) {
+                    shown = help->currentPage();
+                }
+            }
+            if (shown != args.at(1)) {
+                fail(QStringLiteral("expected the manual %1, found %2").arg(args.at(1), shown));
             }
             return;
         }
