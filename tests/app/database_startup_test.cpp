@@ -34,9 +34,9 @@ struct QuietNavigator : Navigator {
 class ReleasingPrompt : public ScriptedPrompt {
   public:
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons) override {
+                          MessageButtons buttons, MessageAnswer defaultAnswer) override {
         holder.reset();
-        return ScriptedPrompt::message(text, title, icon, buttons);
+        return ScriptedPrompt::message(text, title, icon, buttons, defaultAnswer);
     }
     std::unique_ptr<SqliteConnection> holder;
 };
