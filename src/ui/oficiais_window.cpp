@@ -4,8 +4,6 @@
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
-#include <QDateEdit>
-
 namespace velorina {
 namespace {
 
@@ -76,13 +74,6 @@ std::vector<RegisterField> officerFields() {
 
 OficiaisWindow::OficiaisWindow(ProgramSession& session, QWidget* parent)
     : RegisterWindow(std::make_unique<UsrCadOficiais>(session.context()), officerFields(), session,
-                     parent) {
-    // An officer row may have no date stored; its picker then shows none.
-    for (const char* name : {"DtpInvestidura", "DtpInicio", "Dtpfinal"}) {
-        if (auto* picker = findChild<QDateEdit*>(QLatin1String(name))) {
-            allowEmptyDate(picker);
-        }
-    }
-}
+                     parent) {}
 
 }  // namespace velorina

@@ -61,6 +61,9 @@ QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& fiel
             picker->setObjectName(field.name);
             picker->setCalendarPopup(true);
             picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            // A stored row may have no date; its picker then shows none, and an untouched
+            // empty picker is written back empty rather than as the last row's date.
+            allowEmptyDate(picker);
             return picker;
         }
         case RegisterWidget::Option: {
