@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <ctime>
 #include <stdexcept>
 
@@ -45,6 +46,11 @@ qint64 stepEveryColumn(sqlite3* db, const char* sql) {
     }
     sqlite3_finalize(statement);
     return bytes;
+}
+
+double heapInUseMb() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
 }
 
 double processCpuMs() {

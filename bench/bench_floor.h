@@ -31,6 +31,9 @@ class RawConnection {
 // least do; returns the bytes of text seen.
 qint64 stepEveryColumn(sqlite3* db, const char* sql);
 
+// The memory the program's heap holds in use, in megabytes.
+double heapInUseMb();
+
 // The process's CPU time in milliseconds.
 double processCpuMs();
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -55,18 +56,24 @@ class BenchRegister {
     }
     // How many members carry this name, read on a connection of its own.
     int storedCount(const QString& name) {
-        if (!checker_) {
-            checker_ = std::make_unique<SqliteConnection>(
-                QDir(folder_.path()).filePath(DataStore::databaseFileName()),
-                DataStore::defaultPassword());
-        }
-        SqliteStatement count =
-            checker_->prepare(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Membro = ?"));
-        count.bind({name});
-        return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
+        return count(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Membro = ?"), {name});
+    }
+    // How many members are active, and so listed.
+    int activeCount() {
+        return count(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Ativo = 'SIM'"), {});
     }
 
   private:
+    int count(const QString& sql, const QVariantList& params) {
+        if (!checker_) {
+            checker_ =
+                std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
+        }
+        SqliteStatement count = checker_->prepare(sql);
+        count.bind(params);
+        return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
+    }
+
     int memberCount_;
     int namesGiven_ = 0;
     QTemporaryDir folder_;
@@ -112,6 +119,9 @@ int nameBoxEntries(QWidget* window) {
 // The window built, opened (lists, name box and member list filled), shown and laid out,
 // and closed again.
 void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
+    QCoreApplication::processEvents();
+    const double before = heapInUseMb();
+    double held = 0;
     TimedCpu cpu;
     for (auto _ : state) {
         cpu.start();
@@ -122,17 +132,19 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
         cpu.stop();
         state.PauseTiming();
         const int shown = listedRows(window);
+        held = heapInUseMb() - before;
         state.ResumeTiming();
         cpu.start();
         delete window;
         QCoreApplication::processEvents();
         cpu.stop();
-        if (shown < bench.memberCount()) {
+        if (shown != bench.activeCount()) {
             state.SkipWithError("the member list did not show the whole roll");
             break;
         }
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), listFloorMs(bench));
+    state.counters["openMB"] = held;
 }
 
 // An open member register window and its controls.
