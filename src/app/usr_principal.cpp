@@ -50,6 +50,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaMembros();
     upgrade.AtualizaIgrejas();
     upgrade.AtualizaMeses();
+    upgrade.AtualizaOficiais();
     upgrade.keepYearsAhead(context_.today());
 }
 

@@ -6,6 +6,7 @@
 namespace velorina {
 
 class DataStore;
+class SqliteConnection;
 
 // The upgrade procedures that bring an older database up to the current tables. Each issues
 // its fixed statements in order, ignoring every error, so running one again changes nothing.
@@ -22,7 +23,11 @@ class SchemaUpgrade {
     void AtualizaIgrejas();
     void AtualizaMeses();
     void AtualizaEstatistica();  // the statistics sheet's figures per year and its printout
-    void runAll();               // every procedure above, in this order
+    // Ties each officer record to its member by the member's code. The first run on a file
+    // also trims the blanks around stored member, pastor and officer names and links the
+    // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
+    void AtualizaOficiais();
+    void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
     void keepYearsAhead(const QDate& today);
@@ -37,6 +42,11 @@ class SchemaUpgrade {
     static const QStringList& igrejasStatements();
     static const QStringList& mesesStatements();
     static const QStringList& estatisticaStatements();
+    static const QStringList& oficiaisStatements();
+
+    // Trims the names and links the officer rows to their members, as the first run of
+    // AtualizaOficiais does; for a database just filled from another file. Throws DbError.
+    static void tidyNamesAndLinkOfficers(SqliteConnection& connection);
 
   private:
     void run(const QStringList& statements);

@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "members/member_day_code.h"
+#include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
 
@@ -742,6 +743,13 @@ void UsrCadMembros::Excluir_Click() {
         if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja excluir."),
                                  MessageIcon::Information);
+            return;
+        }
+        // A member still in office would stay listed as an officer after being deleted.
+        const QString refusal =
+            deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        if (!refusal.isEmpty()) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
         }
         const bool yes =

@@ -31,6 +31,18 @@ QString fixtureCopy(const QString& folder, const QString& fixture,
     return path;
 }
 
+// node-adodb-users-a2003.mdb keeps its catalog on page 17. Its first property block (the
+// properties of one catalog entry, kept in the entry's row) is "MR2", a chunk of names (a
+// 4-byte length at 4, the first name's 2-byte length at 10), then a chunk of property
+// records whose first record gives its 2-byte length at 42.
+QString changedCatalog(const QString& folder, qsizetype blockOffset, QByteArrayView value) {
+    return fixtureCopy(folder, u"node-adodb-users-a2003.mdb"_s, [=](QByteArray& bytes) {
+        const qsizetype block = bytes.indexOf(QByteArrayView("MR2\0", 4));
+        ASSERT_EQ(block, 17 * 4096 + 1972);
+        bytes.replace(block + blockOffset, value.size(), value);
+    });
+}
+
 struct Refusal {
     const char* label;
     MakeSource source;
@@ -80,6 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                                        [](QByteArray& bytes) { bytes.truncate(64 * 1024); });
                 },
                 [](const QString&) { return cutShortMessage(); }},
+        Refusal{"catalog properties whose chunk runs past their block",
+                [](const QString& folder) {
+                    return changedCatalog(folder, 4, QByteArrayView("\x00\x00\xF0\x00", 4));
+                },
+                [](const QString&) { return damagedCatalogMessage(); }},
+        Refusal{"catalog property name running past its chunk",
+                [](const QString& folder) { return changedCatalog(folder, 10, "\xF0\xF0"); },
+                [](const QString&) { return damagedCatalogMessage(); }},
+        Refusal{"catalog property record without a length",
+                [](const QString& folder) {
+                    return changedCatalog(folder, 42, QByteArrayView("\x00\x00", 2));
+                },
+                [](const QString&) { return damagedCatalogMessage(); }},
+        Refusal{"catalog row whose first value starts past the row",
+                [](const QString& folder) {
+                    // The page's first row ends it: 3 bytes of null mask, the count of
+                    // values, then the offset of the first value (the entry's name).
+                    return fixtureCopy(folder, u"node-adodb-users-a2003.mdb"_s,
+                                       [](QByteArray& bytes) {
+                                           const qsizetype first = 18 * 4096 - 7;
+                                           ASSERT_EQ(bytes.at(first), 32);
+                                           bytes[first + 1] = '\xF0';
+                                       });
+                },
+                [](const QString&) { return damagedCatalogMessage(); }},
         Refusal{"Access 2007 file",
                 [](const QString& folder) {
                     return fixtureCopy(folder, u"mdb-reader-nopassword-a2000.mdb"_s,

@@ -77,7 +77,7 @@ QString widgetText(QWidget* widget) {
         return button->text();
     }
     if (auto* date = qobject_cast<QDateEdit*>(widget)) {
-        return date->text();
+        return date->text().trimmed();  // an empty date shows as a blank
     }
     if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         return lines->toPlainText();

@@ -77,6 +77,14 @@ QString cutShortMessage() {
            nothingImported();
 }
 
+QString damagedCatalogMessage() {
+    return QStringLiteral(
+               "O arquivo escolhido está danificado: a lista das tabelas gravada nele indica "
+               "tamanhos maiores que o espaço que elas ocupam. Importe uma cópia do arquivo "
+               "em bom estado.") +
+           nothingImported();
+}
+
 QString stoppedReadingMessage() {
     return QStringLiteral(
                "O arquivo escolhido está danificado: a leitura dele não chegava ao fim e foi "

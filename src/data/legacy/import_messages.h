@@ -17,6 +17,7 @@ QString accessAccdbMessage();
 QString linkedTablesMessage(const std::vector<JetLink>& links);
 QString noTablesMessage();
 QString cutShortMessage();
+QString damagedCatalogMessage();
 QString stoppedReadingMessage();
 QString readerNotStartedMessage(const QString& program);
 QString unreadableTableMessage(const QString& table);

@@ -11,6 +11,10 @@ namespace velorina {
 
 ImportTarget::ImportTarget(const QString& path, const QString& password, const QDate& today)
     : connection_(std::make_unique<SqliteConnection>(path, password, true)) {
+    // The reader process may write this one file only, so the journal and any temporary
+    // tables stay in memory. A database that is not finished is removed anyway.
+    connection_->execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    connection_->execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     connection_->execute(QStringLiteral("BEGIN"));
     createFreshSchema(*connection_, today);
 }
@@ -110,6 +114,7 @@ void ImportTarget::runUpgrades() {
 void ImportTarget::finish() {
     insert_.reset();
     runUpgrades();
+    SchemaUpgrade::tidyNamesAndLinkOfficers(*connection_);
     connection_->execute(QStringLiteral("COMMIT"));
     connection_.reset();
 }

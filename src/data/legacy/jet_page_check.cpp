@@ -1,5 +1,8 @@
 #include "data/legacy/jet_page_check.h"
 
+#include "data/legacy/jet_catalog_check.h"
+#include "data/legacy/jet_page_view.h"
+
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
@@ -12,19 +15,17 @@ namespace velorina {
 namespace {
 
 // Page kinds, from each page's first byte.
-constexpr uchar kDataPage = 0x01;
-constexpr uchar kTableDefinitionPage = 0x02;
+constexpr uchar kDataPage = JetPageView::kDataPage;
+constexpr uchar kTableDefinitionPage = JetPageView::kTableDefinitionPage;
 constexpr uchar kIndexNodePage = 0x03;
 constexpr uchar kIndexLeafPage = 0x04;
 
 // Layout of a Jet 4 page.
-constexpr int kNextOrOwnerOffset = 4;  // definition: next page; data and index: the table
-constexpr int kRowCountOffset = 12;    // data page: number of rows, then their offsets
-constexpr int kRowOffsetsStart = 14;
+constexpr int kNextOrOwnerOffset = JetPageView::kNextOrOwnerOffset;  // index: the table too
 constexpr int kUsedPagesMapOffset = 55;  // first definition page: where the usage maps are
 constexpr int kFreePagesMapOffset = 59;
 constexpr int kIndexNeighbourOffsets[] = {8, 12, 16};  // previous, next and tail pages
-constexpr quint16 kRowOffsetMask = 0x1FFF;
+constexpr quint16 kRowOffsetMask = JetPageView::kRowOffsetMask;
 constexpr quint16 kDeletedRow = 0x8000;
 constexpr quint16 kOverflowRow = 0x4000;
 constexpr uchar kInlineMap = 0x00;     // a start page and a bitmap of the pages after it
@@ -70,22 +71,21 @@ void decodePages(QByteArray& bytes, int pageSize) {
 
 class PageWalk {
   public:
-    PageWalk(const uchar* data, qint64 pages, int pageSize)
-        : data_(data), pages_(pages), pageSize_(pageSize) {}
+    explicit PageWalk(const JetPageView& pages) : pages_(pages), pageSize_(pages.pageSize()) {}
 
-    bool whole() {
+    bool whole() const {
         QSet<quint32> continued;
-        for (qint64 p = 1; p < pages_; ++p) {
-            if (type(p) == kTableDefinitionPage) {
-                const quint32 next = word(p, kNextOrOwnerOffset);
-                if (next != 0 && !exists(next)) {
+        for (qint64 p = 1; p < pages_.pages(); ++p) {
+            if (pages_.type(p) == kTableDefinitionPage) {
+                const quint32 next = pages_.word(p, kNextOrOwnerOffset);
+                if (next != 0 && !pages_.exists(next)) {
                     return false;
                 }
                 continued.insert(next);
             }
         }
-        for (qint64 p = 1; p < pages_; ++p) {
-            switch (type(p)) {
+        for (qint64 p = 1; p < pages_.pages(); ++p) {
+            switch (pages_.type(p)) {
                 case kDataPage:
                     if (!dataPageWhole(p)) {
                         return false;
@@ -93,16 +93,16 @@ class PageWalk {
                     break;
                 case kTableDefinitionPage:
                     if (!continued.contains(static_cast<quint32>(p)) &&
-                        (!usageMapWhole(word(p, kUsedPagesMapOffset)) ||
-                         !usageMapWhole(word(p, kFreePagesMapOffset)))) {
+                        (!usageMapWhole(pages_.word(p, kUsedPagesMapOffset)) ||
+                         !usageMapWhole(pages_.word(p, kFreePagesMapOffset)))) {
                         return false;
                     }
                     break;
                 case kIndexNodePage:
                 case kIndexLeafPage:
                     for (const int offset : kIndexNeighbourOffsets) {
-                        const quint32 neighbour = word(p, offset);
-                        if (neighbour != 0 && !exists(neighbour)) {
+                        const quint32 neighbour = pages_.word(p, offset);
+                        if (neighbour != 0 && !pages_.exists(neighbour)) {
                             return false;
                         }
                     }
@@ -115,59 +115,29 @@ class PageWalk {
     }
 
   private:
-    bool exists(quint64 page) const { return page < static_cast<quint64>(pages_); }
-    const uchar* page(qint64 p) const { return data_ + p * pageSize_; }
-    uchar type(qint64 p) const { return page(p)[0]; }
-    quint32 word(qint64 p, int offset) const {
-        return qFromLittleEndian<quint32>(page(p) + offset);
-    }
-    quint16 half(qint64 p, int offset) const {
-        return qFromLittleEndian<quint16>(page(p) + offset);
-    }
-    int rowCount(qint64 p) const {
-        const int rows = half(p, kRowCountOffset);
-        return kRowOffsetsStart + 2 * rows <= pageSize_ ? rows : 0;
-    }
-
     // A data page's table exists, and so does every row its overflow rows point to. Pages
     // of long values carry a signature where other data pages name their table.
     bool dataPageWhole(qint64 p) const {
-        if (std::memcmp(page(p) + kNextOrOwnerOffset, "LVAL", 4) != 0 &&
-            !exists(word(p, kNextOrOwnerOffset))) {
+        if (std::memcmp(pages_.page(p) + kNextOrOwnerOffset, "LVAL", 4) != 0 &&
+            !pages_.exists(pages_.word(p, kNextOrOwnerOffset))) {
             return false;
         }
-        for (int row = 0; row < rowCount(p); ++row) {
-            const quint16 offset = half(p, kRowOffsetsStart + 2 * row);
+        for (int row = 0; row < pages_.rowCount(p); ++row) {
+            const quint16 offset = pages_.rowOffset(p, row);
             const int start = offset & kRowOffsetMask;
             if ((offset & kDeletedRow) == 0 && (offset & kOverflowRow) != 0 &&
-                start + 4 <= pageSize_ && !exists(word(p, start) >> 8)) {
+                start + 4 <= pageSize_ && !pages_.exists(pages_.word(p, start) >> 8)) {
                 return false;
             }
         }
         return true;
     }
 
-    // The bytes of one row of a data page; empty when the row is not there.
-    QByteArrayView row(quint32 pageRow) const {
-        const qint64 p = pageRow >> 8;
-        const int index = static_cast<int>(pageRow & 0xFF);
-        if (type(p) != kDataPage || index >= rowCount(p)) {
-            return {};
-        }
-        const int start = half(p, kRowOffsetsStart + 2 * index) & kRowOffsetMask;
-        const int end =
-            index == 0 ? pageSize_ : half(p, kRowOffsetsStart + 2 * (index - 1)) & kRowOffsetMask;
-        if (start >= end || end > pageSize_) {
-            return {};
-        }
-        return QByteArrayView(page(p) + start, end - start);
-    }
-
     bool bitsWithinFile(const uchar* bits, qint64 bytes, quint64 firstPage) const {
         for (qint64 i = 0; i < bytes; ++i) {
             for (int bit = 0; bit < 8; ++bit) {
                 if ((bits[i] & (1 << bit)) != 0 &&
-                    !exists(firstPage + static_cast<quint64>(i) * 8 + bit)) {
+                    !pages_.exists(firstPage + static_cast<quint64>(i) * 8 + bit)) {
                     return false;
                 }
             }
@@ -180,10 +150,10 @@ class PageWalk {
         if (pageRow == 0) {
             return true;
         }
-        if (!exists(pageRow >> 8)) {
+        if (!pages_.exists(pageRow >> 8)) {
             return false;
         }
-        const QByteArrayView map = row(pageRow);
+        const QByteArrayView map = pages_.row(pageRow);
         if (map.size() < 5) {
             return true;  // no map to follow; the reader finds such a table unreadable
         }
@@ -200,8 +170,9 @@ class PageWalk {
             if (bitmap == 0) {
                 continue;
             }
-            if (!exists(bitmap) ||
-                !bitsWithinFile(page(bitmap) + kBitmapPageHeader, pageSize_ - kBitmapPageHeader,
+            if (!pages_.exists(bitmap) ||
+                !bitsWithinFile(pages_.page(bitmap) + kBitmapPageHeader,
+                                pageSize_ - kBitmapPageHeader,
                                 static_cast<quint64>(entry) * pagesPerBitmap)) {
                 return false;
             }
@@ -209,8 +180,7 @@ class PageWalk {
         return true;
     }
 
-    const uchar* data_;
-    qint64 pages_;
+    const JetPageView& pages_;
     int pageSize_;
 };
 
@@ -230,10 +200,12 @@ JetPages checkJetPages(const QString& path, int pageSize) {
         return JetPages::Unreadable;
     }
     decodePages(bytes, pageSize);
-    return PageWalk(reinterpret_cast<const uchar*>(bytes.constData()), size / pageSize, pageSize)
-                   .whole()
-               ? JetPages::Whole
-               : JetPages::CutShort;
+    const JetPageView pages(reinterpret_cast<const uchar*>(bytes.constData()), size / pageSize,
+                            pageSize);
+    if (!PageWalk(pages).whole()) {
+        return JetPages::CutShort;
+    }
+    return catalogWithinPages(pages) ? JetPages::Whole : JetPages::BadCatalog;
 }
 
 }  // namespace velorina

@@ -114,8 +114,12 @@ ImportResult readInReader(const LegacyReader& reader, const QString& source,
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
     });
+    // The reader may write only the database it builds, so the file is made here for it.
+    removeDatabaseFiles(temporary);
+    QFile(temporary).open(QIODevice::WriteOnly);
     process.start();
     if (!process.waitForStarted()) {
+        removeDatabaseFiles(temporary);
         return {false, readerNotStartedMessage(reader.program), {}};
     }
     process.write(password.toUtf8() + '\n');
@@ -159,6 +163,8 @@ ImportResult runImport(const QString& source, const QString& targetPath, const Q
             break;
         case JetPages::CutShort:
             throw ImportError(cutShortMessage());
+        case JetPages::BadCatalog:
+            throw ImportError(damagedCatalogMessage());
         case JetPages::Unreadable:
             throw ImportError(unreadableFileMessage(source));
     }

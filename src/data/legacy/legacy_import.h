@@ -31,7 +31,9 @@ using ImportProgress = std::function<void(const QString& table, int done, int to
 
 // The separate process that walks the Access file. A damaged file can make the reading
 // library loop for ever or take memory without end; in a process of its own, with a time
-// and a memory limit, such a reading is stopped and the program goes on.
+// and a memory limit, such a reading is stopped and the program goes on. A crafted file
+// could take the reading library over: the process confines itself to reading the chosen
+// file and writing the database it builds (confineReader).
 struct LegacyReader {
     static QString programName() { return QStringLiteral("velorina-leitor-mdb"); }
     // The reader installed beside the running program.
@@ -60,7 +62,8 @@ struct LegacyReader {
 // lacks, and the schema upgrades.
 //
 // Safe on failure: a file whose length is not a whole number of pages, or that refers to a
-// page past its end, is refused as cut short before it is read. The file is read by the
+// page past its end, is refused as cut short before it is read, and one whose catalog gives
+// lengths that run past what they measure is refused as damaged. The file is read by the
 // reader process, which builds the database in a temporary file beside targetPath; it
 // only takes its place when every table, row and value was read completely, and a reading
 // stopped for its time or memory is reported as a damaged file. Otherwise the result says why,

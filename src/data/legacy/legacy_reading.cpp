@@ -5,6 +5,7 @@
 #include "data/legacy/import_messages.h"
 #include "data/legacy/import_target.h"
 #include "data/legacy/jet_file.h"
+#include "data/legacy/reader_confinement.h"
 #include "data/legacy/table_plan.h"
 
 #include <QDate>
@@ -148,6 +149,9 @@ int runLegacyReader(int argc, char* argv[]) {
     const QString targetPath = QFile::decodeName(argv[3]);
     QTextStream input(stdin);
     const QString password = input.readLine();
+    // From here on the file is read, and a file can be made to take the reading library
+    // over: the process keeps only the rights the reading needs.
+    confineReader(source, temporary);
     try {
         const ImportResult result = readLegacyTables(
             source, temporary, targetPath, password, [](const QString& table, int done, int total) {

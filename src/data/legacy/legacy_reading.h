@@ -17,7 +17,9 @@ ImportResult readLegacyTables(const QString& source, const QString& temporary,
                               const ImportProgress& progress);
 
 // The reader process: arguments source, temporary and target path; the database password
-// on its standard input. It writes one JSON array per line on its standard output:
+// on its standard input. temporary must exist (an empty file): once it has its arguments,
+// the process confines itself to reading source and writing temporary (confineReader). It writes
+// one JSON array per line on its standard output:
 // ["progress", table, done, total] as it goes, then ["table", source name, name, rows] for
 // each table and ["done"], or ["refused", message]. Returns the process's exit code.
 int runLegacyReader(int argc, char* argv[]);
