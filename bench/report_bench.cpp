@@ -25,6 +25,7 @@
 #include "ui/report_preview_dialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -33,7 +34,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QRawFont>
 #include <QTemporaryDir>
 
@@ -118,11 +118,14 @@ int pdfPages(const QString& path) {
     return pages;
 }
 
-// The pages the engine lays the staged rows on.
+// The pages the engine lays the staged rows on, painted once on a PDF in memory.
 int expectedPages(const ReportEngine& engine) {
-    QPicture picture;
-    QPainter painter(&picture);
-    return engine.paint(painter, [] { return true; });
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    return engine.paint(painter, [&writer] { return writer.newPage(); });
 }
 
 void BM_BirthdayStageAndRender(benchmark::State& state) {
