@@ -178,7 +178,8 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     const QString keyText = QString::number(key);
     int at = -1;
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        if (list.rows[i].value(0) == keyText) {
+        const QStringList& cells = list.rows[i];
+        if (!cells.isEmpty() && cells.at(0) == keyText) {
             at = static_cast<int>(i);
             break;
         }
