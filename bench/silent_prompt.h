@@ -8,8 +8,8 @@ namespace velorina {
 // dialogs cancelled.
 class SilentPrompt : public Prompt {
   public:
-    MessageAnswer message(const QString&, const QString&, MessageIcon,
-                          MessageButtons buttons) override {
+    MessageAnswer message(const QString&, const QString&, MessageIcon, MessageButtons buttons,
+                          MessageAnswer) override {
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
     QString openFile(const FileDialogRequest&) override { return QString(); }

@@ -111,6 +111,9 @@ std::vector<RegisterColumn> memberColumns() {
         unnamed(u"Ano2"),
         unnamed(u""),
         unnamed(u""),
+        // The phones as stored, for Load member: the shown ones are formatted.
+        unnamed(u"Telefone"),
+        unnamed(u"Celular"),
     };
     columns[11].display = &memberPhoneDisplay;
     columns[12].display = &memberPhoneDisplay;
@@ -151,6 +154,8 @@ enum ListPosition : int {
     kPosDay2 = 27,
     kPosMonth2 = 28,
     kPosYear2 = 29,
+    kPosStoredPhone = 32,
+    kPosStoredMobile = 33,
 };
 
 // What tells apart members of the same name: the roll number and birth date, or, when
@@ -490,8 +495,10 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kStreet, cell(kPosStreet));
         form_.setText(kDistrict, cell(kPosDistrict));
         form_.setText(kTown, cell(kPosTown));
-        form_.setText(kPhone, cell(kPosPhone));
-        form_.setText(kMobile, cell(kPosMobile));
+        // The phones as stored, not as the list shows them, so Alter writes them back
+        // unchanged unless they are edited.
+        form_.setText(kPhone, cell(kPosStoredPhone));
+        form_.setText(kMobile, cell(kPosStoredMobile));
         form_.setText(kEmail, cell(kPosEmail));
         form_.setText(kOccupation, cell(kPosOccupation));
         if (cell(kPosLiteracy) == u"ALFABETIZADO") {
@@ -561,10 +568,10 @@ QString UsrCadMembros::requiredName() {
 // stored already, of any standing. The members of the name found are shown in the list, so
 // that the secretary sees whom the name belongs to. The name is bound as a value, so
 // apostrophes, "%" and "_" in it are only themselves; blanks around a stored name do not
-// hide it.
-bool UsrCadMembros::sameMemberStored(const QString& name) {
+// hide it. Empty when the register could not be read (the user has been told why).
+std::optional<bool> UsrCadMembros::sameMemberStored(const QString& name) {
     bool found = false;
-    trap(QStringLiteral("LoadConfereNome"), [&] {
+    const bool read = trap(QStringLiteral("LoadConfereNome"), [&] {
         const QString select =
             membersSelect() + QStringLiteral(" where trim(Membro) = ? order by Codigo");
         const std::vector<QStringList> namesakes =
@@ -591,7 +598,7 @@ bool UsrCadMembros::sameMemberStored(const QString& name) {
             form_[kList].selectedRow = -1;
         }
     });
-    return found;
+    return read ? std::optional<bool>(found) : std::nullopt;
 }
 
 bool UsrCadMembros::readDates(ListedDate& birth, ListedDate& wedding) {
@@ -640,7 +647,11 @@ void UsrCadMembros::Cadastrar_Click() {
         if (name.isEmpty()) {
             return;
         }
-        if (sameMemberStored(name)) {
+        const std::optional<bool> sameStored = sameMemberStored(name);
+        if (!sameStored) {
+            return;  // the register could not be read, and the user has been told why
+        }
+        if (*sameStored) {
             refuse(QStringLiteral("Já existe um membro cadastrado com este nome!"), kName);
             return;
         }

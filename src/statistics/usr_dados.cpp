@@ -1,5 +1,6 @@
 #include "statistics/usr_dados.h"
 
+#include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
@@ -52,7 +53,13 @@ void UsrDados::CbAno_Click() {
         if (year == shownYear_) {
             return;
         }
-        keepShown();
+        // Figures that could not be kept stay on the sheet, under their own year.
+        try {
+            keepShown();
+        } catch (...) {
+            form_.setText(kYear, shownYear_);
+            throw;
+        }
         showYear(year);
     });
 }
@@ -73,8 +80,14 @@ void UsrDados::Imprimilista_Click() {
     });
 }
 
-void UsrDados::Form_Unload() {
-    trap(QStringLiteral("Form_Unload"), [this] { keepShown(); });
+bool UsrDados::Form_Unload() {
+    if (trap(QStringLiteral("Form_Unload"), [this] { keepShown(); })) {
+        return true;
+    }
+    return context_.prompt.ask(
+        QStringLiteral("Os números de %1 não foram guardados. Deseja fechar assim mesmo?")
+            .arg(shownYear_),
+        MessageIcon::Exclamation);
 }
 
 SheetFigures UsrDados::shownFigures() const {

@@ -24,8 +24,9 @@ class UsrDados : public Screen {
     void cmdRecalcular_Click();
     // Keeps the figures shown and prints them: the church, the year and every caption.
     void Imprimilista_Click();
-    // The sheet closes: its figures are kept for their year.
-    void Form_Unload();
+    // The sheet closes: its figures are kept for their year. When they cannot be kept, the
+    // user is told and asked whether to close anyway; false keeps the sheet open.
+    bool Form_Unload();
 
     // The year whose figures the sheet shows; empty before the sheet is loaded.
     const QString& shownYear() const { return shownYear_; }
