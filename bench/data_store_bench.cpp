@@ -1,6 +1,7 @@
 // Timings of the data layer on a register of realistic size:
 //   velorina-bench [--members=N] [benchmark options]
 #include "bench_database.h"
+#include "bench_floor.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -51,13 +52,37 @@ void unitOfWork(benchmark::State& state, BenchRegister& bench) {
     DataStore& store = bench.store();
     store.AbreDB();
     store.FechaDB();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select * from TBSenha where Usuario = ?"),
                             CursorUse::Lookup, {MemberGenerator::userName()});
-        benchmark::DoNotOptimize(store.rs().text(QStringLiteral("senha")));
+        const QString hash =
+            store.rs().eof() ? QString() : store.rs().text(QStringLiteral("senha"));
         store.FechaDB();
+        cpu.stop();
+        if (hash.isEmpty()) {
+            state.SkipWithError("the user was not found");
+            break;
+        }
     }
+    RawConnection raw(bench.databasePath());
+    const QByteArray lookup =
+        "SELECT * FROM TBSenha WHERE Usuario = '" + MemberGenerator::userName().toUtf8() + "'";
+    const double floor = medianCpuMs(201, [&] {
+        raw.execute("BEGIN");
+        stepEveryColumn(raw.handle(), lookup.constData());
+        raw.execute("COMMIT");
+    });
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), floor);
+}
+
+// The floor of a read: the plain step loop over the same rows and columns, on its own
+// connection, as the median of a few runs.
+double stepFloorMs(BenchRegister& bench, const char* sql) {
+    RawConnection raw(bench.databasePath());
+    return medianCpuMs(5, [&] { stepEveryColumn(raw.handle(), sql); });
 }
 
 // Bytes the shared record set holds for its rows once opened on every member for lookups
@@ -73,11 +98,14 @@ double recordSetBytes(DataStore& store) {
 // Every member row through the record set, reading the fields a list shows.
 void readAllMembers(benchmark::State& state, BenchRegister& bench) {
     DataStore& store = bench.store();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         store.AbreDB();
         store.openRecordSet(QStringLiteral("SELECT * FROM TBMembros"), CursorUse::List);
         RecordSet& rs = store.rs();
-        for (; !rs.eof(); rs.moveNext()) {
+        int read = 0;
+        for (; !rs.eof(); rs.moveNext(), ++read) {
             benchmark::DoNotOptimize(rs.text(QStringLiteral("Membro")));
             benchmark::DoNotOptimize(rs.text(QStringLiteral("Dia1")));
             benchmark::DoNotOptimize(rs.text(QStringLiteral("Mes1")));
@@ -85,53 +113,18 @@ void readAllMembers(benchmark::State& state, BenchRegister& bench) {
             benchmark::DoNotOptimize(rs.text(QStringLiteral("registro")));
         }
         store.FechaDB();
+        cpu.stop();
+        if (read != bench.memberCount()) {
+            state.SkipWithError("not every member was read");
+            break;
+        }
     }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                stepFloorMs(bench,
+                            "SELECT Membro, Dia1, Mes1, OndeCongrega, registro "
+                            "FROM TBMembros"));
     state.counters["heldMB"] = recordSetBytes(store) / 1e6;
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
-}
-
-// A connection to the same file straight through the engine's API, opened and cached as the
-// program's own; no collation or function of the program installed, so NOCASE is the
-// engine's own.
-class RawConnection {
-  public:
-    explicit RawConnection(const QString& path) {
-        const QByteArray file = path.toUtf8();
-        const QByteArray key = DataStore::defaultPassword().toUtf8();
-        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK ||
-            sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr) !=
-                SQLITE_OK) {
-            throw std::runtime_error("cannot open the benchmark database");
-        }
-    }
-    ~RawConnection() { sqlite3_close_v2(db_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    sqlite3* handle() const { return db_; }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-// Steps through every row of sql, taking the text of every column as a reader must at
-// least do; returns the bytes of text seen.
-qint64 stepEveryColumn(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    const int columns = sqlite3_column_count(statement);
-    qint64 bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-            bytes += sqlite3_column_bytes(statement, i);
-        }
-    }
-    sqlite3_finalize(statement);
-    return bytes;
 }
 
 // The floor for reading the members: a plain step loop over the same file and columns.
@@ -140,6 +133,10 @@ void plainStepLoop(benchmark::State& state, BenchRegister& bench) {
     qint64 bytes = 0;
     for (auto _ : state) {
         bytes = stepEveryColumn(raw.handle(), "SELECT * FROM TBMembros");
+        if (bytes == 0) {
+            state.SkipWithError("no member was read");
+            break;
+        }
     }
     state.counters["textMB"] = static_cast<double>(bytes) / 1e6;
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
@@ -148,38 +145,68 @@ void plainStepLoop(benchmark::State& state, BenchRegister& bench) {
 // The members in name order through the program's connection (its own text comparison).
 void orderByNameProgram(benchmark::State& state, BenchRegister& bench) {
     DataStore& store = bench.store();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         store.AbreDB();
-        benchmark::DoNotOptimize(stepEveryColumn(store.connection().handle(),
-                                                 "SELECT * FROM TBMembros ORDER BY Membro"));
+        const qint64 bytes =
+            stepEveryColumn(store.connection().handle(), "SELECT * FROM TBMembros ORDER BY Membro");
         store.FechaDB();
+        cpu.stop();
+        if (bytes == 0) {
+            state.SkipWithError("no member was read");
+            break;
+        }
     }
+    // The floor: the same rows ordered by the engine's own NOCASE.
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                stepFloorMs(bench, "SELECT * FROM TBMembros ORDER BY Membro"));
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
 }
 
 // The same query on the same data, ordered by the engine's own NOCASE.
 void orderByNameBuiltIn(benchmark::State& state, BenchRegister& bench) {
     RawConnection raw(bench.databasePath());
+    TimedCpu cpu;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            stepEveryColumn(raw.handle(), "SELECT * FROM TBMembros ORDER BY Membro"));
+        cpu.start();
+        const qint64 bytes =
+            stepEveryColumn(raw.handle(), "SELECT * FROM TBMembros ORDER BY Membro");
+        cpu.stop();
+        if (bytes == 0) {
+            state.SkipWithError("no member was read");
+            break;
+        }
     }
+    // The floor: the same rows unordered.
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                stepFloorMs(bench, "SELECT * FROM TBMembros"));
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
 }
 
 // The members in name order read through the record set, as a list fills.
 void orderByNameRecordSet(benchmark::State& state, BenchRegister& bench) {
     DataStore& store = bench.store();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         store.AbreDB();
         store.openRecordSet(QStringLiteral("SELECT * FROM TBMembros ORDER BY Membro"),
                             CursorUse::List);
         RecordSet& rs = store.rs();
-        for (; !rs.eof(); rs.moveNext()) {
+        int read = 0;
+        for (; !rs.eof(); rs.moveNext(), ++read) {
             benchmark::DoNotOptimize(rs.text(QStringLiteral("Membro")));
         }
         store.FechaDB();
+        cpu.stop();
+        if (read != bench.memberCount()) {
+            state.SkipWithError("not every member was read");
+            break;
+        }
     }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                stepFloorMs(bench, "SELECT Membro FROM TBMembros ORDER BY Membro"));
     state.SetItemsProcessed(state.iterations() * bench.memberCount());
 }
 
@@ -187,9 +214,17 @@ void orderByNameRecordSet(benchmark::State& state, BenchRegister& bench) {
 void schemaUpgradeUpToDate(benchmark::State& state, BenchRegister& bench) {
     SchemaUpgrade upgrade(bench.store());
     upgrade.runAll();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         upgrade.runAll();
+        cpu.stop();
     }
+    // Nothing to add: the floor is reading the schema once.
+    RawConnection raw(bench.databasePath());
+    const double floor =
+        medianCpuMs(5, [&] { stepEveryColumn(raw.handle(), "SELECT * FROM sqlite_master"); });
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), floor);
 }
 
 }  // namespace

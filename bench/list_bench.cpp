@@ -2,6 +2,7 @@
 //   velorina-list-bench [--rows=N] [benchmark options]
 // The church register is filled with N rows, as a register of that size would show them.
 #include "bench_database.h"
+#include "bench_floor.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -47,6 +48,11 @@ class ChurchRegister {
 
     ProgramSession& session() { return *session_; }
     int rowCount() const { return rowCount_; }
+    // The plain step loop over the church rows, as the median CPU milliseconds of a few runs.
+    double stepFloorMs(const char* sql) const {
+        RawConnection raw(QDir(folder_.path()).filePath(DataStore::databaseFileName()));
+        return medianCpuMs(5, [&] { stepEveryColumn(raw.handle(), sql); });
+    }
 
   private:
     int rowCount_;
@@ -57,16 +63,27 @@ class ChurchRegister {
 
 // Opening the church register: the window is built, shown, loads its list and is drawn.
 void openChurchRegister(benchmark::State& state, ChurchRegister& bench) {
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         auto window = std::make_unique<IgrejasWindow>(bench.session(), nullptr);
         window->show();
         window->load();
         QCoreApplication::processEvents();
+        cpu.stop();
         state.PauseTiming();
+        auto* list = qobject_cast<QTreeView*>(window->binder().control(kList));
+        const int shown = list == nullptr ? 0 : list->model()->rowCount();
         window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
+        if (shown < bench.rowCount()) {
+            state.SkipWithError("the church list did not show every row");
+            break;
+        }
     }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                bench.stepFloorMs("SELECT * FROM TbIgrejas"));
     state.SetItemsProcessed(state.iterations() * bench.rowCount());
 }
 
@@ -74,9 +91,19 @@ void openChurchRegister(benchmark::State& state, ChurchRegister& bench) {
 void sortChurchListLogic(benchmark::State& state, ChurchRegister& bench) {
     UsrIgrejas screen(bench.session().context());
     screen.Form_Load();
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         screen.listHeaderClicked(kNameColumn);
+        cpu.stop();
+        if (screen.form()[kList].rows.size() != static_cast<size_t>(bench.rowCount())) {
+            state.SkipWithError("the sort lost rows");
+            break;
+        }
     }
+    // The floor: the engine's own sort of the same rows on the same column.
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                bench.stepFloorMs("SELECT * FROM TbIgrejas ORDER BY Igreja"));
     state.SetItemsProcessed(state.iterations() * bench.rowCount());
 }
 
@@ -91,10 +118,19 @@ void sortChurchListWindow(benchmark::State& state, ChurchRegister& bench) {
     if (list == nullptr) {
         throw std::runtime_error("the church list is missing");
     }
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         emit list->header()->sectionClicked(kNameColumn);
         QCoreApplication::processEvents();
+        cpu.stop();
+        if (list->model()->rowCount() != bench.rowCount()) {
+            state.SkipWithError("the sorted list lost rows");
+            break;
+        }
     }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                bench.stepFloorMs("SELECT * FROM TbIgrejas ORDER BY Igreja"));
     state.SetItemsProcessed(state.iterations() * bench.rowCount());
 }
 

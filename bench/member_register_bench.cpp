@@ -2,6 +2,7 @@
 //   velorina-member-bench [--members=N] [benchmark options]
 // Runs on the offscreen platform unless another one is chosen.
 #include "bench_database.h"
+#include "bench_floor.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -10,11 +11,13 @@
 #include "silent_prompt.h"
 #include "ui/membros_window.h"
 #include "ui/program_session.h"
+#include "ui/row_list.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,20 +51,29 @@ class BenchRegister {
     // A name no member has had yet, across every repetition of every benchmark: a name
     // used twice would time the refusal of a duplicate instead of a registration.
     QString freshMemberName() { return QStringLiteral("MEMBRO DE TESTE %1").arg(++namesGiven_); }
+    QString databasePath() const {
+        return QDir(folder_.path()).filePath(DataStore::databaseFileName());
+    }
     // How many members carry this name, read on a connection of its own.
     int storedCount(const QString& name) {
-        if (!checker_) {
-            checker_ = std::make_unique<SqliteConnection>(
-                QDir(folder_.path()).filePath(DataStore::databaseFileName()),
-                DataStore::defaultPassword());
-        }
-        SqliteStatement count =
-            checker_->prepare(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Membro = ?"));
-        count.bind({name});
-        return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
+        return count(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Membro = ?"), {name});
+    }
+    // How many members are active, and so listed.
+    int activeCount() {
+        return count(QStringLiteral("SELECT count(*) FROM TBMembros WHERE Ativo = 'SIM'"), {});
     }
 
   private:
+    int count(const QString& sql, const QVariantList& params) {
+        if (!checker_) {
+            checker_ =
+                std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
+        }
+        SqliteStatement count = checker_->prepare(sql);
+        count.bind(params);
+        return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
+    }
+
     int memberCount_;
     int namesGiven_ = 0;
     QTemporaryDir folder_;
@@ -69,63 +82,201 @@ class BenchRegister {
     std::unique_ptr<SqliteConnection> checker_;
 };
 
-// The window built, opened (lists, name box and member list filled), shown and laid out.
+// The columns the member list shows, of the active members: what opening the register
+// must read at least.
+const char* const kListedMembers =
+    "SELECT codigo, Membro, Dia1, Mes1, Ano1, Pai, Mae, Ecivil, Rua, bairro, CIDADE, Telefone, "
+    "Celular, Email, profissão, alfabetizacao, Nacionalidade, Professo, OndeCongrega, "
+    "dataCadastro, registro, Naturalidade, AtaArrolamento, Sexo, Conjuge, Dia2, Mes2, Ano2 "
+    "FROM TBMembros WHERE Ativo = 'SIM'";
+
+double listFloorMs(BenchRegister& bench) {
+    RawConnection raw(bench.databasePath());
+    return medianCpuMs(5, [&] { stepEveryColumn(raw.handle(), kListedMembers); });
+}
+
+// The floor of writing one member: the plain engine writing one row and committing.
+double oneRowWriteFloorMs(BenchRegister& bench, const char* write) {
+    RawConnection raw(bench.databasePath());
+    raw.execute("INSERT INTO TBMembros (Membro, Ativo) VALUES ('LINHA DO PISO', 'NÃO')");
+    const double floor = medianCpuMs(21, [&] {
+        raw.execute("BEGIN");
+        raw.execute(write);
+        raw.execute("COMMIT");
+    });
+    raw.execute("DELETE FROM TBMembros WHERE Membro = 'LINHA DO PISO'");
+    return floor;
+}
+
+int listedRows(QWidget* window) {
+    return window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount();
+}
+
+int nameBoxEntries(QWidget* window) {
+    return window->findChild<QComboBox*>(QStringLiteral("CbMembro"))->count();
+}
+
+// The window built, opened (lists, name box and member list filled), shown and laid out,
+// and closed again.
 void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
+    QCoreApplication::processEvents();
+    const double before = heapInUseMb();
+    double held = 0;
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         auto* window = new MembrosWindow(bench.session(), nullptr);
         window->show();
         window->load();
         QCoreApplication::processEvents();
+        cpu.stop();
         state.PauseTiming();
-        const int shown =
-            window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount();
+        const int shown = listedRows(window);
+        held = heapInUseMb() - before;
+        state.ResumeTiming();
+        cpu.start();
         delete window;
-        if (shown < bench.memberCount()) {
+        QCoreApplication::processEvents();
+        cpu.stop();
+        if (shown != bench.activeCount()) {
             state.SkipWithError("the member list did not show the whole roll");
-            state.ResumeTiming();
             break;
         }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), listFloorMs(bench));
+    state.counters["openMB"] = held;
 }
 
+// An open member register window and its controls.
+class OpenWindow {
+  public:
+    explicit OpenWindow(BenchRegister& bench)
+        : window_(new MembrosWindow(bench.session(), nullptr)) {
+        window_->show();
+        window_->load();
+        QCoreApplication::processEvents();
+    }
+    ~OpenWindow() { delete window_; }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+
+    QWidget* window() const { return window_; }
+    QLineEdit* edit(const char* name) const {
+        return window_->findChild<QLineEdit*>(QString::fromUtf8(name));
+    }
+    QComboBox* combo(const char* name) const {
+        return window_->findChild<QComboBox*>(QString::fromUtf8(name));
+    }
+    void click(const char* button) const {
+        window_->findChild<QAbstractButton*>(QString::fromUtf8(button))->click();
+        QCoreApplication::processEvents();
+    }
+    // Chooses a row of the member list as a click does; returns the name it shows.
+    QString chooseRow(int row) const {
+        auto* list = window_->findChild<RowList*>(QStringLiteral("LstMembros"));
+        list->chooseRow(row);
+        QCoreApplication::processEvents();
+        return list->model()->index(row, 1).data().toString();
+    }
+
+  private:
+    MembrosWindow* window_;
+};
+
 // One new member registered through the window: the row and the counter written, the
-// fields cleared, the member list and the name box reloaded and shown.
+// fields cleared, the member put in the list and the name box and shown.
 void registerMember(benchmark::State& state, BenchRegister& bench) {
-    auto* window = new MembrosWindow(bench.session(), nullptr);
-    window->show();
-    window->load();
-    QCoreApplication::processEvents();
-    const auto edit = [window](const char* name) {
-        return window->findChild<QLineEdit*>(QString::fromUtf8(name));
-    };
-    const auto combo = [window](const char* name) {
-        return window->findChild<QComboBox*>(QString::fromUtf8(name));
-    };
+    OpenWindow open(bench);
+    TimedCpu cpu;
     for (auto _ : state) {
         state.PauseTiming();
         const QString name = bench.freshMemberName();
-        combo("CbMembro")->setEditText(name);
-        edit("txtmae")->setText(QStringLiteral("MÃE DE TESTE"));
-        combo("Cbdia1")->setEditText(QStringLiteral("12"));
-        combo("CBMes1")->setEditText(QStringLiteral("MAIO"));
-        combo("CBAno1")->setEditText(QStringLiteral("1990"));
+        const int listed = listedRows(open.window());
+        open.combo("CbMembro")->setEditText(name);
+        open.edit("txtmae")->setText(QStringLiteral("MÃE DE TESTE"));
+        open.combo("Cbdia1")->setEditText(QStringLiteral("12"));
+        open.combo("CBMes1")->setEditText(QStringLiteral("MAIO"));
+        open.combo("CBAno1")->setEditText(QStringLiteral("1990"));
         for (const char* option : {"Opt1professo", "OptionF", "Optsede"}) {
-            window->findChild<QRadioButton*>(QString::fromUtf8(option))->setChecked(true);
+            open.window()->findChild<QRadioButton*>(QString::fromUtf8(option))->setChecked(true);
         }
         state.ResumeTiming();
-        window->findChild<QAbstractButton*>(QStringLiteral("cmdCadMembro"))->click();
-        QCoreApplication::processEvents();
+        cpu.start();
+        open.click("cmdCadMembro");
+        cpu.stop();
         state.PauseTiming();
-        if (bench.storedCount(name) != 1) {
-            state.SkipWithError("the member was not registered");
-            state.ResumeTiming();
+        const bool done = bench.storedCount(name) == 1 && listedRows(open.window()) == listed + 1 &&
+                          nameBoxEntries(open.window()) == listed + 1;
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("the member was not registered and listed");
             break;
         }
-        state.ResumeTiming();
     }
-    delete window;
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                oneRowWriteFloorMs(bench,
+                                   "INSERT INTO TBMembros (Membro, Ativo) "
+                                   "VALUES ('LINHA DO PISO 2', 'NÃO')"));
+    RawConnection(bench.databasePath())
+        .execute("DELETE FROM TBMembros WHERE Membro = 'LINHA DO PISO 2'");
+}
+
+// One listed member chosen, renamed and altered through the window.
+void alterMember(benchmark::State& state, BenchRegister& bench) {
+    OpenWindow open(bench);
+    TimedCpu cpu;
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        row = (row + 7919) % std::max(listedRows(open.window()), 1);
+        open.chooseRow(row);
+        const QString name = bench.freshMemberName();
+        open.combo("CbMembro")->setEditText(name);
+        const int listed = listedRows(open.window());
+        state.ResumeTiming();
+        cpu.start();
+        open.click("cmdAlterarMembro");
+        cpu.stop();
+        state.PauseTiming();
+        const bool done = bench.storedCount(name) == 1 && listedRows(open.window()) == listed;
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("the member was not altered");
+            break;
+        }
+    }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                oneRowWriteFloorMs(bench,
+                                   "UPDATE TBMembros SET Mae = 'OUTRA' "
+                                   "WHERE Membro = 'LINHA DO PISO'"));
+}
+
+// One listed member chosen and deleted through the window (Yes to the question).
+void deleteMember(benchmark::State& state, BenchRegister& bench) {
+    OpenWindow open(bench);
+    TimedCpu cpu;
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        row = (row + 7919) % std::max(listedRows(open.window()), 1);
+        const QString name = open.chooseRow(row);
+        const int stored = bench.storedCount(name);
+        const int listed = listedRows(open.window());
+        state.ResumeTiming();
+        cpu.start();
+        open.click("Excluir");
+        cpu.stop();
+        state.PauseTiming();
+        const bool done =
+            bench.storedCount(name) == stored - 1 && listedRows(open.window()) == listed - 1;
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("the member was not deleted");
+            break;
+        }
+    }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                oneRowWriteFloorMs(bench, "DELETE FROM TBMembros WHERE Membro = 'NINGUÉM'"));
 }
 
 }  // namespace
@@ -145,18 +296,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);
     BenchRegister bench(members);
     const std::string suffix = "/members:" + std::to_string(members);
-    benchmark::RegisterBenchmark(("OpenMemberRegister" + suffix).c_str(), openMemberRegister,
-                                 std::ref(bench))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly();
-    benchmark::RegisterBenchmark(("RegisterMemberAndReloadList" + suffix).c_str(), registerMember,
-                                 std::ref(bench))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly();
+    const auto timed = [&](const char* name, void (*function)(benchmark::State&, BenchRegister&)) {
+        benchmark::RegisterBenchmark((name + suffix).c_str(), function, std::ref(bench))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+    };
+    timed("OpenAndCloseMemberRegister", openMemberRegister);
+    timed("RegisterMember", registerMember);
+    timed("AlterMember", alterMember);
+    timed("DeleteMember", deleteMember);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

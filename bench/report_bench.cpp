@@ -3,12 +3,15 @@
 //
 // - BM_BirthdayStageAndRender: "Imprimir" of the birthday list (staging the rows in
 //   TBRelNiver and reading them back) and rendering the report to a PDF file.
-// - BM_RenderEngine / BM_RenderBareLoop: the engine's rendering of the staged rows, and a
-//   bare QPainter/QPdfWriter loop drawing the same texts at the same places, in one run.
+// - BM_RenderEngine / BM_RenderGlyphRunFloor: the engine's rendering of the staged rows, and
+//   the least drawing of the same texts at the same columns Qt allows (each line's glyphs
+//   looked up and drawn as one run, no header, footer or fitting), in one run; the engine's
+//   figure is printed beside the floor's.
 // - BM_PreviewOpen: the preview window of that report opened and its pages laid out.
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "bench_database.h"
+#include "bench_floor.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
@@ -22,12 +25,16 @@
 #include "ui/report_preview_dialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,59 +103,145 @@ BirthdayBench& bench() {
     return instance;
 }
 
+// The pages of a PDF file, counted by its page objects.
+int pdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0;
+         at = bytes.indexOf("/Type /Page", at + 1)) {
+        pages += bytes.mid(at + 11, 1) != "s" ? 1 : 0;
+    }
+    return pages;
+}
+
+// The pages the engine lays the staged rows on, painted once on a PDF in memory.
+int expectedPages(const ReportEngine& engine) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    return engine.paint(painter, [&writer] { return writer.newPage(); });
+}
+
 void BM_BirthdayStageAndRender(benchmark::State& state) {
     BirthdayBench& b = bench();
+    const int pages =
+        expectedPages(ReportEngine(designerDRNiver(), b.staged(), QDate::currentDate()));
+    const QString path = b.pdfPath(QStringLiteral("console.pdf"));
     for (auto _ : state) {
+        QFile::remove(path);
         b.console().ImprimirAniversarios_Click();
+        state.PauseTiming();
+        const int written = pdfPages(path);
+        state.ResumeTiming();
+        if (written != pages) {
+            state.SkipWithError("the PDF does not have the report's pages");
+            break;
+        }
     }
     state.counters["rows"] = static_cast<double>(b.staged().size());
+    state.counters["pages"] = pages;
+}
+
+// The least work Qt allows for the same texts: one glyph run per line, the glyphs of each
+// text looked up and placed at its column, page after page, with no header, footer or
+// fitting. Returns the pages written.
+int renderFloor(const std::vector<StagingRow>& rows, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8.5);
+    painter.setFont(font);
+    const QRawFont raw = QRawFont::fromFont(QFont(font, &writer));
+    const QFontMetricsF metrics(font, &writer);
+    const qreal mm = writer.logicalDpiX() / 25.4;
+    const qreal line = std::ceil(metrics.lineSpacing() * 1.08);
+    std::vector<qreal> left;
+    qreal x = 15 * mm;
+    for (const DesignerColumn& column : designerDRNiver().columns) {
+        left.push_back(x);
+        x += column.widthMm * mm;
+    }
+    int pages = 1;
+    qreal y = 36 * mm;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (const StagingRow& row : rows) {
+        if (y + line > 276 * mm) {
+            writer.newPage();
+            ++pages;
+            y = 12 * mm;
+        }
+        glyphs.clear();
+        positions.clear();
+        for (qsizetype c = 0; c < row.size() && c < static_cast<qsizetype>(left.size()); ++c) {
+            if (row.at(c).isEmpty()) {
+                continue;
+            }
+            const QList<quint32> indexes = raw.glyphIndexesForString(row.at(c));
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+            qreal position = left[static_cast<size_t>(c)];
+            for (const QPointF& step : advances) {
+                positions.append(QPointF(position, 0));
+                position += step.x();
+            }
+            glyphs.append(indexes);
+        }
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(0, y + metrics.ascent()), run);
+        }
+        y += line;
+    }
+    painter.end();
+    return pages;
 }
 
 void BM_RenderEngine(benchmark::State& state) {
     BirthdayBench& b = bench();
     const ReportEngine engine(designerDRNiver(), b.staged(), QDate::currentDate());
+    const int pages = expectedPages(engine);
     const QString path = b.pdfPath(QStringLiteral("engine.pdf"));
+    TimedCpu cpu;
     for (auto _ : state) {
-        engine.writePdf(path, nullptr);
+        cpu.start();
+        const bool written = engine.writePdf(path, nullptr);
+        cpu.stop();
+        state.PauseTiming();
+        const bool whole = written && pdfPages(path) == pages;
+        state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("the PDF does not have the report's pages");
+            break;
+        }
     }
+    const QString floorPath = b.pdfPath(QStringLiteral("floor.pdf"));
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                medianCpuMs(5, [&] { renderFloor(b.staged(), floorPath); }));
+    state.counters["pages"] = pages;
 }
 
-// The least a renderer must do: the same texts, at the same columns, page after page.
-void BM_RenderBareLoop(benchmark::State& state) {
+void BM_RenderGlyphRunFloor(benchmark::State& state) {
     BirthdayBench& b = bench();
-    const QString path = b.pdfPath(QStringLiteral("bare.pdf"));
+    const QString path = b.pdfPath(QStringLiteral("floor.pdf"));
     for (auto _ : state) {
-        QPdfWriter writer(path);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(8.5);
-        painter.setFont(font);
-        const QFontMetricsF metrics(font, &writer);
-        const qreal mm = writer.logicalDpiX() / 25.4;
-        const qreal line = std::ceil(metrics.lineSpacing() * 1.08);
-        std::vector<qreal> left;
-        qreal x = 15 * mm;
-        for (const DesignerColumn& column : designerDRNiver().columns) {
-            left.push_back(x);
-            x += column.widthMm * mm;
+        const int pages = renderFloor(b.staged(), path);
+        state.PauseTiming();
+        const bool whole = pdfPages(path) == pages;
+        state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("the floor's PDF lacks pages");
+            break;
         }
-        qreal y = 36 * mm;
-        for (const StagingRow& row : b.staged()) {
-            if (y + line > 276 * mm) {
-                writer.newPage();
-                y = 12 * mm;
-            }
-            for (qsizetype c = 0; c < row.size() && c < static_cast<qsizetype>(left.size()); ++c) {
-                if (!row.at(c).isEmpty()) {
-                    painter.drawText(QPointF(left[static_cast<size_t>(c)], y + metrics.ascent()),
-                                     row.at(c));
-                }
-            }
-            y += line;
-        }
-        painter.end();
     }
 }
 
@@ -161,6 +254,12 @@ void BM_PreviewOpen(benchmark::State& state) {
         preview->show();
         QCoreApplication::processEvents();
         state.PauseTiming();
+        if (!preview->isVisible()) {
+            state.SkipWithError("the preview did not open");
+            delete preview;
+            state.ResumeTiming();
+            break;
+        }
         preview->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -170,7 +269,7 @@ void BM_PreviewOpen(benchmark::State& state) {
 
 BENCHMARK(BM_BirthdayStageAndRender)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_RenderEngine)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_RenderBareLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RenderGlyphRunFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PreviewOpen)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

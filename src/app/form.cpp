@@ -5,21 +5,69 @@
 
 namespace velorina {
 
+namespace {
+
+// How many single-row edits a list keeps for its window to catch up with.
+constexpr size_t kKeptRowEdits = 32;
+
+void noteEdit(ControlState& list, ControlState::RowEdit edit) {
+    if (list.rowEdits.size() >= kKeptRowEdits) {
+        list.rowEdits.erase(list.rowEdits.begin());
+    }
+    list.rowEdits.push_back(std::move(edit));
+    ++list.rowsRevision;
+}
+
+}  // namespace
+
 void ControlState::clearRows() {
     rows.clear();
+    rowEdits.clear();
     selectedRow = -1;
     ++rowsRevision;
 }
 
 void ControlState::addRow(const QStringList& cells) {
     rows.push_back(cells);
+    rowEdits.clear();
     ++rowsRevision;
 }
 
 void ControlState::setRows(std::vector<QStringList> newRows) {
     rows = std::move(newRows);
+    rowEdits.clear();
     selectedRow = -1;
     ++rowsRevision;
+}
+
+void ControlState::insertRow(int row, QStringList cells) {
+    row = std::clamp(row, 0, static_cast<int>(rows.size()));
+    rows.insert(rows.begin() + row, cells);
+    if (selectedRow >= row) {
+        ++selectedRow;
+    }
+    noteEdit(*this, {RowEdit::Insert, row, std::move(cells)});
+}
+
+void ControlState::removeRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        return;
+    }
+    rows.erase(rows.begin() + row);
+    if (selectedRow == row) {
+        selectedRow = -1;
+    } else if (selectedRow > row) {
+        --selectedRow;
+    }
+    noteEdit(*this, {RowEdit::Remove, row, {}});
+}
+
+void ControlState::replaceRow(int row, QStringList cells) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        return;
+    }
+    rows[static_cast<size_t>(row)] = cells;
+    noteEdit(*this, {RowEdit::Replace, row, std::move(cells)});
 }
 
 void ControlState::reorderRows(const std::vector<size_t>& order) {
@@ -33,6 +81,7 @@ void ControlState::reorderRows(const std::vector<size_t>& order) {
         sorted.push_back(std::move(rows.at(order[i])));
     }
     rows = std::move(sorted);
+    rowEdits.clear();
     selectedRow = newSelected;
     ++rowsRevision;
 }

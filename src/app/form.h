@@ -30,9 +30,26 @@ struct ControlState {
     int selectedRow = -1;
     int rowsRevision = 0;  // bumped whenever rows change, so windows redraw only then
 
+    // One row put in, taken out or replaced in place, for a window to repeat on its own
+    // copy instead of redrawing every row.
+    struct RowEdit {
+        enum Kind { Insert, Remove, Replace };
+        Kind kind = Insert;
+        int row = 0;
+        QStringList cells;  // the row put in (Insert, Replace)
+    };
+    // The single-row edits since the rows were last replaced as a whole, each bumping
+    // rowsRevision by one: the last of them brought the rows to rowsRevision. Only the
+    // latest few are kept; a window further behind redraws every row.
+    std::vector<RowEdit> rowEdits;
+
     void clearRows();
     void addRow(const QStringList& cells);
     void setRows(std::vector<QStringList> newRows);
+    // Single-row edits; the selection follows its row (and is let go when its row goes).
+    void insertRow(int row, QStringList cells);
+    void removeRow(int row);
+    void replaceRow(int row, QStringList cells);
     // Puts the rows in the given order: order[i] is the index of the row that goes to i.
     // The selection follows its row.
     void reorderRows(const std::vector<size_t>& order);

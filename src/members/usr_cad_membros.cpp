@@ -158,6 +158,26 @@ enum ListPosition : int {
     kPosStoredMobile = 33,
 };
 
+// What tells apart members of the same name: the roll number and birth date, or, when
+// neither is stored, the code.
+QString memberMarks(const QString& roll, const QStringList& birth, qint64 code) {
+    QStringList marks;
+    if (!roll.trimmed().isEmpty()) {
+        marks << QStringLiteral("Nº ") + roll.trimmed();
+    }
+    QStringList date;
+    for (const QString& part : birth) {
+        date << part.trimmed();
+    }
+    if (!date.join(QString()).isEmpty()) {
+        marks << date.join(u'/');
+    }
+    if (marks.isEmpty()) {
+        marks << QStringLiteral("CÓDIGO ") + QString::number(code);
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
 // A text written to the register is never null.
 QString written(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
@@ -266,22 +286,13 @@ void UsrCadMembros::LoadMembros() {
         loadList(activeMembersSelect(), [&](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-            QStringList marks;
-            if (const QString roll = rs.text(QStringLiteral("registro")).trimmed();
-                !roll.isEmpty()) {
-                marks << QStringLiteral("Nº ") + roll;
-            }
-            const QStringList birth{rs.text(QStringLiteral("Dia1")).trimmed(),
-                                    rs.text(QStringLiteral("Mes1")).trimmed(),
-                                    rs.text(QStringLiteral("Ano1")).trimmed()};
-            if (!birth.join(QString()).isEmpty()) {
-                marks << birth.join(u'/');
-            }
-            if (marks.isEmpty()) {
-                marks << QStringLiteral("CÓDIGO ") + QString::number(codes.back());
-            }
-            tellApart << marks.join(QStringLiteral(", "));
+            tellApart << memberMarks(
+                rs.text(QStringLiteral("registro")),
+                {rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
+                 rs.text(QStringLiteral("Ano1"))},
+                codes.back());
         });
+        fullList_.reset();
         QHash<QString, int> bearers;
         for (const QString& name : names) {
             ++bearers[name];
@@ -298,6 +309,82 @@ void UsrCadMembros::LoadMembros() {
         nameBoxNames_ = std::move(names);
         nameCodes_ = std::move(codes);
     });
+}
+
+void UsrCadMembros::showMemberChange(qint64 code) {
+    trap(QStringLiteral("LoadMembros"), [this, code] {
+        restoreFullList();
+        const std::optional<QStringList> row =
+            readListRow(activeMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
+        putListRow(code, row);
+
+        ControlState& box = form_[kName];
+        const auto found = std::find(nameCodes_.begin(), nameCodes_.end(), code);
+        const bool listed = found != nameCodes_.end();
+        const qsizetype index = found - nameCodes_.begin();
+        const QString oldName = listed ? nameBoxNames_.at(index) : QString();
+        const QString newName = row ? row->value(kPosName) : QString();
+        if (listed && row) {
+            nameBoxNames_[index] = newName;
+        } else if (listed) {
+            nameCodes_.erase(found);
+            nameBoxNames_.removeAt(index);
+            box.items.removeAt(index);
+        } else if (row) {
+            nameCodes_.push_back(code);
+            nameBoxNames_ << newName;
+            box.items << newName;
+        }
+        box.currentIndex = -1;
+        if (listed) {
+            refreshNameEntries(oldName);
+        }
+        if (row && (!listed || newName != oldName)) {
+            refreshNameEntries(newName);
+        }
+    });
+}
+
+void UsrCadMembros::refreshNameEntries(const QString& name) {
+    std::vector<qsizetype> bearers;
+    for (qsizetype i = 0; i < nameBoxNames_.size(); ++i) {
+        if (nameBoxNames_.at(i) == name) {
+            bearers.push_back(i);
+        }
+    }
+    ControlState& box = form_[kName];
+    if (bearers.size() == 1) {
+        box.items[bearers.front()] = name;
+        return;
+    }
+    // Several bearers: each one's marks come from its row in the list.
+    QHash<QString, qsizetype> bearerByCode;
+    for (const qsizetype i : bearers) {
+        bearerByCode.insert(QString::number(nameCodes_.at(static_cast<size_t>(i))), i);
+    }
+    for (const QStringList& row : form_[kList].rows) {
+        if (const auto bearer = bearerByCode.constFind(row.value(0));
+            bearer != bearerByCode.constEnd()) {
+            box.items[*bearer] =
+                name + QStringLiteral(" (") +
+                memberMarks(row.value(kPosRollNumber),
+                            {row.value(kPosDay1), row.value(kPosMonth1), row.value(kPosYear1)},
+                            nameCodes_.at(static_cast<size_t>(*bearer))) +
+                u')';
+        }
+    }
+}
+
+void UsrCadMembros::restoreFullList() {
+    if (!fullList_) {
+        return;
+    }
+    FullList full = std::move(*fullList_);
+    fullList_.reset();
+    form_[kList].setRows(std::move(full.rows));
+    if (full.sortColumn != listSortColumn() || full.sortAscending != listSortAscending()) {
+        resortList();
+    }
 }
 
 // The columns the member list shows, of the active members.
@@ -329,6 +416,10 @@ void UsrCadMembros::CBMembro_Click() {
             code = nameCodes_.at(static_cast<size_t>(index));
         }
         trap(QStringLiteral("LoadMembrosClick"), [this, &name] {
+            if (!fullList_) {
+                fullList_ =
+                    FullList{std::move(form_[kList].rows), listSortColumn(), listSortAscending()};
+            }
             loadList(activeMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
                      nullptr, {name});
         });
@@ -591,7 +682,8 @@ void UsrCadMembros::Cadastrar_Click() {
         // The member and the counter's step are one write: both are kept or neither.
         DataStore& store = context_.store;
         store.AbreDB();
-        store.openRecordSet(QStringLiteral("TBMembros"), CursorUse::Lookup);
+        // A set of no rows, to add the new one to without reading the others.
+        store.openRecordSet(QStringLiteral("Select * from TBMembros where 0"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
         writeMember(rs, true, birth, wedding);
@@ -602,6 +694,7 @@ void UsrCadMembros::Cadastrar_Click() {
         rs.setField(QStringLiteral("falecido"), QStringLiteral("0"));
         rs.setField(QStringLiteral("disciplina"), QStringLiteral("0"));
         rs.update();
+        const qint64 code = rs.value(QStringLiteral("codigo")).toLongLong();
         numbering_.issue(form_.text(kRollNumber));
         store.FechaDB();
 
@@ -609,7 +702,7 @@ void UsrCadMembros::Cadastrar_Click() {
             QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"),
             MessageIcon::Exclamation);
         Limpar();
-        LoadMembros();
+        showMemberChange(code);
         drawRollNumber();
     });
 }
@@ -635,10 +728,11 @@ void UsrCadMembros::Alterar_Click() {
             return;
         }
 
+        const qint64 code = *heldKey();
         DataStore& store = context_.store;
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                            CursorUse::Lookup, {*heldKey()});
+                            CursorUse::Lookup, {code});
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
             writeMember(rs, false, birth, wedding);
             rs.update();
@@ -650,7 +744,7 @@ void UsrCadMembros::Alterar_Click() {
         checkOption(kLiteracyGroup, QString());
         Limpar();
         drawRollNumber();
-        LoadMembros();
+        showMemberChange(code);
         setButtons(true, false, false);
     });
 }
@@ -672,11 +766,12 @@ void UsrCadMembros::Excluir_Click() {
         const bool yes =
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
         if (yes) {
+            const qint64 code = *heldKey();
             context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBMembros where codigo = ?"), {*heldKey()});
+                QStringLiteral("Select * from TBMembros where codigo = ?"), {code});
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
-            LoadMembros();
+            showMemberChange(code);
         }
         setButtons(true, false, false);
         Limpar();

@@ -54,6 +54,14 @@ class UsrCadMembros : public RegisterScreen {
 
   private:
     void LoadMembros();
+    // Shows one member's stored state in the list and the name box, reading that row
+    // alone: changed in place, added, or taken out when it is no longer an active member.
+    void showMemberChange(qint64 code);
+    // Gives every member of the name in the name box its entry: the name alone, or with
+    // what tells its bearers apart when several active members share it.
+    void refreshNameEntries(const QString& name);
+    // Puts back the list of every active member after the name box showed one name's.
+    void restoreFullList();
     QString activeMembersSelect() const;
     QString membersSelect() const;
     void drawRollNumber();
@@ -90,7 +98,15 @@ class UsrCadMembros : public RegisterScreen {
     QDate pickerDate(const QString& picker) const;
 
     MemberRollNumbering numbering_;
-    std::vector<qint64> nameCodes_;                // the name box's members' codes, in step
+    std::vector<qint64> nameCodes_;  // the name box's members' codes, in step
+    // The list of every active member while the list shows one name's members, and the
+    // sort it had then.
+    struct FullList {
+        std::vector<QStringList> rows;
+        int sortColumn = -1;
+        bool sortAscending = true;
+    };
+    std::optional<FullList> fullList_;
     QStringList nameBoxNames_;                     // their names alone, in step
     QString loadedRollNumber_;                     // the loaded member's stored roll number
     std::vector<std::pair<int, QString>> months_;  // TBMeses: code and name, in record order

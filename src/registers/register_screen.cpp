@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
+#include "data/text_compare.h"
 #include "registers/field_rules.h"
 
 namespace velorina {
@@ -109,7 +110,22 @@ void RegisterScreen::loadList(const QString& sql,
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
-    // Each stored column's position is found once, not once per row.
+    const std::vector<int> positions = listPositions(rs);
+    for (; !rs.eof(); rs.moveNext()) {
+        rows.push_back(listCells(rs, positions));
+        if (eachRow) {
+            eachRow(rs);
+        }
+    }
+    store.FechaDB();
+    list.setRows(std::move(rows));
+    if (sortColumn_ >= 0) {
+        sortRows();
+    }
+}
+
+// Each stored column's position, found once rather than once per row.
+std::vector<int> RegisterScreen::listPositions(const RecordSet& rs) const {
     std::vector<int> positions;
     positions.reserve(columns_.size());
     for (const RegisterColumn& column : columns_) {
@@ -125,24 +141,97 @@ void RegisterScreen::loadList(const QString& sql,
         }
         positions.push_back(position);
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        cells.reserve(static_cast<qsizetype>(columns_.size()));
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            const int position = positions[i];
-            QString cell = position < 0 ? QString() : rs.text(position);
-            if (columns_[i].display != nullptr) {
-                cell = columns_[i].display(cell);
-            }
-            cells << cell;
+    return positions;
+}
+
+QStringList RegisterScreen::listCells(const RecordSet& rs,
+                                      const std::vector<int>& positions) const {
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(columns_.size()));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int position = positions[i];
+        QString cell = position < 0 ? QString() : rs.text(position);
+        if (columns_[i].display != nullptr) {
+            cell = columns_[i].display(cell);
         }
-        rows.push_back(std::move(cells));
-        if (eachRow) {
-            eachRow(rs);
-        }
+        cells << cell;
+    }
+    return cells;
+}
+
+std::optional<QStringList> RegisterScreen::readListRow(const QString& sql,
+                                                       const QVariantList& params) {
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(sql, CursorUse::List, params);
+    RecordSet& rs = store.rs();
+    std::optional<QStringList> row;
+    if (!rs.eof()) {
+        row = listCells(rs, listPositions(rs));
     }
     store.FechaDB();
-    list.setRows(std::move(rows));
+    return row;
+}
+
+void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& row) {
+    ControlState& list = form_[list_];
+    const QString keyText = QString::number(key);
+    int at = -1;
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const QStringList& cells = list.rows[i];
+        if (!cells.isEmpty() && cells.at(0) == keyText) {
+            at = static_cast<int>(i);
+            break;
+        }
+    }
+    if (!row) {
+        list.removeRow(at);
+        return;
+    }
+    if (sortColumn_ < 0) {
+        if (at >= 0) {
+            list.replaceRow(at, *row);
+        } else {
+            list.insertRow(static_cast<int>(list.rows.size()), *row);
+        }
+        return;
+    }
+    // Where the row goes among the others (the list without its old place): before the
+    // first row it sorts ahead of.
+    const TextOrderKey wanted = textOrderKey(QStringView(row->value(sortColumn_)));
+    const auto goesBefore = [&](const QStringList& other) {
+        const int compared =
+            compareOrderKeys(wanted, textOrderKey(QStringView(other.value(sortColumn_))));
+        if (compared != 0) {
+            return sortAscending_ ? compared < 0 : compared > 0;
+        }
+        return key < other.value(0).toLongLong();
+    };
+    const int others = static_cast<int>(list.rows.size()) - (at >= 0 ? 1 : 0);
+    int low = 0;
+    int high = others;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int index = at >= 0 && middle >= at ? middle + 1 : middle;
+        if (goesBefore(list.rows[static_cast<size_t>(index)])) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    if (low == at) {
+        list.replaceRow(at, *row);
+        return;
+    }
+    const bool wasSelected = at >= 0 && list.selectedRow == at;
+    list.removeRow(at);
+    list.insertRow(low, *row);
+    if (wasSelected) {
+        list.selectedRow = low;
+    }
+}
+
+void RegisterScreen::resortList() {
     if (sortColumn_ >= 0) {
         sortRows();
     }

@@ -85,6 +85,20 @@ class RegisterScreen : public Screen {
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr,
                   const QVariantList& params = {});
+    // The list row the first record sql returns makes (its columns as loadList shows
+    // them); none when sql returns no record.
+    std::optional<QStringList> readListRow(const QString& sql, const QVariantList& params = {});
+    // Puts one stored row's new state into the list without reading the others: row
+    // replaces the list's row of that key, or is added when the list has none; no row
+    // takes the key's row out. The list then shows what reloading it would: a new row
+    // comes last in record order, and a sorted list keeps its order (rows of the same
+    // text in record order, which is key order). The selection follows its row.
+    void putListRow(qint64 key, const std::optional<QStringList>& row);
+    // The column the list is sorted on (-1 for none) and in which direction.
+    int listSortColumn() const { return sortColumn_; }
+    bool listSortAscending() const { return sortAscending_; }
+    // Sorts the list again on its sort column, if it has one.
+    void resortList();
     // Adds to the list the rows sql returns, showing the given stored columns in its
     // columns (for lists that gather rows of more than one table).
     void appendRows(const QString& sql, const QStringList& stored, const QVariantList& params = {});
@@ -130,6 +144,8 @@ class RegisterScreen : public Screen {
 
   private:
     void sortRows();
+    std::vector<int> listPositions(const RecordSet& rs) const;
+    QStringList listCells(const RecordSet& rs, const std::vector<int>& positions) const;
 
     QString table_;
     QString list_;

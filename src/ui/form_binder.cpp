@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velorina {
 namespace {
 
@@ -69,15 +71,52 @@ void pushText(QLineEdit* edit, const ControlState& state) {
     }
 }
 
-void pushCombo(QComboBox* combo, const ControlState& state) {
-    QStringList current;
-    for (int i = 0; i < combo->count(); ++i) {
-        current << combo->itemText(i);
+// Brings the combo box's entries from pushed to wanted: one entry put in, taken out or
+// renamed is done alone (a name box of 100,000 members is not refilled for one change);
+// anything else refills the box.
+void pushItems(QComboBox* combo, const QStringList& wanted, QStringList& pushed) {
+    if (combo->count() != pushed.size()) {
+        pushed.clear();
+        for (int i = 0; i < combo->count(); ++i) {
+            pushed << combo->itemText(i);
+        }
     }
-    if (current != state.items) {
+    if (pushed == wanted) {
+        pushed = wanted;  // shares the entries, so the next comparison is immediate
+        return;
+    }
+    const qsizetype common = std::min(pushed.size(), wanted.size());
+    qsizetype first = 0;
+    while (first < common && pushed.at(first) == wanted.at(first)) {
+        ++first;
+    }
+    const auto tailsMatch = [&](qsizetype fromPushed, qsizetype fromWanted) {
+        if (pushed.size() - fromPushed != wanted.size() - fromWanted) {
+            return false;
+        }
+        for (qsizetype i = 0; fromPushed + i < pushed.size(); ++i) {
+            if (pushed.at(fromPushed + i) != wanted.at(fromWanted + i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int at = static_cast<int>(first);
+    if (wanted.size() == pushed.size() + 1 && tailsMatch(first, first + 1)) {
+        combo->insertItem(at, wanted.at(first));
+    } else if (wanted.size() + 1 == pushed.size() && tailsMatch(first + 1, first)) {
+        combo->removeItem(at);
+    } else if (wanted.size() == pushed.size() && tailsMatch(first + 1, first + 1)) {
+        combo->setItemText(at, wanted.at(first));
+    } else {
         combo->clear();
-        combo->addItems(state.items);
+        combo->addItems(wanted);
     }
+    pushed = wanted;
+}
+
+void pushCombo(QComboBox* combo, const ControlState& state, QStringList& pushedItems) {
+    pushItems(combo, state.items, pushedItems);
     if (combo->currentIndex() != state.currentIndex) {
         combo->setCurrentIndex(state.currentIndex);
     }
@@ -97,10 +136,26 @@ void pushList(RowList* list, const ControlState& state, int& pushedRevision) {
     if (!state.headers.isEmpty() && rows.headerLabels() != state.headers) {
         list->setHeaderLabels(state.headers);
     }
-    if (pushedRevision != state.rowsRevision) {
-        pushedRevision = state.rowsRevision;
+    const int behind = state.rowsRevision - pushedRevision;
+    if (behind > 0 && behind <= static_cast<int>(state.rowEdits.size())) {
+        // Only single rows changed since the last push: repeat those edits.
+        for (auto edit = state.rowEdits.end() - behind; edit != state.rowEdits.end(); ++edit) {
+            switch (edit->kind) {
+                case ControlState::RowEdit::Insert:
+                    rows.insertRowAt(edit->row, edit->cells);
+                    break;
+                case ControlState::RowEdit::Remove:
+                    rows.removeRowAt(edit->row);
+                    break;
+                case ControlState::RowEdit::Replace:
+                    rows.replaceRowAt(edit->row, edit->cells);
+                    break;
+            }
+        }
+    } else if (behind != 0) {
         rows.setRows(state.rows);
     }
+    pushedRevision = state.rowsRevision;
     list->chooseRow(state.selectedRow);
 }
 
@@ -178,7 +233,7 @@ void FormBinder::push() {
             pushText(edit, state);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             const QSignalBlocker editBlocker(combo->lineEdit());
-            pushCombo(combo, state);
+            pushCombo(combo, state, pushedItems_[name]);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             if (!state.text.isEmpty() && button->text() != state.text) {
                 button->setText(state.text);

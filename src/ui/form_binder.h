@@ -65,6 +65,7 @@ class FormBinder : public QObject {
     QString moduleLabel_;
     std::function<void()> programEnded_;
     std::map<QString, int> pushedRevision_;
+    std::map<QString, QStringList> pushedItems_;  // each combo box's entries as last pushed
     int depth_ = 0;
 };
 

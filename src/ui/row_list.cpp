@@ -15,6 +15,32 @@ void RowListModel::setRows(const std::vector<QStringList>& rows) {
     endResetModel();
 }
 
+void RowListModel::insertRowAt(int row, const QStringList& cells) {
+    row = std::clamp(row, 0, static_cast<int>(rows_.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.insert(rows_.begin() + row, cells);
+    endInsertRows();
+}
+
+void RowListModel::removeRowAt(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void RowListModel::replaceRowAt(int row, const QStringList& cells) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return;
+    }
+    rows_[static_cast<size_t>(row)] = cells;
+    if (columns_ > 0) {
+        emit dataChanged(index(row, 0), index(row, columns_ - 1));
+    }
+}
+
 void RowListModel::setHeaderLabels(const QStringList& labels) {
     const int wanted = static_cast<int>(labels.size());
     if (wanted > columns_) {

@@ -16,6 +16,10 @@ class RowListModel : public QAbstractTableModel {
     RowListModel(int columns, QObject* parent);
 
     void setRows(const std::vector<QStringList>& rows);
+    // One row put in, taken out or replaced; the view keeps the rest as drawn.
+    void insertRowAt(int row, const QStringList& cells);
+    void removeRowAt(int row);
+    void replaceRowAt(int row, const QStringList& cells);
     // Columns grow to hold every caption; a column without one is captioned by its number.
     void setHeaderLabels(const QStringList& labels);
     const QStringList& headerLabels() const { return headers_; }

@@ -1,0 +1,67 @@
+#include "bench_floor.h"
+
+#include "data/data_store.h"
+
+#include <sqlite3.h>
+
+#include <malloc.h>
+#include <ctime>
+#include <stdexcept>
+
+namespace velorina {
+
+RawConnection::RawConnection(const QString& path) {
+    const QByteArray file = path.toUtf8();
+    const QByteArray key = DataStore::defaultPassword().toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("cannot open the benchmark database");
+    }
+}
+
+RawConnection::~RawConnection() {
+    sqlite3_close_v2(db_);
+}
+
+void RawConnection::execute(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+}
+
+qint64 stepEveryColumn(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    const int columns = sqlite3_column_count(statement);
+    qint64 bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+            bytes += sqlite3_column_bytes(statement, i);
+        }
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+double heapInUseMb() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+}
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void reportFloor(benchmark::State& state, double cpuMsPerIteration, double floorMs) {
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = floorMs > 0 ? cpuMsPerIteration / floorMs : 0;
+}
+
+}  // namespace velorina
