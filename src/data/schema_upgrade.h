@@ -22,7 +22,11 @@ class SchemaUpgrade {
     void AtualizaIgrejas();
     void AtualizaMeses();
     void AtualizaEstatistica();  // the statistics sheet's figures per year and its printout
-    void runAll();               // every procedure above, in this order
+    // The member's form and date of admission, and the history of movements: when the file
+    // has no history yet, it is created and filled from the dates the roll holds, in one
+    // unit of work (both or neither).
+    void AtualizaMovimentos();
+    void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
     void keepYearsAhead(const QDate& today);
@@ -37,6 +41,8 @@ class SchemaUpgrade {
     static const QStringList& igrejasStatements();
     static const QStringList& mesesStatements();
     static const QStringList& estatisticaStatements();
+    static const QStringList& admissaoStatements();
+    static const QStringList& movimentosStatements();
 
   private:
     void run(const QStringList& statements);

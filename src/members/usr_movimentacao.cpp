@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "members/member_history.h"
 
 #include <QDate>
 
@@ -228,6 +229,7 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
         SchemaUpgrade upgrade(context_.store);
         upgrade.AtualizaMembros();
         upgrade.AtualizaCongregacoes();
+        upgrade.AtualizaMovimentos();
 
         bool withoutChoice = false;
         const std::optional<Movement> movement = chosenMovement(withoutChoice);
@@ -301,6 +303,7 @@ void UsrMovimentacao::record(const MovementKind& kind, qint64 code, const QStrin
         rs.setField(write.column, write.value);
     }
     rs.update();
+    recordMovementHistory(store, code, kind.movement, inputs);
     store.FechaDB();
 }
 
