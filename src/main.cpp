@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     velorina::GuardedApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
     velorina::setUpProgramIdentity(application);
+    velorina::setUpKeyboard(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The database, its backups and velorina.ini live beside the program when its folder can

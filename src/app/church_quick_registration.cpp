@@ -3,7 +3,11 @@
 #include "app/form.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
+#include "data/text_compare.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,44 @@ namespace {
 
 const QString kDatePicker = QStringLiteral("DTPCadastro");
 const QString kInvalidDate = QStringLiteral("01/01/1900");
+const QString kChurchWord = QStringLiteral("IGREJA");
+const QString kPresbyteryWord = QStringLiteral("PRESBITÉRIO");
+const QString kSynodWord = QStringLiteral("SÍNODO");
+
+// The same word whatever its case and accents.
+bool sameWord(const QString& a, const QString& b) {
+    return textOrderKey(a).base == textOrderKey(b).base;
+}
+
+QStringList wordsOf(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+bool beginsWithWord(const QString& text, const QString& word) {
+    const QStringList words = wordsOf(text);
+    return !words.isEmpty() && sameWord(words.first(), word);
+}
+
+bool namesWord(const QString& text, const QString& word) {
+    const QStringList words = wordsOf(text);
+    return std::any_of(words.cbegin(), words.cend(),
+                       [&](const QString& each) { return sameWord(each, word); });
+}
+
+// The fields with an opening text, and that text.
+const std::vector<std::pair<QString, QString>>& openingTexts() {
+    static const std::vector<std::pair<QString, QString>> openings{
+        {QStringLiteral("txtnacional"), QStringLiteral("IGREJA PRESBITERIANA DO BRASIL")},
+        {QStringLiteral("txtcep"), QStringLiteral("__.___-___")},
+        {QStringLiteral("txtcep2"), QStringLiteral("__.___-___")},
+        {QStringLiteral("txtddd"), QStringLiteral("(  )")},
+        {QStringLiteral("txtfoneres"), QStringLiteral("____-____")},
+        {QStringLiteral("txtcelular"), QStringLiteral("_____-____")},
+        {QStringLiteral("txtCNPJ"), QStringLiteral("__.___.___/____-__")},
+        {kDatePicker, kInvalidDate},
+    };
+    return openings;
+}
 
 // The stored columns written straight from a field, with their fields.
 const std::vector<std::pair<QString, QString>>& plainSources() {
@@ -41,17 +83,7 @@ const std::vector<std::pair<QString, QString>>& plainSources() {
 }  // namespace
 
 void ChurchQuickRegistration::openFields(Form& form) {
-    const std::vector<std::pair<QString, QString>> openings{
-        {QStringLiteral("txtnacional"), QStringLiteral("IGREJA PRESBITERIANA DO BRASIL")},
-        {QStringLiteral("txtcep"), QStringLiteral("__.___-___")},
-        {QStringLiteral("txtcep2"), QStringLiteral("__.___-___")},
-        {QStringLiteral("txtddd"), QStringLiteral("(  )")},
-        {QStringLiteral("txtfoneres"), QStringLiteral("____-____")},
-        {QStringLiteral("txtcelular"), QStringLiteral("_____-____")},
-        {QStringLiteral("txtCNPJ"), QStringLiteral("__.___.___/____-__")},
-        {kDatePicker, kInvalidDate},
-    };
-    for (const auto& [field, text] : openings) {
+    for (const auto& [field, text] : openingTexts()) {
         form.setText(field, text);
     }
     // No field takes more than its column holds; the name, presbytery and synod leave room
@@ -60,12 +92,13 @@ void ChurchQuickRegistration::openFields(Form& form) {
     for (const auto& [column, field] : plainSources()) {
         form.setMaxLength(field, columnLength(table, column));
     }
-    form.setMaxLength(QStringLiteral("txtigreja"),
-                      columnLength(table, u"Igreja") - int(churchName(QString()).size()));
+    const auto room = [&](const QString& column, const QString& word) {
+        return columnLength(table, column) - int(word.size()) - 1;  // the word and a blank
+    };
+    form.setMaxLength(QStringLiteral("txtigreja"), room(QStringLiteral("Igreja"), kChurchWord));
     form.setMaxLength(QStringLiteral("txtpresbiterio"),
-                      columnLength(table, u"Presbiterio") - int(presbytery(QString()).size()));
-    form.setMaxLength(QStringLiteral("txtsinodo"),
-                      columnLength(table, u"Sinodo") - int(QStringLiteral(" SÍNODO").size()));
+                      room(QStringLiteral("Presbiterio"), kPresbyteryWord));
+    form.setMaxLength(QStringLiteral("txtsinodo"), room(QStringLiteral("Sinodo"), kSynodWord));
 }
 
 std::optional<ChurchQuickRegistration::Refusal> ChurchQuickRegistration::check(const Form& form) {
@@ -86,21 +119,44 @@ std::optional<ChurchQuickRegistration::Refusal> ChurchQuickRegistration::check(c
     return std::nullopt;
 }
 
+bool ChurchQuickRegistration::anythingTyped(const Form& form) {
+    const std::vector<std::pair<QString, QString>>& openings = openingTexts();
+    const auto opening = [&](const QString& field) {
+        for (const auto& [name, text] : openings) {
+            if (name == field) {
+                return text;
+            }
+        }
+        return QString();
+    };
+    QStringList fields{QStringLiteral("txtigreja"), QStringLiteral("txtpresbiterio"),
+                       QStringLiteral("txtsinodo")};
+    for (const auto& [column, field] : plainSources()) {
+        fields << field;
+    }
+    return std::any_of(fields.cbegin(), fields.cend(), [&](const QString& field) {
+        return form.has(field) && form.text(field).trimmed() != opening(field).trimmed();
+    });
+}
+
+// "Betânia" becomes "IGREJA Betânia"; "Igreja Presbiteriana Betânia" is kept as typed.
 QString ChurchQuickRegistration::churchName(const QString& typed) {
-    return QStringLiteral("IGREJA ") + typed;
+    return beginsWithWord(typed, kChurchWord) ? typed : kChurchWord + u' ' + typed;
 }
 
 QString ChurchQuickRegistration::presbytery(const QString& typed) {
-    return QStringLiteral("PRESBITÉRIO ") + typed;
-}
-
-// "SUL" becomes "SUL SÍNODO". An empty field stays empty, and a text that already names
-// the synod ("SÍNODO SUL") is kept as typed, so the word is never doubled.
-QString ChurchQuickRegistration::synod(const QString& typed) {
-    if (typed.isEmpty() || typed.contains(QStringLiteral("SÍNODO"), Qt::CaseInsensitive)) {
+    if (typed.trimmed().isEmpty() || beginsWithWord(typed, kPresbyteryWord)) {
         return typed;
     }
-    return typed + QStringLiteral(" SÍNODO");
+    return kPresbyteryWord + u' ' + typed;
+}
+
+// "SUL" becomes "SUL SÍNODO"; a text that already names the synod ("Sínodo Sul") is kept.
+QString ChurchQuickRegistration::synod(const QString& typed) {
+    if (typed.trimmed().isEmpty() || namesWord(typed, kSynodWord)) {
+        return typed;
+    }
+    return typed + u' ' + kSynodWord;
 }
 
 void ChurchQuickRegistration::store(DataStore& store, const Form& form, const QDate& today) {

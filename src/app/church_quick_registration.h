@@ -30,11 +30,16 @@ class ChurchQuickRegistration {
     // Appends the church row. Throws DbError when it cannot be stored.
     static void store(DataStore& store, const Form& form, const QDate& today);
 
-    // The stored texts: "IGREJA " + name, "PRESBITÉRIO " + presbytery, and the synod
-    // followed by " SÍNODO" (an empty synod, or one that already names the word, is kept).
+    // The stored texts: "IGREJA " + name and "PRESBITÉRIO " + presbytery, unless the typed
+    // text already begins with that word; the synod followed by " SÍNODO", unless it
+    // already names the word. The words are recognised whatever their case and accents
+    // ("Igreja ...", "Presbiterio ..."); an empty presbytery or synod stays empty.
     static QString churchName(const QString& typed);
     static QString presbytery(const QString& typed);
     static QString synod(const QString& typed);
+
+    // True when a field of the panel holds something other than its opening text.
+    static bool anythingTyped(const Form& form);
 
     static QString successMessage() {
         return QStringLiteral("Cadastro de Igreja efetuado com sucesso");

@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -23,24 +26,58 @@ QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
 }
 
-bool copyAndSync(const QString& from, const QString& to) {
+// How a copy ended: made, or why not.
+enum class CopyResult { Made, SourceUnreadable, DiskFull, NotWritable };
+
+bool isDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// Copies from into to and waits until the copy is on the disk. A write that fails tells
+// whether the disk was full.
+CopyResult copyAndSync(const QString& from, const QString& to) {
     QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) ||
-        !target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
+    if (!source.open(QIODevice::ReadOnly)) {
+        return CopyResult::SourceUnreadable;
     }
+    const int target =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (target < 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    const auto failed = [target](int error) {
+        ::close(target);
+        return isDiskFull(error) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    };
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() && source.error() != QFileDevice::NoError) {
-            return false;
+            ::close(target);
+            return CopyResult::SourceUnreadable;
         }
-        if (target.write(block) != block.size()) {
-            return false;
+        for (qsizetype written = 0; written < block.size();) {
+            const ssize_t step = ::write(target, block.constData() + written,
+                                         static_cast<size_t>(block.size() - written));
+            if (step < 0 && errno == EINTR) {
+                continue;
+            }
+            if (step <= 0) {
+                return failed(step < 0 ? errno : ENOSPC);
+            }
+            written += step;
         }
     }
-    return source.error() == QFileDevice::NoError && target.flush() &&
-           ::fsync(target.handle()) == 0;
+    if (source.error() != QFileDevice::NoError) {
+        ::close(target);
+        return CopyResult::SourceUnreadable;
+    }
+    if (::fsync(target) != 0) {
+        return failed(errno);
+    }
+    if (::close(target) != 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    return CopyResult::Made;
 }
 
 bool renameOver(const QString& from, const QString& to) {
@@ -124,27 +161,54 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         QFile::remove(datedTemporary);
         return BackupOutcome{false, notMadeMessage(folder, reason)};
     };
-    if (!QDir().mkpath(folder) || !copyAndSync(store.databasePath(), temporary)) {
-        if (!QFileInfo(store.databasePath()).isFile()) {
+    const QString notWritable = QStringLiteral("a pasta não pode ser gravada");
+    const QString diskFull =
+        QStringLiteral("o disco está cheio; libere espaço no disco para a próxima cópia");
+    if (!QDir().mkpath(folder)) {
+        return fail(notWritable);
+    }
+    switch (copyAndSync(store.databasePath(), temporary)) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::SourceUnreadable:
             return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
                             .arg(quoted(store.databasePath())));
-        }
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+        case CopyResult::DiskFull:
+            return fail(diskFull);
+        case CopyResult::NotWritable:
+            return fail(notWritable);
     }
     if (!isSoundDatabase(temporary, store.password())) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
                         .arg(quoted(store.databasePath())));
     }
     QFile::setPermissions(temporary, QFile::permissions(store.databasePath()));
-    if (!copyAndSync(temporary, datedTemporary)) {
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+    switch (copyAndSync(temporary, datedTemporary)) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::DiskFull:
+            return fail(diskFull);
+        case CopyResult::SourceUnreadable:
+        case CopyResult::NotWritable:
+            return fail(notWritable);
     }
     QFile::setPermissions(datedTemporary, QFile::permissions(store.databasePath()));
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
-        return fail(QStringLiteral("a pasta não pode ser gravada"));
+        return fail(notWritable);
     }
     pruneDatedBackups(folder);
     return {true, QString()};
+}
+
+void removeStaleBackupCopies(const QString& programFolder, const QDateTime& now) {
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("BKP")));
+    const QFileInfoList copies =
+        folder.entryInfoList({QStringLiteral("*") + kWriting}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& copy : copies) {
+        if (copy.lastModified().secsTo(now) >= kStaleBackupCopySeconds) {
+            QFile::remove(copy.absoluteFilePath());
+        }
+    }
 }
 
 }  // namespace velorina

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace velorina {
@@ -28,5 +29,12 @@ QString datedBackupPath(const QString& programFolder, const QDate& day);
 
 // How many dated copies are kept.
 constexpr int kDatedBackupsKept = 7;
+
+// Removes the unfinished copies (BKP/*.gravando) an exit backup left behind when the program
+// was ended in the middle of it. A copy still being written is touched every moment; one
+// left alone for kStaleBackupCopySeconds is no longer anyone's.
+void removeStaleBackupCopies(const QString& programFolder,
+                             const QDateTime& now = QDateTime::currentDateTime());
+constexpr qint64 kStaleBackupCopySeconds = 120;
 
 }  // namespace velorina

@@ -3,6 +3,7 @@
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 
 namespace velorina {
 namespace {
@@ -96,6 +97,15 @@ MessageAnswer ErrorReport::Mensagem(const QString& text, qint16 style) {
     return prompt_.message(text, errorReportTitle(), iconOfStyle(style), buttonsOfStyle(style));
 }
 
+void ErrorReport::tellCondition(const QString& text) {
+    if (reporting_) {
+        return;
+    }
+    store_.abandonUnitOfWork();
+    MouseOff();
+    prompt_.message(text, messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 void ErrorReport::MouseOff() {
     prompt_.restoreMousePointer();
 }
@@ -103,6 +113,13 @@ void ErrorReport::MouseOff() {
 void ErrorReport::reportFailure(const QString& moduleLabel, const QString& procedure,
                                 const std::exception& error) {
     if (const auto* dbError = dynamic_cast<const DbError*>(&error)) {
+        // What the secretary can act on (a file in use, a full disk...) is told in plain
+        // words; the technical report is kept for the program's own faults.
+        if (const QString plain = engineConditionMessage(*dbError, store_.databasePath());
+            !plain.isEmpty()) {
+            tellCondition(plain);
+            return;
+        }
         MostraErro(moduleLabel, procedure, dbError->number(), dbError->description());
     } else {
         MostraErro(moduleLabel, procedure, 0, QString::fromUtf8(error.what()));

@@ -29,7 +29,9 @@ class ErrorReport {
     MessageAnswer Mensagem(const QString& text, qint16 style);
     void MouseOff();
 
-    // Reports an error that ended an event, with the number and description of a DbError.
+    // Reports an error that ended an event, with the number and description of a DbError;
+    // an engine condition the user can act on (see engine_condition.h) is told in plain
+    // words instead, with the message title.
     void reportFailure(const QString& moduleLabel, const QString& procedure,
                        const std::exception& error);
 
@@ -40,6 +42,7 @@ class ErrorReport {
 
   private:
     QString readChurchName();
+    void tellCondition(const QString& text);
 
     DataStore& store_;
     Prompt& prompt_;

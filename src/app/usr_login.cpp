@@ -59,6 +59,7 @@ void UsrLogin::Form_Load() {
     if (!loaded) {
         return;
     }
+    form_.setVisible(QStringLiteral("FrameCad"), !churchRead);
     protectClearPasswords();
     if (!form_[kUser].items.isEmpty()) {
         form_[kUser].currentIndex = 0;
@@ -214,8 +215,18 @@ void UsrLogin::txtconfirmasenhanovo_Change() {
     lowerCaseKeepingCaret(form_[QStringLiteral("txtconfirmasenhanovo")]);
 }
 
+// A church typed in the panel and not yet registered is not left behind unasked: the user
+// registers it now (a refusal stops here, so it can be mended) or leaves it on purpose.
 void UsrLogin::cmdPrimeiroUsuario_Click() {
     trap(QStringLiteral("cmdPrimeiroUsuario_Click"), [this] {
+        if (form_.at(QStringLiteral("FrameCad")).visible &&
+            ChurchQuickRegistration::anythingTyped(form_) &&
+            context_.prompt.ask(QStringLiteral("Os dados da Igreja digitados ainda não foram "
+                                               "cadastrados. Deseja cadastrar a Igreja agora?"),
+                                MessageIcon::None, MessageAnswer::Yes) &&
+            !registerChurch()) {
+            return;
+        }
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             enterMainMenu();
         }
@@ -225,17 +236,24 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
 // A church row that could not be written goes to the error report, never to the success
 // message.
 void UsrLogin::cmdCadigreja_Click() {
-    trap(QStringLiteral("cmdCadigreja_Click"), [this] {
-        if (const auto refusal = ChurchQuickRegistration::check(form_)) {
-            context_.prompt.tell(refusal->message, MessageIcon::Critical);
-            if (!refusal->focus.isEmpty()) {
-                form_.setFocus(refusal->focus);
-            }
-            return;
+    trap(QStringLiteral("cmdCadigreja_Click"), [this] { registerChurch(); });
+}
+
+// Once stored, the church is named at the top and the panel is no longer offered.
+bool UsrLogin::registerChurch() {
+    if (const auto refusal = ChurchQuickRegistration::check(form_)) {
+        context_.prompt.tell(refusal->message, MessageIcon::Critical);
+        if (!refusal->focus.isEmpty()) {
+            form_.setFocus(refusal->focus);
         }
-        ChurchQuickRegistration::store(context_.store, form_, context_.today());
-        context_.prompt.tell(ChurchQuickRegistration::successMessage(), MessageIcon::Exclamation);
-    });
+        return false;
+    }
+    ChurchQuickRegistration::store(context_.store, form_, context_.today());
+    context_.prompt.tell(ChurchQuickRegistration::successMessage(), MessageIcon::Exclamation);
+    form_.setText(QStringLiteral("TextIgreja"),
+                  ChurchQuickRegistration::churchName(form_.text(QStringLiteral("txtigreja"))));
+    form_.setVisible(QStringLiteral("FrameCad"), false);
+    return true;
 }
 
 // Brings in a church's existing Access database. The import only replaces the database

@@ -30,7 +30,8 @@ class UsrLogin : public Screen {
     // Imports an older Access database instead (offered beside the first user).
     void cmdImportar_Click();
 
-    // The church panel's button: registers the church from the panel's fields.
+    // The church panel's button: registers the church from the panel's fields. The panel
+    // is offered only while no church is registered.
     void cmdCadigreja_Click();
 
   private:
@@ -42,6 +43,8 @@ class UsrLogin : public Screen {
     void chooseTypedUser();
     void showFirstUserOffer(bool offer);
     void enterMainMenu();
+    // Checks and stores the church typed in the panel; false when it was refused.
+    bool registerChurch();
 };
 
 }  // namespace velorina

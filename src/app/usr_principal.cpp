@@ -50,6 +50,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaMembros();
     upgrade.AtualizaIgrejas();
     upgrade.AtualizaMeses();
+    upgrade.AtualizaOficiais();
     upgrade.keepYearsAhead(context_.today());
 }
 
@@ -107,6 +108,8 @@ void UsrMensagem::prepareExit() {
     form_.setVisible(QStringLiteral("Commandsim"), true);
     form_.setVisible(QStringLiteral("Commandnao"), true);
     form_.setVisible(QStringLiteral("Commandok"), false);
+    // The question ends the program on "SIM": it starts on "NÃO", so Enter stays.
+    form_.setFocus(QStringLiteral("Commandnao"));
 }
 
 void UsrMensagem::Commandsim_Click() {

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
+#include "data/engine_condition.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
 
@@ -39,6 +40,12 @@ bool isAccessFile(const QString& path) {
            engine == QByteArrayView("Standard ACE DB");
 }
 
+// The conditions of a file that exists and could be opened another time.
+bool isPassingCondition(EngineCondition condition) {
+    return condition == EngineCondition::Busy || condition == EngineCondition::DiskFull ||
+           condition == EngineCondition::IoError;
+}
+
 }  // namespace
 
 QString DataStore::defaultPassword() {
@@ -65,10 +72,6 @@ QString DataStore::databasePath() const {
     return QDir(programFolder_).filePath(databaseFileName());
 }
 
-void DataStore::setCloseErrorHandler(std::function<void(const DbError&)> handler) {
-    closeErrorHandler_ = std::move(handler);
-}
-
 void DataStore::openPhysical(const QString& path) {
     const FileIdentity identity = identityOf(path);
     const bool sameFile = physical_ && physical_->path() == path &&
@@ -87,11 +90,16 @@ void DataStore::openPhysical(const QString& path) {
 // Starts a unit of work on the connection kept from the last one. The file may have been
 // overwritten in place since (a backup copied over it keeps the inode); the keyed connection
 // cannot read such a file, so a read of the schema decides whether it must be opened afresh.
+// Another station holding the file is no reason to open it afresh: that is reported.
 bool DataStore::beginOnKeptConnection() {
     try {
         physical_->execute(QStringLiteral("BEGIN"));
         physical_->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
+        if (engineCondition(error) == EngineCondition::Busy) {
+            endTransactionQuietly();
+            throw;
+        }
         return false;
     }
     open_ = true;
@@ -114,9 +122,14 @@ void DataStore::AbreDB() {
             return;
         }
         openPhysical(path);
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
         physical_.reset();
         open_ = false;
+        // A file in use, a full disk or a failing disk is told in plain words by the event
+        // that wanted it (see engine_condition.h); the rest cannot be opened at all.
+        if (isPassingCondition(engineCondition(error))) {
+            throw;
+        }
         tellAccessError();
     }
 }
@@ -187,15 +200,21 @@ void DataStore::FechaDB() {
     open_ = false;
     try {
         physical_->execute(QStringLiteral("COMMIT"));
-    } catch (const DbError& error) {
-        if (physical_->inTransaction()) {
+    } catch (const DbError&) {
+        // Nothing of the unit is kept, and its caller learns that it failed.
+        endTransactionQuietly();
+        throw;
+    }
+}
+
+void DataStore::endTransactionQuietly() {
+    try {
+        if (physical_ && physical_->inTransaction()) {
             physical_->execute(QStringLiteral("ROLLBACK"));
         }
-        if (closeErrorHandler_) {
-            closeErrorHandler_(error);
-        } else {
-            throw;
-        }
+    } catch (const DbError&) {
+        // Closing the connection drops what the rollback could not.
+        physical_.reset();
     }
 }
 
@@ -205,9 +224,7 @@ void DataStore::abandonUnitOfWork() {
         return;
     }
     open_ = false;
-    if (physical_->inTransaction()) {
-        physical_->execute(QStringLiteral("ROLLBACK"));
-    }
+    endTransactionQuietly();
 }
 
 void DataStore::releaseFile() {

@@ -34,11 +34,14 @@ class DataStore {
     DataStore& operator=(const DataStore&) = delete;
 
     // Opens the shared connection, or tells the user why not and returns with it closed.
+    // A file in use by another station, a full disk or a disk error is thrown as its
+    // DbError instead, for the event's trap to say so (see engine_condition.h).
     // When the file is missing, asks the user to locate it; if the user cancels, tells the
     // user and throws ProgramEndRequested.
     void AbreDB();
     // Closes the shared record set and commits and closes the shared connection.
-    // Does nothing when nothing is open.
+    // Does nothing when nothing is open. When the commit fails, the unit's writes are
+    // rolled back and the DbError is thrown, so that the caller never reports a success.
     void FechaDB();
     // Ends the current unit of work without keeping its writes (used after an error).
     void abandonUnitOfWork();
@@ -66,9 +69,6 @@ class DataStore {
     QString databasePath() const;
     const QString& password() const { return password_; }
 
-    // Called when committing in FechaDB fails; the program hands it to the error report.
-    void setCloseErrorHandler(std::function<void(const DbError&)> handler);
-
     // What importing an older Access file gave: whether the database now exists, and the
     // text to show (the summary, or why nothing was imported).
     struct LegacyImportOutcome {
@@ -88,6 +88,7 @@ class DataStore {
     void openPhysical(const QString& path);
     bool beginOnKeptConnection();
     void tellAccessError();
+    void endTransactionQuietly();
 
     QString programFolder_;
     QString password_;
@@ -97,7 +98,6 @@ class DataStore {
     quint64 physicalInode_ = 0;
     bool open_ = false;
     RecordSet recordSet_;
-    std::function<void(const DbError&)> closeErrorHandler_;
     LegacyImporter legacyImporter_;
 };
 

@@ -13,8 +13,15 @@ class DbError : public std::runtime_error {
         : std::runtime_error(description.toStdString()),
           number_(number),
           description_(description) {}
+    // An error the database engine returned: engineCode is its result code, extended
+    // where the engine gave one (see engine_condition.h).
+    DbError(int number, const QString& description, int engineCode) : DbError(number, description) {
+        engineCode_ = engineCode;
+    }
 
     int number() const { return number_; }
+    // The engine's result code, or 0 when the error is the program's own.
+    int engineCode() const { return engineCode_; }
     const QString& description() const { return description_; }
 
     // Numbers used for the store's own errors (the rest are the engine's result codes).
@@ -26,6 +33,7 @@ class DbError : public std::runtime_error {
   private:
     int number_;
     QString description_;
+    int engineCode_ = 0;
 };
 
 // Thrown when the program must end at once (the database file could not be located).

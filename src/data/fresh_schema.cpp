@@ -144,7 +144,7 @@ std::vector<TableSpec> buildTables() {
                                                 u"Ativo"})},
         {QStringLiteral("TBOficiais"),
          columns({u"Codigo:COUNTER", u"Membro", u"CargoOficial", u"DataInvestidura", u"DataInicial",
-                  u"DataFinal", u"ata", u"Ativo", u"OndeCongrega", u"ano"})},
+                  u"DataFinal", u"ata", u"Ativo", u"OndeCongrega", u"ano", u"CodigoMembro:INT"})},
         {QStringLiteral("TBCargosConselho"),
          columns({u"Codigo:COUNTER", u"Presidente", u"VicePresidente", u"Secretário", u"Tesoureiro",
                   u"ata", u"ano"})},

@@ -6,8 +6,9 @@ void Prompt::tell(const QString& text, MessageIcon icon) {
     message(text, messageTitle(), icon, MessageButtons::Ok);
 }
 
-bool Prompt::ask(const QString& text, MessageIcon icon) {
-    return message(text, messageTitle(), icon, MessageButtons::YesNo) == MessageAnswer::Yes;
+bool Prompt::ask(const QString& text, MessageIcon icon, MessageAnswer defaultAnswer) {
+    return message(text, messageTitle(), icon, MessageButtons::YesNo, defaultAnswer) ==
+           MessageAnswer::Yes;
 }
 
 void Prompt::progress(const QString&, int, int) {}

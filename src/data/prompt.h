@@ -28,8 +28,12 @@ class Prompt {
   public:
     virtual ~Prompt() = default;
 
+    // defaultAnswer: the button a question starts on, the one Enter presses. A question
+    // whose "Sim" deletes or ends something starts on "Não", and so does any question that
+    // does not say otherwise. A box with only OK ignores it.
     virtual MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                                  MessageButtons buttons) = 0;
+                                  MessageButtons buttons,
+                                  MessageAnswer defaultAnswer = MessageAnswer::No) = 0;
 
     // Returns the chosen existing file, or an empty text when the user cancels.
     virtual QString openFile(const FileDialogRequest& request) = 0;
@@ -47,7 +51,8 @@ class Prompt {
     // Convenience for the common OK box with the program's message title.
     void tell(const QString& text, MessageIcon icon);
     // Yes/No question with the program's message title; true on Yes.
-    bool ask(const QString& text, MessageIcon icon = MessageIcon::None);
+    bool ask(const QString& text, MessageIcon icon = MessageIcon::None,
+             MessageAnswer defaultAnswer = MessageAnswer::No);
 };
 
 // Titles of the program's windows and boxes.

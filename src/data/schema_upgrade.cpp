@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/movement_history.h"
+#include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
 namespace velorina {
@@ -148,6 +149,30 @@ const QStringList& SchemaUpgrade::movimentosStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::oficiaisStatements() {
+    static const QStringList statements = {
+        QStringLiteral("ALTER TABLE TBOficiais ADD COLUMN CodigoMembro INT")};
+    return statements;
+}
+
+void SchemaUpgrade::tidyNamesAndLinkOfficers(SqliteConnection& connection) {
+    // Blanks, tabs, line breaks and no-break spaces around a name.
+    const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
+    const std::pair<const char*, const char*> names[] = {
+        {"TBMembros", "Membro"}, {"TBPastores", "Pastor"}, {"TBOficiais", "Membro"}};
+    for (const auto& [table, column] : names) {
+        connection.execute(QStringLiteral("UPDATE %1 SET %2 = trim(%2, %3) "
+                                          "WHERE length(%2) <> length(trim(%2, %3))")
+                               .arg(QLatin1String(table), QLatin1String(column), blanks));
+    }
+    // A name that belongs to one member only is that member's; a shared one is left for
+    // the secretary to settle.
+    connection.execute(QStringLiteral(
+        "UPDATE TBOficiais SET CodigoMembro = (SELECT CASE WHEN count(*) = 1 THEN min(m.Codigo) "
+        "END FROM TBMembros m WHERE m.Membro = TBOficiais.Membro) "
+        "WHERE CodigoMembro IS NULL OR CodigoMembro = ''"));
+}
+
 void SchemaUpgrade::run(const QStringList& statements) {
     store_.AbreDB();
     for (const QString& statement : statements) {
@@ -219,6 +244,26 @@ void SchemaUpgrade::AtualizaMovimentos() {
     store_.FechaDB();
 }
 
+void SchemaUpgrade::AtualizaOficiais() {
+    store_.AbreDB();
+    bool added = false;
+    try {
+        store_.execute(oficiaisStatements().front());
+        added = true;
+    } catch (const DbError&) {
+        // The column is there already: the names were tidied when it was added.
+    }
+    try {
+        if (added) {
+            tidyNamesAndLinkOfficers(store_.connection());
+        }
+        store_.FechaDB();
+    } catch (const DbError&) {
+        // Nothing is kept, the new column included, so the next run tries again.
+        store_.abandonUnitOfWork();
+    }
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -230,6 +275,7 @@ void SchemaUpgrade::runAll() {
     AtualizaMeses();
     AtualizaEstatistica();
     AtualizaMovimentos();
+    AtualizaOficiais();
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

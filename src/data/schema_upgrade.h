@@ -6,6 +6,7 @@
 namespace velorina {
 
 class DataStore;
+class SqliteConnection;
 
 // The upgrade procedures that bring an older database up to the current tables. Each issues
 // its fixed statements in order, ignoring every error, so running one again changes nothing.
@@ -26,6 +27,10 @@ class SchemaUpgrade {
     // has no history yet, it is created and filled from the dates the roll holds, in one
     // unit of work (both or neither).
     void AtualizaMovimentos();
+    // Ties each officer record to its member by the member's code. The first run on a file
+    // also trims the blanks around stored member, pastor and officer names and links the
+    // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
+    void AtualizaOficiais();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -43,6 +48,11 @@ class SchemaUpgrade {
     static const QStringList& estatisticaStatements();
     static const QStringList& admissaoStatements();
     static const QStringList& movimentosStatements();
+    static const QStringList& oficiaisStatements();
+
+    // Trims the names and links the officer rows to their members, as the first run of
+    // AtualizaOficiais does; for a database just filled from another file. Throws DbError.
+    static void tidyNamesAndLinkOfficers(SqliteConnection& connection);
 
   private:
     void run(const QStringList& statements);

@@ -1,66 +1,26 @@
 #include "data/sqlite_connection.h"
 
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 #include "data/text_compare.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace velorina {
 namespace {
 
-QString quoted(const QString& path) {
-    return u'"' + QDir::toNativeSeparators(path) + u'"';
-}
-
-bool fileIsWritable(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno != EACCES && errno != EPERM && errno != EROFS;
-    }
-    ::close(descriptor);
-    return true;
-}
-
-bool folderIsWritable(const QString& folder) {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) ==
-           0;
-}
-
-// The engine's "attempt to write a readonly database" and "unable to open database file"
-// (its journal, beside the file, cannot be created) said in the user's words, naming what
-// cannot be written. Empty when neither the file nor its folder is read-only.
-QString writeRefusal(const QString& path) {
-    if (!fileIsWritable(path)) {
-        return QStringLiteral(
-                   "O arquivo %1 está protegido contra gravação e não pode ser "
-                   "gravado. Nada foi alterado.")
-            .arg(quoted(path));
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!folderIsWritable(folder)) {
-        return QStringLiteral(
-                   "A pasta %1 não permite gravação, e o banco de dados %2 não pode "
-                   "ser gravado nela. Nada foi alterado.")
-            .arg(quoted(folder), quoted(path));
-    }
-    return {};
-}
-
 // An error of the engine as the user reads it: a write refused because the file or its
-// folder is read-only is said in Portuguese, naming which.
-DbError engineError(int number, const QString& description, const QString& path) {
+// folder is read-only is said in Portuguese, naming which. The engine's extended result code
+// goes with it, for the caller to tell the user what happened (see engine_condition.h).
+DbError engineError(int number, int extended, const QString& description, const QString& path) {
     if (number == SQLITE_READONLY || number == SQLITE_CANTOPEN) {
         if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
-            return DbError(number, refusal);
+            return DbError(number, refusal, extended);
         }
     }
-    return DbError(number, description);
+    return DbError(number, description, extended);
 }
 
 }  // namespace
@@ -76,14 +36,16 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
         // A file that cannot be created says why in the user's words; one that exists but
         // cannot be opened is reported by the caller as unreadable.
         const QString description = QString::fromUtf8(sqlite3_errmsg(db_));
-        const DbError failure =
-            createIfMissing ? error(description) : DbError(sqlite3_errcode(db_), description);
+        const DbError failure = createIfMissing ? error(description)
+                                                : DbError(sqlite3_errcode(db_), description,
+                                                          sqlite3_extended_errcode(db_));
         sqlite3_close(db_);
         db_ = nullptr;
         throw failure;
     }
     const QByteArray keyBytes = key.toUtf8();
     sqlite3_key(db_, keyBytes.constData(), static_cast<int>(keyBytes.size()));
+    // Another station's short lock is waited for rather than reported.
     sqlite3_busy_timeout(db_, 2000);
     installTextComparison(db_);
     try {
@@ -95,8 +57,10 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
         execute(QStringLiteral("PRAGMA cache_size = -65536"));
         // The engine takes an empty file for an empty database; an existing database file
         // that is empty was cut short (a failed copy) and holds nothing to open.
-        if (!createIfMissing && QFileInfo(path).size() == 0) {
-            throw DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
+        // A file shorter than the smallest page (a copy cut short) is not one either, though
+        // the engine reads it as empty.
+        if (!createIfMissing && QFileInfo(path).size() < 512) {
+            throw DbError(SQLITE_NOTADB, QStringLiteral("file is not a database"), SQLITE_NOTADB);
         }
     } catch (...) {
         sqlite3_close(db_);
@@ -119,7 +83,7 @@ void SqliteConnection::raise() const {
 }
 
 DbError SqliteConnection::error(const QString& description) const {
-    return engineError(sqlite3_errcode(db_), description, path_);
+    return engineError(sqlite3_errcode(db_), sqlite3_extended_errcode(db_), description, path_);
 }
 
 void SqliteConnection::execute(const QString& sql) {

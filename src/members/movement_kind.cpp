@@ -6,17 +6,17 @@
 namespace velorina {
 namespace {
 
-const QString kActive = QStringLiteral("Select * from TBMembros where Ativo = 'SIM'");
+const QString kActive = QStringLiteral("Ativo = 'SIM'");
 const QString kFrame3Date = QStringLiteral("Data.........................");
 
 }  // namespace
 
 const std::vector<MovementKind>& movementKinds() {
-    // The profession list leaves out the deceased: a profession must never bring one back.
+    // Each list leaves out whoever already has the standing its kind records; the profession
+    // list also leaves out the deceased: a profession must never bring one back.
     static const std::vector<MovementKind> kinds{
         {Movement::Profession, QStringLiteral("Option1"), QStringLiteral("CBMembroProfesso"),
-         QStringLiteral("Select * from TBMembros where professo = 'NÃO' "
-                        "and coalesce(falecido, '') <> '1'"),
+         QStringLiteral("professo = 'NÃO' and coalesce(falecido, '') <> '1'"),
          QStringLiteral("Frame2"), QStringLiteral("DTPicker1"), QStringLiteral("Text1"),
          QStringLiteral("Data da Profissão de Fé e Batismo")},
         {Movement::Transfer, QStringLiteral("Option2"), QStringLiteral("CBMembroTransferência"),
@@ -30,24 +30,27 @@ const std::vector<MovementKind>& movementKinds() {
          kActive, QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
          kFrame3Date, true, true},
         {Movement::Reactivation, QStringLiteral("Option4"), QStringLiteral("CBMembroInativo"),
-         QStringLiteral("Select * from TBMembros where Ativo = 'NÃO'"), QStringLiteral("Frame4"),
-         QStringLiteral("DTPicker3"), QStringLiteral("Text4"),
+         QStringLiteral("Ativo = 'NÃO'"), QStringLiteral("Frame4"), QStringLiteral("DTPicker3"),
+         QStringLiteral("Text4"),
          QStringLiteral("Data da Reativação de Membro........................")},
         {Movement::ExclusionFromSeparateRoll, QStringLiteral("Option7"),
          QStringLiteral("CBMembroRol"),
-         QStringLiteral("Select * from TBMembros where Ativo = 'NÃO' and RolSeparado = 'SIM'"),
+         QStringLiteral(
+             "Ativo = 'NÃO' and RolSeparado = 'SIM' and coalesce(excluido, '') <> 'SIM'"),
          QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
          kFrame3Date, false},
-        {Movement::Death, QStringLiteral("Option8"), QStringLiteral("CbMembroExclusão"), kActive,
+        {Movement::Death, QStringLiteral("Option8"), QStringLiteral("CbMembroExclusão"),
+         QStringLiteral("Ativo = 'SIM' and coalesce(falecido, '') <> '1'"),
          QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QString(),
          QStringLiteral("Data do Falecimento"), false, true},
         {Movement::Discipline, QStringLiteral("Option10"), QStringLiteral("CbMembroExclusão"),
-         kActive, QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
-         QStringLiteral("Data da Disciplina"), false},
-        {Movement::Restoration, QStringLiteral("Option12"), QStringLiteral("CbMembroExclusão"),
-         QStringLiteral("Select * from TBMembros where Ativo = 'SIM' and Disciplina = '1'"),
+         QStringLiteral("Ativo = 'SIM' and coalesce(disciplina, '') <> '1'"),
          QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
          QStringLiteral("Data da Disciplina"), false},
+        {Movement::Restoration, QStringLiteral("Option12"), QStringLiteral("CbMembroExclusão"),
+         QStringLiteral("Ativo = 'SIM' and Disciplina = '1'"), QStringLiteral("Frame3"),
+         QStringLiteral("DTPicker2"), QStringLiteral("Text2"), QStringLiteral("Data da Disciplina"),
+         false},
     };
     return kinds;
 }
@@ -61,6 +64,10 @@ const MovementKind& movementKind(Movement movement) {
         throw std::out_of_range("unknown movement");
     }
     return *found;
+}
+
+QString membersOfKind(const MovementKind& kind) {
+    return QStringLiteral("Select * from TBMembros where ") + kind.members;
 }
 
 std::vector<StandingWrite> standingWrites(Movement movement, const MovementInputs& in) {

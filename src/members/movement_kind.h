@@ -24,7 +24,9 @@ struct MovementKind {
     Movement movement;
     QString option;      // the kind's option button
     QString memberList;  // the list its member is chosen in
-    QString filter;      // SELECT of the members the kind applies to
+    // The condition on TBMembros of the members the kind applies to: who already has the
+    // standing it records is not offered for it again.
+    QString members;
     QString inputGroup;  // the frame of its inputs
     QString datePicker;
     QString minuteBox;  // empty: the kind has none
@@ -36,6 +38,8 @@ struct MovementKind {
 // Every kind, in the order Record looks at them. Exclusion and separate roll share Option3.
 const std::vector<MovementKind>& movementKinds();
 const MovementKind& movementKind(Movement movement);
+// The SELECT of the members a kind applies to, in storage order.
+QString membersOfKind(const MovementKind& kind);
 
 // A member's standing columns, by name, as a movement changes them.
 struct StandingWrite {

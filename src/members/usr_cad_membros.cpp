@@ -6,6 +6,7 @@
 #include "data/schema_upgrade.h"
 #include "members/member_day_code.h"
 #include "members/member_history.h"
+#include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
 
@@ -122,6 +123,9 @@ std::vector<RegisterColumn> memberColumns() {
         unnamed(u"Ano2"),
         unnamed(u""),
         unnamed(u""),
+        // The phones as stored, for Load member: the shown ones are formatted.
+        unnamed(u"Telefone"),
+        unnamed(u"Celular"),
         column(u"FORMA DE ADMISSÃO", u"FormaAdmissao"),
         column(u"DATA DE ADMISSÃO", u"DataAdmissao"),
     };
@@ -164,8 +168,10 @@ enum ListPosition : int {
     kPosDay2 = 27,
     kPosMonth2 = 28,
     kPosYear2 = 29,
-    kPosAdmissionForm = 32,
-    kPosAdmissionDate = 33,
+    kPosStoredPhone = 32,
+    kPosStoredMobile = 33,
+    kPosAdmissionForm = 34,
+    kPosAdmissionDate = 35,
 };
 
 // A text written to the register is never null.
@@ -417,8 +423,10 @@ void UsrCadMembros::VerMembro() {
         form_.setText(kStreet, cell(kPosStreet));
         form_.setText(kDistrict, cell(kPosDistrict));
         form_.setText(kTown, cell(kPosTown));
-        form_.setText(kPhone, cell(kPosPhone));
-        form_.setText(kMobile, cell(kPosMobile));
+        // The phones as stored, not as the list shows them, so Alter writes them back
+        // unchanged unless they are edited.
+        form_.setText(kPhone, cell(kPosStoredPhone));
+        form_.setText(kMobile, cell(kPosStoredMobile));
         form_.setText(kEmail, cell(kPosEmail));
         form_.setText(kOccupation, cell(kPosOccupation));
         if (cell(kPosLiteracy) == u"ALFABETIZADO") {
@@ -490,10 +498,10 @@ QString UsrCadMembros::requiredName() {
 // stored already, of any standing. The members of the name found are shown in the list, so
 // that the secretary sees whom the name belongs to. The name is bound as a value, so
 // apostrophes, "%" and "_" in it are only themselves; blanks around a stored name do not
-// hide it.
-bool UsrCadMembros::sameMemberStored(const QString& name) {
+// hide it. Empty when the register could not be read (the user has been told why).
+std::optional<bool> UsrCadMembros::sameMemberStored(const QString& name) {
     bool found = false;
-    trap(QStringLiteral("LoadConfereNome"), [&] {
+    const bool read = trap(QStringLiteral("LoadConfereNome"), [&] {
         const QString select =
             membersSelect() + QStringLiteral(" where trim(Membro) = ? order by Codigo");
         const std::vector<QStringList> namesakes =
@@ -520,7 +528,7 @@ bool UsrCadMembros::sameMemberStored(const QString& name) {
             form_[kList].selectedRow = -1;
         }
     });
-    return found;
+    return read ? std::optional<bool>(found) : std::nullopt;
 }
 
 bool UsrCadMembros::readDates(ListedDate& birth, ListedDate& wedding) {
@@ -569,7 +577,11 @@ void UsrCadMembros::Cadastrar_Click() {
         if (name.isEmpty()) {
             return;
         }
-        if (sameMemberStored(name)) {
+        const std::optional<bool> sameStored = sameMemberStored(name);
+        if (!sameStored) {
+            return;  // the register could not be read, and the user has been told why
+        }
+        if (*sameStored) {
             refuse(QStringLiteral("Já existe um membro cadastrado com este nome!"), kName);
             return;
         }
@@ -677,6 +689,13 @@ void UsrCadMembros::Excluir_Click() {
         if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha na lista o Membro que deseja excluir."),
                                  MessageIcon::Information);
+            return;
+        }
+        // A member still in office would stay listed as an officer after being deleted.
+        const QString refusal =
+            deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        if (!refusal.isEmpty()) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
         }
         const bool yes =

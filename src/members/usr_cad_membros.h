@@ -63,7 +63,8 @@ class UsrCadMembros : public RegisterScreen {
     void clearInputs();
 
     bool refuse(const QString& message, const QString& focus = QString());
-    bool sameMemberStored(const QString& name);
+    // Empty when the register could not be read (the user has been told why).
+    std::optional<bool> sameMemberStored(const QString& name);
     // The name box's text without blanks around it; empty (after saying so) when blank.
     QString requiredName();
     // Reads the birth and wedding lists; false (after saying why) when one cannot be stored.

@@ -15,6 +15,7 @@ const QString kFrame3DateLabel = QStringLiteral("LblDataFrame3");
 const QString kFrame3MinuteLabel = QStringLiteral("LblAtaFrame3");
 const QString kExclusion = QStringLiteral("Option5");
 const QString kSeparateRoll = QStringLiteral("Option6");
+const QString kYear = QStringLiteral("ano");
 
 const QStringList& inputGroups() {
     static const QStringList groups{QStringLiteral("Frame2"), QStringLiteral("Frame3"),
@@ -67,6 +68,7 @@ UsrMovimentacao::UsrMovimentacao(ProgramContext& context)
     form_[kActiveList].headers = {QStringLiteral("Codigo"), QStringLiteral("MEMBRO"),
                                   QStringLiteral("ROL"), QStringLiteral("CONGREGA")};
     form_.setText(kFrame3DateLabel, QStringLiteral("Data........................."));
+    form_.setText(kFrame3MinuteLabel, QStringLiteral("Ata nº............."));
 }
 
 void UsrMovimentacao::Form_Load() {
@@ -101,21 +103,23 @@ void UsrMovimentacao::carregar() {
 }
 
 void UsrMovimentacao::fillList(const MovementKind& kind) {
-    QStringList names;
-    std::vector<qint64> codes;
+    std::vector<MemberFacts> members;
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(kind.filter, CursorUse::List);
+    store.openRecordSet(membersOfKind(kind), CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        names << rs.text(QStringLiteral("Membro"));
-        codes.push_back(rs.value(QStringLiteral("Codigo")).toLongLong());
+        members.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
+                           rs.text(QStringLiteral("Membro")), rs.text(QStringLiteral("registro")),
+                           rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
+                           rs.text(QStringLiteral("Ano1"))});
     }
     store.FechaDB();
+    std::vector<MemberEntry> entries = memberEntries(members);
     ControlState& list = form_[kind.memberList];
-    list.items = names;
+    list.items = entryLabels(entries);
     list.currentIndex = -1;
     list.text.clear();
-    codes_[kind.memberList] = std::move(codes);
+    entries_[kind.memberList] = std::move(entries);
 }
 
 // The active members, for the secretary to see who can be moved.
@@ -155,7 +159,7 @@ void UsrMovimentacao::showKind(const MovementKind& kind) {
     for (const QString& list : memberLists()) {
         form_.setVisible(list, list == kind.memberList);
     }
-    form_.setText(QStringLiteral("ano"), yearOf(kind.datePicker));
+    form_.setText(kYear, yearOf(kind.datePicker));
     if (kind.inputGroup == u"Frame3") {
         form_.setText(kFrame3DateLabel, kind.dateCaption);
         const bool hasMinute = !kind.minuteBox.isEmpty();
@@ -175,7 +179,23 @@ void UsrMovimentacao::showKind(const MovementKind& kind) {
 
 QString UsrMovimentacao::yearOf(const QString& picker) const {
     const QDate date = QDate::fromString(form_.text(picker), kDateForm);
-    return date.isValid() ? QString::number(date.year()) : form_.text(QStringLiteral("ano"));
+    return date.isValid() ? QString::number(date.year()) : form_.text(kYear);
+}
+
+const MovementKind* UsrMovimentacao::chosenKind() const {
+    for (const MovementKind& kind : movementKinds()) {
+        if (form_.has(kind.option) && form_.at(kind.option).checked) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+void UsrMovimentacao::datePickerChanged(const QString& picker) {
+    const MovementKind* kind = chosenKind();
+    if (kind != nullptr && kind->datePicker == picker) {
+        form_.setText(kYear, yearOf(picker));
+    }
 }
 
 std::optional<Movement> UsrMovimentacao::chosenMovement(bool& chosenWithoutChoice) const {
@@ -202,25 +222,25 @@ std::optional<Movement> UsrMovimentacao::chosenMovement(bool& chosenWithoutChoic
     return std::nullopt;
 }
 
-// The member chosen in the kind's list: the entry chosen, or else the first entry whose name
-// is the typed text. Nothing when the text names no member of the list.
-std::optional<qint64> UsrMovimentacao::chosenMemberCode(const MovementKind& kind) const {
+// The member chosen in the kind's list: the entry chosen, or else the one member whose name
+// is the typed text, whatever blanks the stored name has around it.
+std::optional<MemberEntry> UsrMovimentacao::chosenMember(const MovementKind& kind) {
     const ControlState& list = form_.at(kind.memberList);
-    const auto codes = codes_.find(kind.memberList);
-    if (codes == codes_.end()) {
-        return std::nullopt;
+    const auto found = entries_.find(kind.memberList);
+    const std::vector<MemberEntry> none;
+    const std::vector<MemberEntry>& entries = found == entries_.end() ? none : found->second;
+    const std::vector<size_t> named = entriesNamed(entries, list.currentIndex, list.text);
+    if (named.size() == 1) {
+        return entries.at(named.front());
     }
     const QString name = list.text.trimmed();
-    const int chosen = list.currentIndex;
-    if (chosen >= 0 && chosen < list.items.size() && list.items.at(chosen) == name &&
-        static_cast<size_t>(chosen) < codes->second.size()) {
-        return codes->second.at(static_cast<size_t>(chosen));
-    }
-    for (int i = 0; i < list.items.size() && static_cast<size_t>(i) < codes->second.size(); ++i) {
-        if (list.items.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return codes->second.at(static_cast<size_t>(i));
-        }
-    }
+    context_.prompt.tell(named.empty()
+                             ? QStringLiteral("O nome ") + name +
+                                   QStringLiteral(" não está na lista. Escolha o Membro na lista.")
+                             : QStringLiteral("Há mais de um membro com o nome ") + name +
+                                   QStringLiteral(". Escolha na lista o membro certo."),
+                         MessageIcon::Exclamation);
+    form_.setFocus(kind.memberList);
     return std::nullopt;
 }
 
@@ -241,24 +261,17 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
         }
         if (movement) {
             const MovementKind& kind = movementKind(*movement);
-            const QString name = form_.text(kind.memberList).trimmed();
-            if (name.isEmpty()) {
+            if (form_.text(kind.memberList).trimmed().isEmpty()) {
                 context_.prompt.tell(QStringLiteral("Você deve informar o nome do Membro!"),
                                      MessageIcon::Exclamation);
                 form_.setFocus(kind.memberList);
                 return;
             }
-            const std::optional<qint64> code = chosenMemberCode(kind);
-            if (!code) {
-                context_.prompt.tell(QStringLiteral("O nome ") + name +
-                                         QStringLiteral(" não está na lista. Escolha o "
-                                                        "Membro na lista."),
-                                     MessageIcon::Exclamation);
-                form_.setFocus(kind.memberList);
+            const std::optional<MemberEntry> member = chosenMember(kind);
+            if (!member || !record(kind, *member)) {
                 return;
             }
-            record(kind, *code, name);
-            const QString message = movementMessage(*movement, name);
+            const QString message = movementMessage(*movement, member->name.trimmed());
             if (!message.isEmpty()) {
                 context_.prompt.tell(message, MessageIcon::Exclamation);
             }
@@ -268,63 +281,149 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
     });
 }
 
-// Writes the movement in one unit of work: the officer record and the member's row change
+std::vector<qint64> UsrMovimentacao::unlinkedOfficerRecords(const MemberEntry& member) {
+    const QString name = member.name.trimmed();
+    struct Officer {
+        qint64 code;
+        QString office;
+        QString investiture;
+    };
+    std::vector<Officer> officers;
+    int bearers = 0;
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and "
+                                       "coalesce(CodigoMembro, '') = '' and Membro = ?"),
+                        CursorUse::List, {name});
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        officers.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
+                            rs.text(QStringLiteral("CargoOficial")),
+                            rs.text(QStringLiteral("DataInvestidura"))});
+    }
+    if (!officers.empty()) {
+        store.openRecordSet(QStringLiteral("Select * from TBMembros where Membro = ?"),
+                            CursorUse::List, {name});
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            ++bearers;
+        }
+    }
+    store.FechaDB();
+    std::vector<qint64> chosen;
+    for (const Officer& officer : officers) {
+        if (bearers > 1) {
+            QStringList facts;
+            if (!officer.office.isEmpty()) {
+                facts << officer.office;
+            }
+            if (!officer.investiture.isEmpty()) {
+                facts << QStringLiteral("investidura em ") + officer.investiture;
+            }
+            const QString described =
+                facts.isEmpty() ? QString() : QStringLiteral(" (") + facts.join(u", ") + u')';
+            if (!context_.prompt.ask(
+                    QStringLiteral("O registro de oficial de ") + name + described +
+                        QStringLiteral(" não está ligado a nenhum membro, e há mais de um membro "
+                                       "com este nome. Esse registro é de ") +
+                        member.label +
+                        QStringLiteral("? Se for, o mandato será encerrado com esta "
+                                       "movimentação; se não for, ficará como está."),
+                    MessageIcon::Exclamation)) {
+                continue;
+            }
+        }
+        chosen.push_back(officer.code);
+    }
+    return chosen;
+}
+
+// Writes the movement in one unit of work: the officer records and the member's row change
 // together or not at all.
-void UsrMovimentacao::record(const MovementKind& kind, qint64 code, const QString& name) {
+bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member) {
     const QString year = yearOf(kind.datePicker);
-    form_.setText(QStringLiteral("ano"), year);
+    form_.setText(kYear, year);
     MovementInputs inputs;
     inputs.date = form_.text(kind.datePicker);
     inputs.minute = kind.minuteBox.isEmpty() ? QString() : form_.text(kind.minuteBox);
     inputs.destination = form_.text(QStringLiteral("Text3"));
     inputs.year = year;
+    const std::vector<qint64> unlinked =
+        kind.officerLeavesOffice ? unlinkedOfficerRecords(member) : std::vector<qint64>();
 
     DataStore& store = context_.store;
     store.AbreDB();
+    const QString memberSql =
+        QStringLiteral("Select * from TBMembros where Codigo = ? and (%1)").arg(kind.members);
+    store.openRecordSet(memberSql, CursorUse::Lookup, {member.code});
+    if (store.rs().eof()) {
+        store.FechaDB();
+        context_.prompt.tell(QStringLiteral("Esta movimentação não se aplica mais a ") +
+                                 member.name.trimmed() +
+                                 QStringLiteral(". A lista de membros foi atualizada."),
+                             MessageIcon::Exclamation);
+        fillList(kind);
+        return false;
+    }
     // A member who leaves the church leaves office too, so a former elder is not offered
     // for the council.
     if (kind.officerLeavesOffice) {
-        store.openRecordSet(
-            QStringLiteral("Select * from TBOficiais where Membro = ? and Ativo = 'SIM'"),
-            CursorUse::Lookup, {name});
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        const auto endTerm = [&year, &member](RecordSet& rs) {
             rs.setField(QStringLiteral("Ativo"), QStringLiteral("NÃO"));
             rs.setField(QStringLiteral("ano"), year);
+            rs.setField(QStringLiteral("CodigoMembro"), QString::number(member.code));
             rs.update();
+        };
+        store.openRecordSet(
+            QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and CodigoMembro = ?"),
+            CursorUse::Lookup, {member.code});
+        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+            endTerm(rs);
+        }
+        for (const qint64 officer : unlinked) {
+            store.openRecordSet(QStringLiteral("Select * from TBOficiais where Codigo = ?"),
+                                CursorUse::Lookup, {officer});
+            if (!store.rs().eof()) {
+                endTerm(store.rs());
+            }
         }
     }
-    store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                        CursorUse::Lookup, {code});
+    store.openRecordSet(memberSql, CursorUse::Lookup, {member.code});
     RecordSet& rs = store.rs();
-    if (rs.eof()) {
-        throw std::runtime_error("O membro escolhido não foi encontrado no cadastro.");
-    }
     for (const StandingWrite& write : standingWrites(kind.movement, inputs)) {
         rs.setField(write.column, write.value);
     }
     rs.update();
-    recordMovementHistory(store, code, kind.movement, inputs);
+    recordMovementHistory(store, member.code, kind.movement, inputs);
     store.FechaDB();
+    return true;
 }
 
 void UsrMovimentacao::Cmdlimpar_Click() {
     Limpar();
 }
 
+// Gives a fresh screen: no kind, no member and empty inputs, so nothing of the last movement
+// can be recorded again by mistake.
 void UsrMovimentacao::Limpar() {
     trap(QStringLiteral("Limpar"), [this] {
-        for (const QString& option :
-             {QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3"),
-              QStringLiteral("Option12"), kExclusion, kSeparateRoll}) {
+        for (const QString& option : kindOptions() + QStringList{kExclusion, kSeparateRoll}) {
             form_[option].checked = false;
         }
         for (const QString& group : inputGroups()) {
             form_.setVisible(group, false);
         }
         form_.setVisible(kMemberGroup, false);
+        for (const QString& list : memberLists()) {
+            form_[list].currentIndex = -1;
+            form_.setText(list, QString());
+        }
         for (const QString& box :
-             {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text4")}) {
+             {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text4"),
+              QStringLiteral("txtAta"), QStringLiteral("Text3"), kYear}) {
             form_.setText(box, QString());
+        }
+        const QString today = context_.today().toString(kDateForm);
+        for (const QString& picker : datePickers()) {
+            form_.setText(picker, today);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 #include "members/movement_kind.h"
+#include "registers/member_choice.h"
 
 #include <map>
 #include <optional>
@@ -29,6 +30,8 @@ class UsrMovimentacao : public Screen {
     void optionClicked(const QString& option);
     void cmdCadMovimentacao_Click();
     void Cmdlimpar_Click();
+    // A date picker's date changed: the year box follows the chosen kind's date.
+    void datePickerChanged(const QString& picker);
 
   private:
     void carregar();
@@ -39,11 +42,18 @@ class UsrMovimentacao : public Screen {
     // The chosen kind; nullopt when none. Exclusion and separate roll need Option5 or
     // Option6: with neither, chosenWithoutChoice is set.
     std::optional<Movement> chosenMovement(bool& chosenWithoutChoice) const;
-    std::optional<qint64> chosenMemberCode(const MovementKind& kind) const;
-    void record(const MovementKind& kind, qint64 code, const QString& name);
+    // The member chosen in the kind's list, or nothing after telling the secretary why not.
+    std::optional<MemberEntry> chosenMember(const MovementKind& kind);
+    // The officer records of the member's name that are tied to no member and that the
+    // movement ends with the member's own: all of them when no other member bears the name,
+    // else those the secretary says are this member's.
+    std::vector<qint64> unlinkedOfficerRecords(const MemberEntry& member);
+    // False, after saying so, when the member no longer has a standing the kind applies to.
+    bool record(const MovementKind& kind, const MemberEntry& member);
     QString yearOf(const QString& picker) const;
+    const MovementKind* chosenKind() const;
 
-    std::map<QString, std::vector<qint64>> codes_;  // list name -> codes of its names
+    std::map<QString, std::vector<MemberEntry>> entries_;  // list name -> its members
 };
 
 }  // namespace velorina

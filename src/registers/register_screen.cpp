@@ -216,7 +216,7 @@ bool RegisterScreen::askAndDeleteHeldRow(const QString& question, const QString&
         context_.prompt.tell(chooseFirst, MessageIcon::Information);
         return false;
     }
-    if (!context_.prompt.ask(question)) {
+    if (!context_.prompt.ask(question, MessageIcon::None, MessageAnswer::No)) {
         return false;
     }
     DataStore& store = context_.store;

@@ -38,6 +38,10 @@ enum Position {
     OndeCongrega
 };
 
+// The list's columns; beside the stored ones, the roll number of the officer's member,
+// which tells namesakes apart, and the member's code (hidden).
+enum ListColumn { RollColumn = 9, MemberCodeColumn = 10 };
+
 std::vector<RegisterColumn> officerColumns() {
     return {
         {QStringLiteral("Codigo"), QStringLiteral("codigo"), kKey},
@@ -49,6 +53,8 @@ std::vector<RegisterColumn> officerColumns() {
         {QStringLiteral("ATA"), QStringLiteral("ata"), kMinute},
         {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), QString()},
         {QStringLiteral("CONGREGA"), QStringLiteral("OndeCongrega"), kPlace},
+        {QStringLiteral("ROL"), QString(), QString()},
+        {QStringLiteral("CodigoMembro"), QStringLiteral("CodigoMembro"), QString(), true},
     };
 }
 
@@ -65,27 +71,66 @@ UsrCadOficiais::UsrCadOficiais(ProgramContext& context)
 void UsrCadOficiais::Form_Load() {
     trap(QStringLiteral("form_load"), [this] {
         LoadOficiais();
-        const QDate today = context_.today();
-        form_.setText(kInvestiture, formatShortDate(today));
-        form_.setText(kStart, formatShortDate(today));
-        form_.setText(kEnd, formatShortDate(today.addDays(kTermDays)));
-        const std::vector<QStringList> members =
-            readRows(QStringLiteral("Select * from TBMembros where Ativo = ? and Sexo like ? "),
-                     {QStringLiteral("codigo"), QStringLiteral("Membro")},
-                     {QStringLiteral("SIM"), QStringLiteral("M%")});
-        QStringList names;
-        memberKeys_.clear();
-        for (const QStringList& member : members) {
-            memberKeys_ << member.value(0);
-            names << member.value(1);
+        proposeTerm();
+        std::vector<MemberFacts> members;
+        for (const QStringList& row :
+             readRows(QStringLiteral("Select * from TBMembros where Ativo = ? and Sexo like ? "),
+                      memberFactColumns(), {QStringLiteral("SIM"), QStringLiteral("M%")})) {
+            members.push_back(memberFacts(row));
         }
-        setItems(kName, names);
+        members_ = memberEntries(members);
+        setItems(kName, entryLabels(members_));
     });
 }
 
+// A new term starts today and ends kTermDays later.
+void UsrCadOficiais::proposeTerm() {
+    const QDate today = context_.today();
+    form_.setText(kInvestiture, formatShortDate(today));
+    form_.setText(kStart, formatShortDate(today));
+    form_.setText(kEnd, formatShortDate(today.addDays(kTermDays)));
+}
+
 void UsrCadOficiais::LoadOficiais() {
-    trap(QStringLiteral("LoadOficiais"),
-         [this] { loadList(QStringLiteral("select * from TBOficiais where Ativo = 'SIM'")); });
+    trap(QStringLiteral("LoadOficiais"), [this] {
+        loadList(QStringLiteral("select * from TBOficiais where Ativo = 'SIM'"));
+        showMemberRolls();
+    });
+}
+
+// Puts each linked officer's roll number beside the name, so that two officers of the same
+// name can be told apart.
+void UsrCadOficiais::showMemberRolls() {
+    ControlState& list = form_[kList];
+    QStringList marks;
+    QVariantList codes;
+    for (const QStringList& row : list.rows) {
+        bool number = false;
+        const qint64 code = row.value(MemberCodeColumn).toLongLong(&number);
+        if (number) {
+            marks << QStringLiteral("?");
+            codes << code;
+        }
+    }
+    if (codes.isEmpty()) {
+        return;
+    }
+    std::map<QString, QString> rolls;
+    for (const QStringList& member : readRows(
+             QStringLiteral("Select * from TBMembros where Codigo in (%1)").arg(marks.join(u',')),
+             {QStringLiteral("codigo"), QStringLiteral("registro")}, codes)) {
+        rolls[member.value(0)] = member.value(1);
+    }
+    std::vector<QStringList> rows = list.rows;
+    for (QStringList& row : rows) {
+        const auto roll = rolls.find(row.value(MemberCodeColumn));
+        if (roll != rolls.end() && row.size() > RollColumn) {
+            row[RollColumn] = roll->second;
+        }
+    }
+    const int selected = list.selectedRow;
+    list.setRows(std::move(rows));
+    list.selectedRow = selected;
 }
 
 void UsrCadOficiais::controlEvent(const QString& control) {
@@ -94,22 +139,23 @@ void UsrCadOficiais::controlEvent(const QString& control) {
     }
 }
 
-// Shows where the member chosen worships: the entry chosen is found by its key, a typed
-// name by the first member it begins. The officer key of a selected row is left alone.
+// Shows where the member chosen worships: the entry chosen, or the one member of the typed
+// name, is read by its key; a typed text that names no member by the first member it
+// begins. The officer key of a selected row is left alone.
 void UsrCadOficiais::CBMembro_Click() {
     trap(QStringLiteral("CBMembro_Click"), [this] {
         const ControlState& box = form_[kName];
+        const std::vector<size_t> named = entriesNamed(members_, box.currentIndex, box.text);
         std::vector<QStringList> rows;
-        if (box.currentIndex >= 0 && box.currentIndex < memberKeys_.size() &&
-            box.items.value(box.currentIndex) == box.text) {
+        if (named.size() == 1) {
             rows = readRows(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             {QStringLiteral("codigo"), QStringLiteral("OndeCongrega")},
-                            {memberKeys_.at(box.currentIndex).toLongLong()});
-        } else {
+                            {members_.at(named.front()).code});
+        } else if (named.empty()) {
             rows =
                 readRows(QStringLiteral("Select * from TBMembros where Membro like ? ESCAPE '\\'"),
                          {QStringLiteral("codigo"), QStringLiteral("OndeCongrega")},
-                         {likePrefixPattern(box.text)});
+                         {likePrefixPattern(box.text.trimmed())});
         }
         form_[QStringLiteral("LstCongrega")].setRows(rows);
         if (!rows.empty()) {
@@ -118,27 +164,68 @@ void UsrCadOficiais::CBMembro_Click() {
     });
 }
 
-void UsrCadOficiais::writeOfficer(RecordSet& rs) const {
-    rs.setField(Membro, form_.text(kName));
+std::optional<UsrCadOficiais::ChosenMember> UsrCadOficiais::chosenMember() {
+    const ControlState& box = form_[kName];
+    const QString text = box.text.trimmed();
+    const std::vector<size_t> named = entriesNamed(members_, box.currentIndex, box.text);
+    const auto entry = [this](size_t index) {
+        const MemberEntry& member = members_.at(index);
+        return ChosenMember{member.name, QString::number(member.code)};
+    };
+    // The loaded row's own name, untouched: it keeps its member, or an unlinked row gains
+    // the one member of that name.
+    if (loadedMember_ && box.currentIndex < 0 && text == loadedMember_->name.trimmed()) {
+        if (loadedMember_->code.isEmpty() && named.size() == 1) {
+            return entry(named.front());
+        }
+        return loadedMember_;
+    }
+    if (named.size() == 1) {
+        return entry(named.front());
+    }
+    if (named.empty()) {
+        context_.prompt.tell(QStringLiteral("O nome ") + text +
+                                 QStringLiteral(" não está na lista. Escolha o Membro na lista."),
+                             MessageIcon::Exclamation);
+    } else {
+        context_.prompt.tell(QStringLiteral("Há mais de um membro com o nome ") + text +
+                                 QStringLiteral(". Escolha na lista o membro certo."),
+                             MessageIcon::Exclamation);
+    }
+    form_.setFocus(kName);
+    return std::nullopt;
+}
+
+void UsrCadOficiais::writeOfficer(RecordSet& rs, const ChosenMember& member) const {
+    rs.setField(Membro, member.name);
     const QString office = checkedOption(kOfficeChoice);
     if (office == kElder) {
         rs.setField(CargoOficial, QStringLiteral("PRESBÍTERO"));
     } else if (office == kDeacon) {
         rs.setField(CargoOficial, QStringLiteral("DIÁCONO"));
     }
-    rs.setField(DataInvestidura, form_.text(kInvestiture));
-    rs.setField(DataInicial, form_.text(kStart));
-    rs.setField(DataFinal, form_.text(kEnd));
+    const std::pair<Position, QString> dates[] = {
+        {DataInvestidura, kInvestiture}, {DataInicial, kStart}, {DataFinal, kEnd}};
+    for (const auto& [position, picker] : dates) {
+        const QString shown = form_.text(picker);
+        const auto loaded = loadedDates_.find(picker);
+        rs.setField(position,
+                    !shown.isEmpty() || loaded == loadedDates_.end() ? shown : loaded->second);
+    }
     rs.setField(Ata, form_.text(kMinute));
+    rs.setField(QStringLiteral("CodigoMembro"), member.code);
 }
 
 void UsrCadOficiais::Cadastrar_Click() {
     trap(QStringLiteral("Cadastrar_Click"), [this] {
-        const QString name = form_.text(kName);
-        if (name.isEmpty()) {
+        if (form_.text(kName).trimmed().isEmpty()) {
             context_.prompt.tell(QStringLiteral("Você deve informar o nome do Membro!"),
                                  MessageIcon::Exclamation);
             form_.setFocus(kName);
+            return;
+        }
+        const std::optional<ChosenMember> member = chosenMember();
+        if (!member) {
             return;
         }
         DataStore& store = context_.store;
@@ -146,14 +233,14 @@ void UsrCadOficiais::Cadastrar_Click() {
         store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
-        writeOfficer(rs);
+        writeOfficer(rs, *member);
         rs.setField(Ativo, QStringLiteral("SIM"));
         rs.setField(OndeCongrega, form_.text(kPlace));
         rs.update();
         store.FechaDB();
-        context_.prompt.tell(
-            QStringLiteral("Cadastro do Oficial ") + name + QStringLiteral(" efetuado com sucesso"),
-            MessageIcon::Exclamation);
+        context_.prompt.tell(QStringLiteral("Cadastro do Oficial ") + member->name +
+                                 QStringLiteral(" efetuado com sucesso"),
+                             MessageIcon::Exclamation);
         Limpar();
         LoadOficiais();
     });
@@ -169,7 +256,10 @@ void UsrCadOficiais::Alterar_Click() {
                                  MessageIcon::Information);
             return;
         }
-        const QString name = form_.text(kName);
+        const std::optional<ChosenMember> member = chosenMember();
+        if (!member) {
+            return;
+        }
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
         store.AbreDB();
@@ -178,7 +268,7 @@ void UsrCadOficiais::Alterar_Click() {
         RecordSet& rs = store.rs();
         const bool found = !rs.eof();
         if (found) {
-            writeOfficer(rs);
+            writeOfficer(rs, *member);
             if (!active.isEmpty()) {
                 rs.setField(Ativo,
                             active == kActive ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
@@ -192,7 +282,7 @@ void UsrCadOficiais::Alterar_Click() {
             LoadOficiais();
             return;
         }
-        context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Oficial ") + name +
+        context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Oficial ") + member->name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);
         Limpar();
@@ -218,8 +308,7 @@ void UsrCadOficiais::Cmdlimpar_Click() {
     LoadOficiais();
 }
 
-// Empties the officer's fields and lets go of the selected row and its key; the date
-// pickers keep their values.
+// Gives a fresh record: empty fields, the proposed term, and no row or key held.
 void UsrCadOficiais::Limpar() {
     emptyFields({kName, kMinute, kPlace, kKey});
     form_[kName].currentIndex = -1;
@@ -227,11 +316,15 @@ void UsrCadOficiais::Limpar() {
     checkOption(kActiveChoice, QString());
     form_.setVisible(kActive, false);
     form_.setVisible(kInactive, false);
+    proposeTerm();
+    loadedMember_.reset();
+    loadedDates_.clear();
     setButtons(true, false, {});
 }
 
-// Copies the selected row into the fields. A stored date that is empty or not a date
-// leaves its picker as it was and the rest of the row still loads.
+// Copies the selected row into the fields, and nothing but that row: its member is chosen
+// by code when the row is linked to one offered, and a stored date that is empty or not a
+// date leaves its picker empty.
 void UsrCadOficiais::listRowChosen() {
     trap(QStringLiteral("LstOficiais_ItemClick"), [this] {
         setButtons(false, true, true);
@@ -242,15 +335,27 @@ void UsrCadOficiais::listRowChosen() {
         }
         const QStringList& cells =
             form_[kList].rows.at(static_cast<size_t>(form_[kList].selectedRow));
+        const QString code = cells.value(MemberCodeColumn);
+        loadedMember_ = ChosenMember{cells.value(1), code};
+        ControlState& box = form_[kName];
+        box.currentIndex = -1;
+        for (size_t i = 0; !code.isEmpty() && i < members_.size(); ++i) {
+            if (QString::number(members_[i].code) == code) {
+                box.currentIndex = static_cast<int>(i);
+                form_.setText(kName, members_[i].label);
+                break;
+            }
+        }
+        loadedDates_.clear();
         const std::pair<int, QString> dates[] = {{3, kInvestiture}, {4, kStart}, {5, kEnd}};
         for (const auto& [column, picker] : dates) {
-            QDate date = parseShortDate(cells.value(column));
+            const QString stored = cells.value(column);
+            QDate date = parseShortDate(stored);
             if (!date.isValid()) {
-                date = QDate::fromString(cells.value(column).trimmed(), QStringLiteral("d/M/yyyy"));
+                date = QDate::fromString(stored.trimmed(), QStringLiteral("d/M/yyyy"));
             }
-            if (date.isValid()) {
-                form_.setText(picker, formatShortDate(date));
-            }
+            form_.setText(picker, date.isValid() ? formatShortDate(date) : QString());
+            loadedDates_[picker] = stored;
         }
         const QString office = cells.value(2);
         checkOption(kOfficeChoice, office == u"PRESBÍTERO" ? kElder

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "registers/member_choice.h"
 #include "registers/register_screen.h"
+
+#include <map>
 
 namespace velorina {
 
@@ -19,12 +22,27 @@ class UsrCadOficiais : public RegisterScreen {
     void controlEvent(const QString& control) override;
 
   private:
+    // The member an officer record is written for: the stored name and, when known, the
+    // member's code.
+    struct ChosenMember {
+        QString name;
+        QString code;
+    };
+
     void LoadOficiais();
+    void showMemberRolls();
     void CBMembro_Click();
     void Limpar();
-    void writeOfficer(RecordSet& rs) const;
+    void proposeTerm();
+    // The member the name box names, or nothing after telling the secretary why not.
+    std::optional<ChosenMember> chosenMember();
+    void writeOfficer(RecordSet& rs, const ChosenMember& member) const;
 
-    QStringList memberKeys_;  // the keys of the members offered in CbMembro, entry by entry
+    std::vector<MemberEntry> members_;  // the members offered in CbMembro, entry by entry
+    // The row loaded into the fields: its member as stored, and its stored dates by picker
+    // (a date the picker cannot show is written back as it was unless a date is chosen).
+    std::optional<ChosenMember> loadedMember_;
+    std::map<QString, QString> loadedDates_;
 };
 
 }  // namespace velorina

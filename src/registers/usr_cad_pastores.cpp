@@ -109,7 +109,15 @@ std::vector<RegisterColumn> pastorColumns() {
         } else if (column == u"Pastor") {
             field = kName;
         }
+        // The list shows the phones formatted; the fields take them as stored, from the
+        // hidden columns after these, so Alter writes them back unchanged unless edited.
+        if (column == u"Telefone" || column == u"Celular") {
+            field.clear();
+        }
         columns.push_back({QString::fromUtf8(caption), column, field});
+    }
+    for (const QString& column : {QStringLiteral("Telefone"), QStringLiteral("Celular")}) {
+        columns.push_back({QString(), column, fieldOf(column), true});
     }
     return columns;
 }
@@ -134,12 +142,7 @@ UsrCadPastores::UsrCadPastores(ProgramContext& context)
 void UsrCadPastores::Form_Load() {
     trap(QStringLiteral("form_load"), [this] {
         SchemaUpgrade(context_.store).AtualizaPastores();
-        const QDate today = context_.today();
-        form_.setText(QStringLiteral("DtpEleicao"), formatShortDate(today));
-        form_.setText(QStringLiteral("DTPCadastro"), formatShortDate(today));
-        form_.setText(QStringLiteral("CBPrimeiroAno"), currentYear());
-        form_.setText(QStringLiteral("CB_ltimoAno"), currentYear());
-        form_.setText(QStringLiteral("txtNacionalidade"), QStringLiteral("BRASILEIRA"));
+        showOpeningValues();
         setItems(kField, readColumn(QStringLiteral("Select * from TBCongregacoes"),
                                     QStringLiteral("Congregacao")));
         setItems(QStringLiteral("Cbdia1"),
@@ -154,6 +157,16 @@ void UsrCadPastores::Form_Load() {
         loadActivePastors();
         LoadNumeracao();
     });
+}
+
+// What a new pastor starts with: today's dates, this year's term, Brazilian nationality.
+void UsrCadPastores::showOpeningValues() {
+    const QDate today = context_.today();
+    form_.setText(QStringLiteral("DtpEleicao"), formatShortDate(today));
+    form_.setText(QStringLiteral("DTPCadastro"), formatShortDate(today));
+    form_.setText(QStringLiteral("CBPrimeiroAno"), currentYear());
+    form_.setText(QStringLiteral("CB_ltimoAno"), currentYear());
+    form_.setText(QStringLiteral("txtNacionalidade"), QStringLiteral("BRASILEIRA"));
 }
 
 void UsrCadPastores::loadActivePastors() {
@@ -397,21 +410,36 @@ void UsrCadPastores::Cmdlimpar_Click() {
     });
 }
 
-// Empties the pastor's fields and returns the screen to a new pastor: Register available,
-// Alter not, no pastor's key kept. The birthplace, number, minute, service years, the
-// other civil status and the dates stay as they are.
+// Returns the screen to a new pastor, as it opens: every field empty or at its opening
+// value, no option chosen, Register available, Alter not, no pastor's key kept.
 void UsrCadPastores::Limpar() {
-    emptyFields({kName, kField, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"),
-                 QStringLiteral("CBAno1"), QStringLiteral("txtpai"), QStringLiteral("txtmae"),
-                 QStringLiteral("txtrua"), QStringLiteral("txtbairro"), QStringLiteral("txtcidade"),
-                 QStringLiteral("txttelefone"), QStringLiteral("txtcelular"),
-                 QStringLiteral("txtemail"), QStringLiteral("txtNacionalidade"),
-                 QStringLiteral("txtconjuge"), QStringLiteral("Cbdia4"), QStringLiteral("CBMes4"),
-                 QStringLiteral("CBano4"), kKey});
+    emptyFields({kName,
+                 kField,
+                 QStringLiteral("Cbdia1"),
+                 QStringLiteral("CBMes1"),
+                 QStringLiteral("CBAno1"),
+                 QStringLiteral("txtpai"),
+                 QStringLiteral("txtmae"),
+                 QStringLiteral("txtrua"),
+                 QStringLiteral("txtbairro"),
+                 QStringLiteral("txtcidade"),
+                 QStringLiteral("txttelefone"),
+                 QStringLiteral("txtcelular"),
+                 QStringLiteral("txtemail"),
+                 QStringLiteral("txtnaturalidade"),
+                 QStringLiteral("txtatapastor"),
+                 kOtherStatus,
+                 QStringLiteral("txtconjuge"),
+                 QStringLiteral("Cbdia4"),
+                 QStringLiteral("CBMes4"),
+                 QStringLiteral("CBano4"),
+                 kKey});
     form_[kName].currentIndex = -1;
-    for (const QString& option : {kMarried, kOther, kAssistant, kActive, kTitular, kInactive}) {
+    for (const QString& option :
+         {kMarried, kSingle, kOther, kAssistant, kActive, kTitular, kInactive}) {
         form_[option].checked = false;
     }
+    showOpeningValues();
     form_.setVisible(kActive, false);
     form_.setVisible(kInactive, false);
     setButtons(true, false, {});

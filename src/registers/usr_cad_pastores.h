@@ -26,6 +26,7 @@ class UsrCadPastores : public RegisterScreen {
     void LoadNumeracao();
     void loadActivePastors();
     void Limpar();
+    void showOpeningValues();
     void showCivilStatus(const QString& option);
     void showField(const QString& option);
     void writePastor(RecordSet& rs, const QString& active) const;

@@ -30,7 +30,6 @@ YearPositions councilPositions() {
     setup.registered = QStringLiteral("Cadastro dos Cargos no Conselho efetuado com sucesso");
     setup.altered =
         QStringLiteral("Alteração do cadastro dos Cargos no Conselho efetuada com sucesso");
-    setup.emptyAfterRegister = false;
     return setup;
 }
 
@@ -54,20 +53,14 @@ void UsrCargosConselho::loadPresentList() {
                 QStringLiteral("final")});
 }
 
-// Opens on the first year of the list. Register is given up when that year has a record.
+// Opens on the current year, as the deacons' board does. Register is given up when that
+// year has a record.
 void UsrCargosConselho::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
         setButtons(true, false, {});
         loadPresentList();
-        showYear();
-        const QStringList years =
-            readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano"));
-        setItems(kYear, years);
-        if (!years.isEmpty()) {
-            form_[kYear].currentIndex = 0;
-            form_.setText(kYear, years.front());
-            showYear();
-        }
+        setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
+        openOnCurrentYear();
         const QStringList elders = readColumn(kElders, QStringLiteral("Membro"));
         setItems(kPresident,
                  readColumn(QStringLiteral("Select * from TBPastores where Ativo = 'SIM' and "

@@ -89,7 +89,6 @@ void UsrCongregacoes::Cadastrar_Click() {
                              MessageIcon::Exclamation);
         Limpar();
         LoadCongregacoes();
-        setButtons(false, true, {});
     });
 }
 
@@ -114,21 +113,24 @@ void UsrCongregacoes::Excluir_Click() {
                 QStringLiteral("Exclusão da Congregacao "))) {
             LoadCongregacoes();
         }
-        setButtons(true, false, false);
         Limpar();
     });
 }
 
 void UsrCongregacoes::Cmdlimpar_Click() {
-    Limpar();
+    trap(QStringLiteral("Cmdlimpar_Click"), [this] { Limpar(); });
 }
 
-// The church name is emptied too: it is typed again before the next Register.
+// A fresh congregation, as the screen opens with: every field empty but the church's name,
+// read again, with Register on and nothing held for Alter and Delete.
 void UsrCongregacoes::Limpar() {
     emptyFields({QStringLiteral("txtendereco"), QStringLiteral("txtnum"), kName, kChurch, kTown,
                  QStringLiteral("txtcomplemento"), QStringLiteral("txtddd"),
-                 QStringLiteral("txtbairro"), QStringLiteral("txtcep"), QStringLiteral("txtfone"),
-                 QStringLiteral("txtcelular"), QStringLiteral("txtemail")});
+                 QStringLiteral("txtbairro"), QStringLiteral("CBUF"), QStringLiteral("txtcep"),
+                 QStringLiteral("txtfone"), QStringLiteral("txtcelular"),
+                 QStringLiteral("txtemail")});
+    readChurchName(kChurch);
+    setButtons(true, false, false);
 }
 
 }  // namespace velorina

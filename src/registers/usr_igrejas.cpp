@@ -72,19 +72,15 @@ void UsrIgrejas::Form_Load() {
     LoadIgrejas();
 }
 
+// The church-exists flag follows the register: the last row's name, or empty once no row
+// is left, so a church deleted can be registered again.
 void UsrIgrejas::LoadIgrejas() {
     trap(QStringLiteral("LoadIgrejas"), [this] {
-        // The hidden field ends on the last row's name; it is set once, after the rows.
         QString lastName;
-        bool anyRow = false;
-        loadList(QStringLiteral("select * from TBIgrejas"), [&](const RecordSet& rs) {
-            lastName = rs.text(QStringLiteral("Igreja"));
-            anyRow = true;
-        });
-        if (anyRow) {
-            form_.setText(kChurchExists, lastName);
-        }
-        if (!form_.text(kChurchExists).isEmpty()) {
+        loadList(QStringLiteral("select * from TBIgrejas"),
+                 [&](const RecordSet& rs) { lastName = rs.text(QStringLiteral("Igreja")); });
+        form_.setText(kChurchExists, lastName);
+        if (!lastName.isEmpty()) {
             setButtons(false, {}, {});
         }
     });
@@ -108,9 +104,8 @@ void UsrIgrejas::Cadastrar_Click() {
         store.FechaDB();
         context_.prompt.tell(QStringLiteral("Cadastro de Igreja efetuado com sucesso"),
                              MessageIcon::Exclamation);
-        Limpar();
         LoadIgrejas();
-        setButtons(false, false, {});
+        Limpar();
     });
 }
 
@@ -123,9 +118,8 @@ void UsrIgrejas::Alterar_Click() {
                           fieldSources(), national)) {
             return;
         }
-        Limpar();
         LoadIgrejas();
-        setButtons(false, false, false);
+        Limpar();
     });
 }
 
@@ -136,7 +130,6 @@ void UsrIgrejas::Excluir_Click() {
                                 kName, QStringLiteral("Exclusão da Igreja "))) {
             LoadIgrejas();
         }
-        setButtons(false, false, false);
         Limpar();
     });
 }
@@ -145,16 +138,16 @@ void UsrIgrejas::Cmdlimpar_Click() {
     Limpar();
 }
 
-// The synod, the presbytery and the state keep their text.
+// Every field is emptied: the next church holds only what is typed for it. Register is
+// offered again only while no church is registered.
 void UsrIgrejas::Limpar() {
     emptyFields({QStringLiteral("txtendereco"), QStringLiteral("txtnum"), kName, kTown,
                  QStringLiteral("txtcomplemento"), QStringLiteral("txtddd"),
                  QStringLiteral("txtbairro"), QStringLiteral("txtcep"), QStringLiteral("txtfone"),
-                 QStringLiteral("txtcelular"), QStringLiteral("txtemail")});
-    if (!form_.text(kChurchExists).isEmpty()) {
-        setButtons(false, {}, {});
-    }
-    setButtons({}, false, false);
+                 QStringLiteral("txtcelular"), QStringLiteral("txtemail"),
+                 QStringLiteral("txtsinodo"), QStringLiteral("txtpresbiterio"),
+                 QStringLiteral("CBUF")});
+    setButtons(form_.text(kChurchExists).isEmpty(), false, false);
 }
 
 }  // namespace velorina

@@ -29,7 +29,6 @@ YearPositions boardPositions() {
     setup.registered = QStringLiteral("Cadastro dos Cargos na Junta Diaconal efetuado com sucesso");
     setup.altered =
         QStringLiteral("Alteração do cadastro dos Cargos na Junta Diaconal efetuada com sucesso");
-    setup.emptyAfterRegister = true;
     return setup;
 }
 
@@ -56,10 +55,9 @@ void UsrJunta::Form_Load() {
         setButtons(true, false, {});
         emptyPositions();
         SchemaUpgrade(context_.store).AtualizaJunta();
-        form_.setText(kYear, currentYear());
         loadPresentList();
-        showYear();
         setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
+        openOnCurrentYear();
         const QStringList deacons = readColumn(
             QStringLiteral("Select * from TBOficiais where Ativo like 'SIM%' and CargoOficial like "
                            "'DIÁCONO%'"),

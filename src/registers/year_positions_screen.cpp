@@ -32,21 +32,30 @@ void YearPositionsScreen::controlEvent(const QString& control) {
 }
 
 void YearPositionsScreen::showYear() {
+    const QString year = form_.text(kYear);
+    if (setup_.yearByPrefix) {
+        showFirstRecord(
+            QStringLiteral("Select * from %1 where Ano like ? ESCAPE '\\'").arg(setup_.table),
+            {likePrefixPattern(year)});
+    } else {
+        showFirstRecord(QStringLiteral("Select * from %1 where Ano = ?").arg(setup_.table), {year});
+    }
+}
+
+void YearPositionsScreen::openOnCurrentYear() {
+    form_.setText(kYear, currentYear());
+    form_[kYear].currentIndex = -1;
+    showYear();
+}
+
+void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList& params) {
     emptyPositions();
     shownKey_.reset();
     shownYear_.clear();
     form_.setText(kKey, QString());
-    const QString year = form_.text(kYear);
     DataStore& store = context_.store;
     store.AbreDB();
-    if (setup_.yearByPrefix) {
-        store.openRecordSet(
-            QStringLiteral("Select * from %1 where Ano like ? ESCAPE '\\'").arg(setup_.table),
-            CursorUse::List, {likePrefixPattern(year)});
-    } else {
-        store.openRecordSet(QStringLiteral("Select * from %1 where Ano = ?").arg(setup_.table),
-                            CursorUse::List, {year});
-    }
+    store.openRecordSet(sql, CursorUse::List, params);
     std::vector<QStringList> read;
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         QStringList cells{rs.text(0)};
@@ -103,17 +112,14 @@ void YearPositionsScreen::Cadastrar_Click() {
             rs.setField(i + 1, form_.text(setup_.fields.at(i)));
         }
         rs.update();
+        const QVariant key = rs.value(0);
         store.FechaDB();
         context_.prompt.tell(setup_.registered, MessageIcon::Exclamation);
         loadPresentList();
-        emptyPositions();
-        showYear();
-        if (setup_.emptyAfterRegister) {
-            // The record is no longer shown, so Alter cannot write the empty fields over it.
-            emptyPositions();
-            shownKey_.reset();
-            form_.setText(kKey, QString());
-        }
+        // The record just registered is shown by its key (a year may hold an older one too),
+        // so Alter works on it and Register waits for another year or Clear.
+        showFirstRecord(QStringLiteral("Select * from %1 where Codigo = ?").arg(setup_.table),
+                        {key});
     });
 }
 

@@ -19,12 +19,12 @@ struct YearPositions {
     MessageIcon checkIcon = MessageIcon::Exclamation;  // icon of Register's two checks
     QString registered;                                // Register's success message
     QString altered;                                   // Alter's success message
-    bool emptyAfterRegister = false;                   // Register ends with the fields empty
 };
 
 // A screen that keeps one record of positions per year: choosing a year (or Ver) shows
-// its record, Register adds one, Alter rewrites the record shown, and a list shows the
-// present members of the body.
+// its record, Register adds one and then shows it (so Alter rewrites what was just
+// registered), Alter rewrites the record shown, and a list shows the present members of
+// the body.
 class YearPositionsScreen : public RegisterScreen {
   public:
     inline static const QString kYear = QStringLiteral("CBAno");
@@ -49,12 +49,17 @@ class YearPositionsScreen : public RegisterScreen {
     virtual void loadPresentList() = 0;
     // Reads the record of the year in CBAno into the fields.
     void showYear();
+    // Opens on the current year, none of the listed years chosen.
+    void openOnCurrentYear();
     void emptyPositions();
     // Register is given up while a record with a president is shown.
     void followShownRecord();
     QStringList positionFields() const;
 
   private:
+    // Reads the records sql finds and shows the first one, if any.
+    void showFirstRecord(const QString& sql, const QVariantList& params);
+
     YearPositions setup_;
     std::optional<qint64> shownKey_;  // the record shown, while its fields are shown
     QString shownYear_;               // that record's year

@@ -103,7 +103,13 @@ void UsrDados::CbAno_Click() {
         if (year == shownYear_) {
             return;
         }
-        keepIfChanged();
+        // Figures that could not be kept stay on the sheet, under their own year.
+        try {
+            keepIfChanged();
+        } catch (...) {
+            form_.setText(kYear, shownYear_);
+            throw;
+        }
         showYear(year);
     });
 }
@@ -182,8 +188,14 @@ void UsrDados::cmdExportar_Click() {
     });
 }
 
-void UsrDados::Form_Unload() {
-    trap(QStringLiteral("Form_Unload"), [this] { keepIfChanged(); });
+bool UsrDados::Form_Unload() {
+    if (trap(QStringLiteral("Form_Unload"), [this] { keepIfChanged(); })) {
+        return true;
+    }
+    return context_.prompt.ask(
+        QStringLiteral("Os números de %1 não foram guardados. Deseja fechar assim mesmo?")
+            .arg(shownYear_),
+        MessageIcon::Exclamation);
 }
 
 void UsrDados::figureEdited() {

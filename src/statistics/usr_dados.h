@@ -34,8 +34,9 @@ class UsrDados : public Screen {
     void Imprimilista_Click();
     // Writes the sheet as a CSV file, one line per figure.
     void cmdExportar_Click();
-    // The sheet closes: what was changed is kept for its year.
-    void Form_Unload();
+    // The sheet closes: what was changed is kept for its year. When it cannot be kept, the
+    // user is told and asked whether to close anyway; false keeps the sheet open.
+    bool Form_Unload();
     // A figure was typed: the check follows.
     void figureEdited();
 

@@ -13,6 +13,10 @@ void setUpBrazilianPortuguese(QApplication& application);
 // and which name the user's data folder (~/.local/share/Velorina).
 void setUpProgramIdentity(QApplication& application);
 
+// Enter (or the keypad's Enter) presses the push button that has the keyboard focus, in
+// every window, as Space does. Enter in a field leaves the buttons alone.
+void setUpKeyboard(QApplication& application);
+
 // The program's own icon, in every size built into it.
 QIcon programIcon();
 

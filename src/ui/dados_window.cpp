@@ -253,7 +253,13 @@ void DadosWindow::markCorrections() {
 }
 
 void DadosWindow::closeEvent(QCloseEvent* event) {
-    binder().run(QStringLiteral("Form_Unload"), [this] { logic().Form_Unload(); });
+    // Figures that could not be kept keep the window open, so they are not lost.
+    bool kept = true;
+    binder().run(QStringLiteral("Form_Unload"), [this, &kept] { kept = logic().Form_Unload(); });
+    if (!kept) {
+        event->ignore();
+        return;
+    }
     ScreenWindow::closeEvent(event);
 }
 

@@ -56,6 +56,7 @@ MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
     buttons->addWidget(namedLabel(this, QStringLiteral("LblAno"), QStringLiteral("Ano:")));
     auto* year = namedLineEdit(this, QStringLiteral("ano"));
     year->setReadOnly(true);
+    year->setFocusPolicy(Qt::NoFocus);  // it shows the year of the date; nothing is typed there
     year->setMaximumWidth(70);
     buttons->addWidget(year);
     buttons->addStretch();
@@ -92,6 +93,11 @@ MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
                    [&logic] { logic.cmdCadMovimentacao_Click(); });
     bind.onClicked(UsrMovimentacao::kClear, QStringLiteral("Cmdlimpar_Click"),
                    [&logic] { logic.Cmdlimpar_Click(); });
+    for (const QString& picker : {QStringLiteral("DTPicker1"), QStringLiteral("DTPArrolamento"),
+                                  QStringLiteral("DTPicker2"), QStringLiteral("DTPicker3")}) {
+        bind.onDateChanged(picker, picker + QStringLiteral("_Change"),
+                           [&logic, picker] { logic.datePickerChanged(picker); });
+    }
 }
 
 QWidget* MovimentacaoWindow::buildKinds() {

@@ -2,6 +2,9 @@
 
 #include "registers/usr_cad_oficiais.h"
 #include "ui/program_session.h"
+#include "ui/window_kit.h"
+
+#include <QDateEdit>
 
 namespace velorina {
 namespace {
@@ -73,6 +76,13 @@ std::vector<RegisterField> officerFields() {
 
 OficiaisWindow::OficiaisWindow(ProgramSession& session, QWidget* parent)
     : RegisterWindow(std::make_unique<UsrCadOficiais>(session.context()), officerFields(), session,
-                     parent) {}
+                     parent) {
+    // An officer row may have no date stored; its picker then shows none.
+    for (const char* name : {"DtpInvestidura", "DtpInicio", "Dtpfinal"}) {
+        if (auto* picker = findChild<QDateEdit*>(QLatin1String(name))) {
+            allowEmptyDate(picker);
+        }
+    }
+}
 
 }  // namespace velorina

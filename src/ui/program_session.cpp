@@ -1,7 +1,7 @@
 #include "ui/program_session.h"
 
+#include "app/database_backup.h"
 #include "app/usr_principal.h"
-#include "data/db_error.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
 #include "ui/login_window.h"
@@ -20,10 +20,6 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       report_(store_, prompt),
       context_{store_, prompt, report_, *this, std::move(today)},
       programEnded_(std::move(programEnded)) {
-    store_.setCloseErrorHandler([this](const DbError& error) {
-        report_.MostraErro(QStringLiteral("Módulo Module1"), QStringLiteral("FechaDB"),
-                           error.number(), error.description());
-    });
     installLegacyImport(store_, prompt_);
     addRegisterScreens(*this);
 }
@@ -39,6 +35,9 @@ void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
 }
 
 void ProgramSession::start() {
+    // An exit backup cut short (the program killed while copying) leaves its unfinished
+    // copies, each up to the database's size; they are of no use.
+    removeStaleBackupCopies(store_.programFolder());
     auto* login = new LoginWindow(*this);
     windows_.emplace_back(login);
     login->load();

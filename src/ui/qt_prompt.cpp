@@ -25,13 +25,14 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 }  // namespace
 
 MessageAnswer QtPrompt::message(const QString& text, const QString& title, MessageIcon icon,
-                                MessageButtons buttons) {
+                                MessageButtons buttons, MessageAnswer defaultAnswer) {
     QMessageBox box(
         qtIcon(icon), title, text,
         buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
         QApplication::activeWindow());
     if (buttons == MessageButtons::YesNo) {
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer == MessageAnswer::Yes ? QMessageBox::Yes
+                                                                 : QMessageBox::No);
     }
     const int pressed = box.exec();
     if (buttons == MessageButtons::Ok) {

@@ -16,7 +16,7 @@ class QtPrompt : public Prompt {
     ~QtPrompt() override;
 
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons) override;
+                          MessageButtons buttons, MessageAnswer defaultAnswer) override;
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     void restoreMousePointer() override;

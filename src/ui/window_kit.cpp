@@ -83,6 +83,11 @@ QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
     return picker;
 }
 
+void allowEmptyDate(QDateEdit* picker) {
+    picker->setMinimumDate(QDate(1800, 1, 1));
+    picker->setSpecialValueText(QStringLiteral(" "));
+}
+
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title) {
     auto* group = new QGroupBox(title, parent);
     group->setObjectName(name);

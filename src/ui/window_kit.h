@@ -26,6 +26,9 @@ QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& c
 RowList* namedList(QWidget* parent, const QString& name, int columns);
 // A date picker showing dd/MM/yyyy with a calendar to drop down.
 QDateEdit* namedDatePicker(QWidget* parent, const QString& name);
+// Lets a date picker show an empty date: its lowest date stands for "no date" and shows as
+// a blank; the form reads and writes it as an empty text.
+void allowEmptyDate(QDateEdit* picker);
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);
 QFrame* namedFrame(QWidget* parent, const QString& name);
 

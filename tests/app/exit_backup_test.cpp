@@ -183,5 +183,48 @@ TEST_F(ExitBackup, ReadOnlyBackupFolderKeepsThePreviousBackupTellsAndStillEnds) 
                   .arg(bkp));
 }
 
+// A full disk is named as such, so the user knows to free space rather than look at the
+// folder's permissions.
+TEST_F(ExitBackup, FullDiskIsSaidAndKeepsThePreviousBackup) {
+    writeAll(backup, "older backup");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), backup + QStringLiteral(".gravando")));
+    leaveOn(today);
+    EXPECT_EQ(navigator.ends, 1);
+    EXPECT_EQ(readAll(backup), QByteArray("older backup"));
+    EXPECT_EQ(backupFolderFiles(folder.path()), QStringList({QStringLiteral("BDAROLVASTRA.mdb")}));
+    ASSERT_EQ(prompt.all().size(), 1U);
+    EXPECT_EQ(prompt.all().front().text,
+              QStringLiteral("A cópia de segurança não foi feita em \"%1\": o disco está cheio; "
+                             "libere espaço no disco para a próxima cópia. As cópias anteriores "
+                             "foram mantidas.")
+                  .arg(QFileInfo(backup).absolutePath()));
+}
+
+// Copies left unfinished by a program ended in the middle of its exit backup are removed
+// at the next start; a copy that is still being written (touched a moment ago) and the
+// backups themselves stay.
+TEST(StaleBackupCopies, AreRemovedWhileFreshCopiesAndBackupsStay) {
+    TemporaryProgramFolder folder;
+    const QDateTime now(QDate(2026, 3, 14), QTime(9, 0));
+    const QString bkp = folder.filePath(QStringLiteral("BKP"));
+    const auto make = [&](const QString& name, qint64 secondsAgo) {
+        const QString path = QDir(bkp).filePath(name);
+        writeAll(path, "copy");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    make(QStringLiteral("BDAROLVASTRA.mdb.gravando"), kStaleBackupCopySeconds);
+    make(QStringLiteral("BDAROLVASTRA-2026-03-13.mdb.gravando"), 86400);
+    make(QStringLiteral("BDAROLVASTRA-2026-03-14.mdb.gravando"), 1);
+    make(QStringLiteral("BDAROLVASTRA.mdb"), 86400);
+    make(QStringLiteral("BDAROLVASTRA-2026-03-13.mdb"), 86400);
+    removeStaleBackupCopies(folder.path(), now);
+    EXPECT_EQ(QDir(bkp).entryList(QDir::Files),
+              QStringList({QStringLiteral("BDAROLVASTRA-2026-03-13.mdb"),
+                           QStringLiteral("BDAROLVASTRA-2026-03-14.mdb.gravando"),
+                           QStringLiteral("BDAROLVASTRA.mdb")}));
+}
+
 }  // namespace
 }  // namespace velorina

@@ -1,5 +1,6 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
@@ -289,9 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitEndCase{"Abandoned", [](DataStore&) {}, false}),
     [](const ::testing::TestParamInfo<UnitEndCase>& info) { return info.param.name; });
 
-TEST_F(DataStoreTest, FailedCommitGoesToTheCloseErrorHandlerAndDropsTheUnit) {
-    std::vector<int> reported;
-    store.setCloseErrorHandler([&](const DbError& error) { reported.push_back(error.number()); });
+TEST_F(DataStoreTest, FailedCommitIsThrownAndDropsTheUnit) {
     // Another reader keeps the file from being written.
     SqliteConnection reader(folder.databasePath(), DataStore::defaultPassword());
     reader.execute(QStringLiteral("BEGIN"));
@@ -303,14 +302,37 @@ TEST_F(DataStoreTest, FailedCommitGoesToTheCloseErrorHandlerAndDropsTheUnit) {
     store.rs().addNew();
     store.rs().setField(1, QStringLiteral("joana"));
     store.rs().update();
-    EXPECT_NO_THROW(store.FechaDB());
-    EXPECT_EQ(reported, std::vector<int>{SQLITE_BUSY});
+    try {
+        store.FechaDB();
+        ADD_FAILURE() << "the commit went through";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), SQLITE_BUSY);
+        EXPECT_EQ(engineCondition(error), EngineCondition::Busy);
+    }
     EXPECT_FALSE(store.isOpen());
 
     reader.execute(QStringLiteral("COMMIT"));
     store.AbreDB();
     EXPECT_EQ(firstColumn(store.connection(), QStringLiteral("SELECT count(*) FROM TBSenha")),
               QStringList{QStringLiteral("0")});
+}
+
+// A file another station holds is no file that cannot be opened: the event that wanted it
+// learns why, and the user is not told of an access error.
+TEST_F(DataStoreTest, FileHeldByAnotherStationIsThrownAsBusy) {
+    SqliteConnection other(folder.databasePath(), DataStore::defaultPassword());
+    other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        store.AbreDB();
+        ADD_FAILURE() << "the held file was opened";
+    } catch (const DbError& error) {
+        EXPECT_EQ(engineCondition(error), EngineCondition::Busy);
+    }
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(prompt.all().empty());
+    other.execute(QStringLiteral("COMMIT"));
+    store.AbreDB();
+    EXPECT_TRUE(store.isOpen());
 }
 
 TEST_F(DataStoreTest, KeepsThePhysicalConnectionWhileTheFileStaysTheSame) {

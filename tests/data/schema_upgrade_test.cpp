@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace velorina {
 namespace {
@@ -64,6 +65,7 @@ const QHash<QString, QStringList>& addedLater() {
          {QStringLiteral("Conjuge"), QStringLiteral("DiaCasamento"), QStringLiteral("MesCasamento"),
           QStringLiteral("AnoCasamento")}},
         {QStringLiteral("TBMeses"), {QStringLiteral("NumeroMes")}},
+        {QStringLiteral("TBOficiais"), {QStringLiteral("CodigoMembro")}},
     };
     return columns;
 }
@@ -182,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaIgrejas", &SchemaUpgrade::AtualizaIgrejas},
                       ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses},
                       ProcedureCase{"AtualizaEstatistica", &SchemaUpgrade::AtualizaEstatistica},
-                      ProcedureCase{"AtualizaMovimentos", &SchemaUpgrade::AtualizaMovimentos}),
+                      ProcedureCase{"AtualizaMovimentos", &SchemaUpgrade::AtualizaMovimentos},
+                      ProcedureCase{"AtualizaOficiais", &SchemaUpgrade::AtualizaOficiais}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the
@@ -253,6 +256,89 @@ TEST_F(SchemaUpgradeTest, ChangedColumnsKeepTheirRows) {
     store.rs().update();
     EXPECT_EQ(store.rs().text(QStringLiteral("Codigo")), u"3");
     store.FechaDB();
+}
+
+// Every row of every table, each row's values joined by '|', skipping the given column;
+// keepName turns each stored name into what the upgrade should make of it.
+QStringList contents(SqliteConnection& connection, const QString& skipped,
+                     const std::function<QString(const QString&)>& keepName) {
+    QStringList dump;
+    for (const QString& table : firstColumn(
+             connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                        "'table' AND name NOT LIKE 'sqlite%' ORDER BY name"))) {
+        SqliteStatement rows =
+            connection.prepare(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
+        rows.bind({});
+        while (rows.step()) {
+            QStringList cells{table};
+            for (int i = 0; i < rows.columnCount(); ++i) {
+                const QString column = rows.columnName(i);
+                if (column == skipped) {
+                    continue;
+                }
+                QString cell = rows.value(i).toString();
+                if (column == u"Membro" || column == u"Pastor") {
+                    cell = keepName(cell);
+                }
+                cells << cell;
+            }
+            dump << cells.join(u'|');
+        }
+    }
+    return dump;
+}
+
+// An older file with officers: each officer row gains the code of the one member of its
+// name, a shared name stays unlinked (also when the names differ only by blanks or letter
+// case), names lose the blanks around them, and nothing else in the file changes.
+TEST_F(SchemaUpgradeTest, OfficersAreLinkedToTheOneMemberOfTheirName) {
+    createOlderDatabase(folder.databasePath(), {QStringLiteral("5")});
+    {
+        SqliteConnection older(folder.databasePath(), DataStore::defaultPassword());
+        older.execute(
+            QStringLiteral("INSERT INTO TBMembros (Membro, Ativo) VALUES ('JOSÉ SILVA', 'SIM'), "
+                           "('PEDRO LIMA ', 'SIM'), (' josé silva', 'NÃO'), ('ANA', 'SIM')"));
+        older.execute(
+            QStringLiteral("INSERT INTO TBOficiais (Membro, CargoOficial, Ativo) VALUES "
+                           "('PEDRO LIMA', 'PRESBÍTERO', 'SIM'), ('JOSÉ SILVA', 'DIÁCONO', 'SIM'), "
+                           "('pedro lima  ', 'DIÁCONO', 'NÃO'), ('NINGUÉM', 'PRESBÍTERO', 'SIM')"));
+        older.execute(QStringLiteral("INSERT INTO TBPastores (Pastor) VALUES ('  REV. LUCAS ')"));
+    }
+    store.AbreDB();
+    const QStringList before =
+        contents(store.connection(), QString(), [](const QString& name) { return name.trimmed(); });
+    auto officerColumns = columnFacts(store.connection(), QStringLiteral("TBOficiais"));
+    store.FechaDB();
+
+    upgrade.AtualizaOficiais();
+    upgrade.AtualizaOficiais();
+
+    store.AbreDB();
+    EXPECT_EQ(contents(store.connection(), QStringLiteral("CodigoMembro"),
+                       [](const QString& name) { return name; }),
+              before);
+    officerColumns.push_back({QStringLiteral("CodigoMembro"), QStringLiteral("INT"),
+                              QStringLiteral("BINARY"), false, false, false});
+    EXPECT_EQ(columnFacts(store.connection(), QStringLiteral("TBOficiais")), officerColumns);
+    store.FechaDB();
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro || ':' || ifnull(CodigoMembro, '') "
+                                   "FROM TBOficiais ORDER BY Codigo")),
+              QStringList({QStringLiteral("PEDRO LIMA:3"), QStringLiteral("JOSÉ SILVA:"),
+                           QStringLiteral("pedro lima:3"), QStringLiteral("NINGUÉM:")}));
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBMembros WHERE Codigo IN (3, 4)")),
+              QStringList({QStringLiteral("PEDRO LIMA"), QStringLiteral("josé silva")}));
+    EXPECT_EQ(query(QStringLiteral("SELECT Pastor FROM TBPastores")),
+              QStringList{QStringLiteral("REV. LUCAS")});
+
+    // The names are tidied once, when the link arrives.
+    store.AbreDB();
+    store.connection().execute(
+        QStringLiteral("UPDATE TBMembros SET Membro = 'ANA ' WHERE Codigo = 5"));
+    store.FechaDB();
+    upgrade.AtualizaOficiais();
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBMembros WHERE Codigo = 5")),
+              QStringList{QStringLiteral("ANA ")});
+    EXPECT_TRUE(prompt.all().empty());
 }
 
 struct BirthDayCase {

@@ -62,6 +62,36 @@ TEST_F(KnownTables, TakeTheRegistersSpellingAndReplaceTheShippedRows) {
     EXPECT_EQ(connection.lastInsertRowId(), 10);
 }
 
+// Officers read from the file are tied to the one member of their name; a name two members
+// bear stays unlinked, and names lose the blanks around them.
+TEST_F(KnownTables, OfficersAreLinkedToTheOneMemberOfTheirName) {
+    JetTable members;
+    members.name = u"TBMembros"_s;
+    members.columns = {jetColumn(u"Codigo"_s, JetType::LongInteger, true),
+                       jetColumn(u"Membro"_s, JetType::Text)};
+    JetTable officers;
+    officers.name = u"TBOficiais"_s;
+    officers.columns = {jetColumn(u"Codigo"_s, JetType::LongInteger, true),
+                        jetColumn(u"Membro"_s, JetType::Text)};
+    {
+        ImportTarget target(path_, DataStore::defaultPassword(), QDate(2026, 12, 13));
+        target.beginTable(planTable(members), true);
+        for (const QVariantList& row : std::vector<QVariantList>{
+                 {4, u"ANA LIMA "_s}, {5, u"JOSÉ SILVA"_s}, {6, u"JOSÉ SILVA"_s}}) {
+            target.insertRow(row);
+        }
+        target.beginTable(planTable(officers), true);
+        target.insertRow({1, u"ANA LIMA"_s});
+        target.insertRow({2, u"JOSÉ SILVA "_s});
+        target.finish();
+    }
+    SqliteConnection connection(path_, DataStore::defaultPassword());
+    EXPECT_EQ(queryRows(connection, u"SELECT Membro, CodigoMembro FROM TBOficiais"_s),
+              Rows({{u"\"ANA LIMA\""_s, u"4"_s}, {u"\"JOSÉ SILVA\""_s, u"NULL"_s}}));
+    EXPECT_EQ(queryRows(connection, u"SELECT Membro FROM TBMembros WHERE Codigo = 4"_s),
+              Rows({{u"\"ANA LIMA\""_s}}));
+}
+
 TEST_F(KnownTables, KeepTheRegistersColumnOrderWhateverTheFilesOrder) {
     JetTable officers;
     officers.name = u"TBOFICIAIS"_s;
@@ -75,7 +105,7 @@ TEST_F(KnownTables, KeepTheRegistersColumnOrderWhateverTheFilesOrder) {
               QStringList({u"Codigo INTEGER key"_s, u"Membro TEXT"_s, u"CargoOficial TEXT"_s,
                            u"DataInvestidura TEXT"_s, u"DataInicial TEXT"_s, u"DataFinal TEXT"_s,
                            u"ata TEXT"_s, u"Ativo TEXT"_s, u"OndeCongrega TEXT"_s, u"ano TEXT"_s,
-                           u"ID INT"_s}));
+                           u"CodigoMembro INT"_s, u"ID INT"_s}));
     EXPECT_EQ(queryRows(connection,
                         u"SELECT Codigo, Membro, CargoOficial, Ativo, ID "
                         u"FROM TBOficiais"_s),

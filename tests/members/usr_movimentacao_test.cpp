@@ -269,8 +269,8 @@ TEST_F(Movements, AnOfficerWhoLeavesTheChurchLeavesOffice) {
     }
 }
 
-// The member vanished after the list was filled: the officer record stays as it was and
-// the failure goes to the error report.
+// The member vanished after the list was filled: nothing is written, the officer record
+// included, and the secretary is told so.
 TEST_F(Movements, WriteTheOfficerAndTheMemberTogetherOrNotAtAll) {
     addMember(QStringLiteral("PAULO"), QString::fromUtf8(kActiveCommunicant));
     sql(QStringLiteral("INSERT INTO TBOficiais (Membro, Ativo) VALUES ('PAULO', 'SIM')"));
@@ -278,11 +278,30 @@ TEST_F(Movements, WriteTheOfficerAndTheMemberTogetherOrNotAtAll) {
     choose(QStringLiteral("Option2"), {}, 0, QStringLiteral("20/06/2024"));
     sql(QStringLiteral("DELETE FROM TBMembros"));
     screen.cmdCadMovimentacao_Click();
-    const testing::ShownMessage error = prompt.takeOldest();
-    EXPECT_EQ(error.title, QStringLiteral("KESTRAMUND VADUDIRA!"));
-    EXPECT_TRUE(error.text.contains(QStringLiteral("Formulário UsrMovimentacao")));
-    EXPECT_TRUE(error.text.contains(QStringLiteral("cmdCadMovimentação_Click")));
+    const testing::ShownMessage told = prompt.takeOldest();
+    EXPECT_EQ(told.text, QStringLiteral("Esta movimentação não se aplica mais a PAULO. A lista de "
+                                        "membros foi atualizada."));
+    EXPECT_TRUE(prompt.faults().isEmpty());
     EXPECT_EQ(query(QStringLiteral("SELECT Ativo FROM TBOficiais")), QStringLiteral("SIM"));
+}
+
+// A stored name with blanks around it is moved whether it is chosen in the list or typed.
+TEST_F(Movements, ANameWithBlanksAroundItCanBeMoved) {
+    for (const int index : {0, -1}) {
+        sql(QStringLiteral("DELETE FROM TBMembros"));
+        addMember(QStringLiteral("MARIA SILVA "), QString::fromUtf8(kActiveCommunicant));
+        screen.Form_Load();
+        choose(QStringLiteral("Option2"), {}, index, QStringLiteral("20/06/2024"));
+        if (index < 0) {
+            screen.form()[QStringLiteral("CBMembroTransferência")].text =
+                QStringLiteral("MARIA SILVA");
+        }
+        screen.cmdCadMovimentacao_Click();
+        EXPECT_EQ(prompt.takeOldest().text,
+                  QStringLiteral("Transferência do MARIA SILVA efetuada com sucesso"));
+        EXPECT_EQ(query(QStringLiteral("SELECT Transferido FROM TBMembros")),
+                  QStringLiteral("SIM"));
+    }
 }
 
 TEST_F(Movements, ListsOfferTheMembersEachKindAppliesTo) {

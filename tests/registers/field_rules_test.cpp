@@ -1,5 +1,6 @@
-// Text a screen sets (a loaded row, a name read from the store) follows the same change
-// rules as typed text, field by field, and no longer than the field takes.
+// Text a screen sets (a loaded row, a name read from the store) follows the same case
+// rules as typed text, field by field, and no longer than the field takes; a number field
+// keeps a loaded value as stored.
 #include "registers/field_rules.h"
 #include "app/form.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST(FieldRules, ProgramSetTextFollowsEachFieldsRule) {
+TEST(FieldRules, ProgramSetTextFollowsEachCaseRuleAndNumbersStayAsStored) {
     const struct {
         QString screen;
         QString field;
@@ -20,8 +21,8 @@ TEST(FieldRules, ProgramSetTextFollowsEachFieldsRule) {
     } rows[] = {
         {u"UsrCongregacoes"_s, u"txtigreja"_s, u""_s, u"IGREJA central"_s, u"IGREJA CENTRAL"_s},
         {u"USRIgrejas"_s, u"CBUF"_s, u""_s, u"pe"_s, u"PE"_s},
-        {u"USRIgrejas"_s, u"txtddd"_s, u""_s, u"81"_s, u"(81)"_s},
-        {u"USRIgrejas"_s, u"txtddd"_s, u"(81)"_s, u"81"_s, u"(81)"_s},
+        {u"USRIgrejas"_s, u"txtddd"_s, u""_s, u"81"_s, u"81"_s},
+        {u"USRIgrejas"_s, u"txtddd"_s, u"(81)"_s, u"81"_s, u"81"_s},
         {u"USRIgrejas"_s, u"txtddd"_s, u""_s, u"(81)"_s, u"(81)"_s},
         {u"USRIgrejas"_s, u"txtddd"_s, u"(81)"_s, u""_s, u""_s},
         {u"USRIgrejas"_s, u"txtddd"_s, u""_s, u"8"_s, u"8"_s},

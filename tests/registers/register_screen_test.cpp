@@ -229,6 +229,12 @@ TEST_F(RegisterScreenTest, DeleteRemovesTheChosenRowByItsKey) {
             EXPECT_TRUE(prompt.faults().isEmpty()) << prompt.faults().join(u'\n').toStdString();
         }
     }
+    // The question starts on "Não": Enter on it deletes nothing.
+    for (const testing::ShownMessage& shown : prompt.all()) {
+        if (shown.buttons == MessageButtons::YesNo) {
+            EXPECT_EQ(shown.defaultAnswer, MessageAnswer::No) << shown.text.toStdString();
+        }
+    }
 }
 
 TEST_F(RegisterScreenTest, TextSetByTheProgramFollowsTheFieldRules) {
@@ -253,8 +259,9 @@ TEST_F(RegisterScreenTest, TextSetByTheProgramFollowsTheFieldRules) {
         {u"txtigreja"_s, u"IGREJA CENTRAL"_s},
         {u"txtcidade"_s, u"OLINDA"_s},
         {u"CBUF"_s, u"PE"_s},
-        {u"txtddd"_s, u"(81)"_s},
-        {u"txtfone"_s, u"3333"_s},  // no rule on change
+        // Number fields show what is stored, so Alter writes it back as it was.
+        {u"txtddd"_s, u"81"_s},
+        {u"txtfone"_s, u"3333"_s},
     };
     for (const Shown& each : shown) {
         EXPECT_EQ(form.text(each.field), each.text) << each.field.toStdString();
@@ -262,7 +269,7 @@ TEST_F(RegisterScreenTest, TextSetByTheProgramFollowsTheFieldRules) {
     screen.Alterar_Click();
     EXPECT_EQ(rows(QStringLiteral("TBCongregacoes"),
                    QStringLiteral("Congregacao, Igreja, CIDADE, UF, DDD, fone")),
-              QStringList{QStringLiteral("VILA NOVA|IGREJA CENTRAL|OLINDA|PE|(81)|3333")});
+              QStringList{QStringLiteral("VILA NOVA|IGREJA CENTRAL|OLINDA|PE|81|3333")});
 }
 
 // Opening a register shows the name of the church register's last row; with no church

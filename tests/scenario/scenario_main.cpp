@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
     velorina::setUpProgramIdentity(application);
+    velorina::setUpKeyboard(application);
     QApplication::setQuitOnLastWindowClosed(false);
 
     QString shots = qEnvironmentVariable("VELORINA_SHOTS_DIR");

@@ -29,6 +29,8 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <sqlite3.h>
+
 namespace velorina::testing {
 namespace {
 
@@ -77,7 +79,7 @@ QString widgetText(QWidget* widget) {
         return button->text();
     }
     if (auto* date = qobject_cast<QDateEdit*>(widget)) {
-        return date->text();
+        return date->text().trimmed();  // an empty date shows as a blank
     }
     if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         return lines->toPlainText();
@@ -231,6 +233,34 @@ void ScenarioRunner::addSteps() {
                                                     prompt_, &QDate::currentDate, nullptr);
         session_->start();
     };
+    // disk free BYTES: from now on the data folder has room for BYTES more bytes; a write
+    // that would need more fails as on a full disk. disk fail full|error: every write to
+    // the database file fails (full disk, disk error) while its journal is still written,
+    // so a save fails as it commits. disk sound: a sound disk with room again.
+    handlers_[QStringLiteral("disk")] = [this](const QStringList& args) {
+        requireCount(args, 1,
+                     QStringLiteral("disk free BYTES | disk fail full|error | disk sound"));
+        if (!disk_) {
+            disk_ = std::make_unique<FaultyDisk>();
+            // The program's kept connection reads and writes through the new disk from its
+            // next unit of work on.
+            if (session_) {
+                session_->store().releaseFile();
+            }
+        }
+        const QString how = args.at(0);
+        if (how == u"free" && args.size() >= 2) {
+            disk_->setFreeBytes(args.at(1).toLongLong());
+        } else if (how == u"fail" && args.size() >= 2 && args.at(1) == u"full") {
+            disk_->failDatabaseWrites(SQLITE_FULL);
+        } else if (how == u"fail" && args.size() >= 2 && args.at(1) == u"error") {
+            disk_->failDatabaseWrites(SQLITE_IOERR_WRITE);
+        } else if (how == u"sound") {
+            disk_->heal();
+        } else {
+            fail(QStringLiteral("usage: disk free BYTES | disk fail full|error | disk sound"));
+        }
+    };
     handlers_[QStringLiteral("sql")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("sql \"STATEMENT\""));
         try {
@@ -363,9 +393,15 @@ void ScenarioRunner::addSteps() {
         focusOn(picker);
         picker->setDate(date);
     };
+    // answer BUTTON: the next question is answered with that button; answer Enter: with
+    // the button the question starts on, as a person's Enter key answers it.
     handlers_[QStringLiteral("answer")] = [this](const QStringList& args) {
-        requireCount(args, 1, QStringLiteral("answer \"BUTTON\""));
-        prompt_.queueAnswer(answerNamed(args.at(0)));
+        requireCount(args, 1, QStringLiteral("answer \"BUTTON\"|Enter"));
+        if (args.at(0).compare(u"enter", Qt::CaseInsensitive) == 0) {
+            prompt_.queueEnter();
+        } else {
+            prompt_.queueAnswer(answerNamed(args.at(0)));
+        }
     };
     handlers_[QStringLiteral("file")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("file \"PATH\""));
@@ -431,6 +467,17 @@ void ScenarioRunner::addSteps() {
                         fail(QStringLiteral("message %1 has icon %2, expected %3")
                                  .arg(quoted(shown.text), describe(shown.icon), icon));
                     }
+                } else if (args.at(i) == u"default" && i + 1 < args.size()) {
+                    const QString expected = args.at(++i);
+                    const QString found =
+                        shown.buttons == MessageButtons::Ok
+                            ? QStringLiteral("OK")
+                            : (shown.defaultAnswer == MessageAnswer::Yes ? QStringLiteral("Sim")
+                                                                         : QStringLiteral("Não"));
+                    if (found != expected) {
+                        fail(QStringLiteral("message %1 starts on %2, expected %3")
+                                 .arg(quoted(shown.text), found, expected));
+                    }
                 } else if (args.at(i) == u"title" && i + 1 < args.size()) {
                     const QString title = args.at(++i);
                     if (shown.title != title) {
@@ -438,9 +485,12 @@ void ScenarioRunner::addSteps() {
                                  .arg(quoted(shown.text), quoted(shown.title), quoted(title)));
                     }
                 } else if (i == 1) {
-                    if (shown.text != args.at(1)) {
+                    // {program} stands for the program folder the scenario runs in.
+                    QString expected = args.at(1);
+                    expected.replace(QStringLiteral("{program}"), folder_.path());
+                    if (shown.text != expected) {
                         fail(QStringLiteral("expected message %1, found %2")
-                                 .arg(quoted(args.at(1)), quoted(shown.text)));
+                                 .arg(quoted(expected), quoted(shown.text)));
                     }
                 } else {
                     fail(QStringLiteral("unknown word in expect message: ") + args.at(i));

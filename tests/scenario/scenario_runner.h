@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenario_script.h"
+#include "support/faulty_disk.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -56,6 +57,7 @@ class ScenarioRunner {
     QString shotsFolder_;
     TemporaryProgramFolder folder_;
     ScriptedPrompt prompt_;
+    std::unique_ptr<FaultyDisk> disk_;  // outlives the program's connections
     std::unique_ptr<ProgramSession> session_;
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT

@@ -5,8 +5,8 @@
 namespace velorina::testing {
 
 MessageAnswer ScriptedPrompt::message(const QString& text, const QString& title, MessageIcon icon,
-                                      MessageButtons buttons) {
-    const ShownMessage shown{text, title, icon, buttons};
+                                      MessageButtons buttons, MessageAnswer defaultAnswer) {
+    const ShownMessage shown{text, title, icon, buttons, defaultAnswer};
     pending_.push_back(shown);
     all_.push_back(shown);
     if (buttons == MessageButtons::Ok) {
@@ -16,9 +16,9 @@ MessageAnswer ScriptedPrompt::message(const QString& text, const QString& title,
         faults_ << QStringLiteral("question without a queued answer: \"%1\"").arg(text);
         return MessageAnswer::No;
     }
-    const MessageAnswer answer = answers_.front();
+    const std::optional<MessageAnswer> answer = answers_.front();
     answers_.pop_front();
-    return answer;
+    return answer.value_or(defaultAnswer);
 }
 
 QString ScriptedPrompt::openFile(const FileDialogRequest& request) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace velorina::testing {
@@ -15,6 +16,7 @@ struct ShownMessage {
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultAnswer = MessageAnswer::No;  // the button the question starts on
 };
 
 // A Prompt that records every message and answers questions and file dialogs from queues.
@@ -23,13 +25,15 @@ struct ShownMessage {
 class ScriptedPrompt : public Prompt {
   public:
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons) override;
+                          MessageButtons buttons, MessageAnswer defaultAnswer) override;
     QString openFile(const FileDialogRequest& request) override;
     // Save dialogs take their answers from the same queue of files.
     QString saveFile(const FileDialogRequest& request) override;
     void progress(const QString& text, int done, int total) override;
 
     void queueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    // The next question is answered as Enter answers it: with its default button.
+    void queueEnter() { answers_.push_back(std::nullopt); }
     void queueFile(const QString& path) { files_.push_back(path); }
 
     // Messages not yet taken, oldest first.
@@ -43,7 +47,7 @@ class ScriptedPrompt : public Prompt {
     bool answersLeft() const { return !answers_.empty() || !files_.empty(); }
 
   private:
-    std::deque<MessageAnswer> answers_;
+    std::deque<std::optional<MessageAnswer>> answers_;  // nullopt: the default button
     std::deque<QString> files_;
     std::deque<ShownMessage> pending_;
     std::vector<ShownMessage> all_;

@@ -114,6 +114,7 @@ void ImportTarget::runUpgrades() {
 void ImportTarget::finish() {
     insert_.reset();
     runUpgrades();
+    SchemaUpgrade::tidyNamesAndLinkOfficers(*connection_);
     connection_->execute(QStringLiteral("COMMIT"));
     connection_.reset();
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace velorina {
+
+// What tells one member from another of the same name.
+struct MemberFacts {
+    qint64 code = 0;
+    QString name;
+    QString roll;  // roll number as stored, "1.234"
+    QString birthDay;
+    QString birthMonth;
+    QString birthYear;
+};
+
+// A member offered in a drop-down: the entry shown and the member behind it.
+struct MemberEntry {
+    qint64 code = 0;
+    QString name;   // the name as stored
+    QString label;  // the entry's text
+};
+
+// The columns of TBMembros that MemberFacts are read from, in MemberFacts' order.
+const QStringList& memberFactColumns();
+// Facts from a row read with memberFactColumns().
+MemberFacts memberFacts(const QStringList& row);
+
+// One entry per member, in the order given. A name borne by one member shows as it is
+// (without blanks around it); each namesake gets its roll number and birth date beside the
+// name, and its code too when those still leave two entries alike.
+std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members);
+QStringList entryLabels(const std::vector<MemberEntry>& entries);
+
+// Whether two stored or typed names are the same name (blanks around them and letter case
+// aside).
+bool sameName(const QString& a, const QString& b);
+
+// The entries a combo box's state names: the entry chosen when its text is still that
+// entry's; otherwise every entry whose name or text is the typed text.
+std::vector<size_t> entriesNamed(const std::vector<MemberEntry>& entries, int currentIndex,
+                                 const QString& text);
+
+}  // namespace velorina
