@@ -76,10 +76,12 @@ repeated=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/ //g' | sort | uniq 
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ "$recommends" != *wayland* ]] || fail "Recommends puxa o Wayland: $recommends"
 
-# The documentation: copyright and the changelog, compressed as Debian keeps it.
+# The documentation: copyright, the changelog (compressed as Debian keeps it) and the manual.
 docs="$root/usr/share/doc/velorina"
 [ -f "$docs/copyright" ] || fail "usr/share/doc/velorina/copyright ausente"
 gzip -t "$docs/changelog.gz" 2>/dev/null || fail "usr/share/doc/velorina/changelog.gz ausente"
+[ -f "$docs/manual/index.md" ] || fail "manual ausente em usr/share/doc/velorina/manual"
+[ -f "$docs/manual/img/membros.png" ] || fail "fotos do manual ausentes"
 
 # The installed program starts (offscreen, for a few seconds) and, on its first start, gives
 # the user a data folder with a copy of the fresh database.

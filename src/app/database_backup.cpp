@@ -1,20 +1,16 @@
 #include "app/database_backup.h"
 
+#include "app/database_copies.h"
 #include "data/data_store.h"
-#include "data/db_error.h"
-#include "data/sqlite_connection.h"
+#include "data/database_check.h"
+#include "data/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 namespace velorina {
@@ -24,89 +20,6 @@ const QString kWriting = QStringLiteral(".gravando");
 
 QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
-}
-
-// How a copy ended: made, or why not.
-enum class CopyResult { Made, SourceUnreadable, DiskFull, NotWritable };
-
-bool isDiskFull(int error) {
-    return error == ENOSPC || error == EDQUOT;
-}
-
-// Copies from into to and waits until the copy is on the disk. A write that fails tells
-// whether the disk was full.
-CopyResult copyAndSync(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return CopyResult::SourceUnreadable;
-    }
-    const int target =
-        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (target < 0) {
-        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
-    }
-    const auto failed = [target](int error) {
-        ::close(target);
-        return isDiskFull(error) ? CopyResult::DiskFull : CopyResult::NotWritable;
-    };
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
-            ::close(target);
-            return CopyResult::SourceUnreadable;
-        }
-        for (qsizetype written = 0; written < block.size();) {
-            const ssize_t step = ::write(target, block.constData() + written,
-                                         static_cast<size_t>(block.size() - written));
-            if (step < 0 && errno == EINTR) {
-                continue;
-            }
-            if (step <= 0) {
-                return failed(step < 0 ? errno : ENOSPC);
-            }
-            written += step;
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
-        ::close(target);
-        return CopyResult::SourceUnreadable;
-    }
-    if (::fsync(target) != 0) {
-        return failed(errno);
-    }
-    if (::close(target) != 0) {
-        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
-    }
-    return CopyResult::Made;
-}
-
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-qint64 pragmaNumber(SqliteConnection& connection, const QString& pragma) {
-    SqliteStatement statement = connection.prepare(QStringLiteral("PRAGMA ") + pragma);
-    statement.bind({});
-    return statement.step() ? statement.value(0).toLongLong() : -1;
-}
-
-// True when the copy is a whole, sound database: it opens with the key, its length is its
-// page count in whole pages (a copy cut inside its last page is not), and the engine's
-// own check of every page finds nothing wrong.
-bool isSoundDatabase(const QString& path, const QString& password) {
-    try {
-        SqliteConnection connection(path, password);
-        const qint64 pageSize = pragmaNumber(connection, QStringLiteral("page_size"));
-        const qint64 pageCount = pragmaNumber(connection, QStringLiteral("page_count"));
-        if (pageSize <= 0 || pageCount <= 0 || QFileInfo(path).size() != pageSize * pageCount) {
-            return false;
-        }
-        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
-        check.bind({});
-        return check.step() && check.value(0).toString() == u"ok" && !check.step();
-    } catch (const DbError&) {
-        return false;
-    }
 }
 
 QDate dayOfDatedBackup(const QString& fileName) {
@@ -164,10 +77,10 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     const QString notWritable = QStringLiteral("a pasta não pode ser gravada");
     const QString diskFull =
         QStringLiteral("o disco está cheio; libere espaço no disco para a próxima cópia");
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         return fail(notWritable);
     }
-    switch (copyAndSync(store.databasePath(), temporary)) {
+    switch (copyFileAndSync(store.databasePath(), temporary)) {
         case CopyResult::Made:
             break;
         case CopyResult::SourceUnreadable:
@@ -178,12 +91,13 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         case CopyResult::NotWritable:
             return fail(notWritable);
     }
-    if (!isSoundDatabase(temporary, store.password())) {
+    // The copy is checked whole, however long that takes: only a sound copy replaces one.
+    if (inspectDatabase(temporary, store.password(), 0, false).condition !=
+        DatabaseCondition::Sound) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
                         .arg(quoted(store.databasePath())));
     }
-    QFile::setPermissions(temporary, QFile::permissions(store.databasePath()));
-    switch (copyAndSync(temporary, datedTemporary)) {
+    switch (copyFileAndSync(temporary, datedTemporary)) {
         case CopyResult::Made:
             break;
         case CopyResult::DiskFull:
@@ -192,7 +106,6 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
         case CopyResult::NotWritable:
             return fail(notWritable);
     }
-    QFile::setPermissions(datedTemporary, QFile::permissions(store.databasePath()));
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
         return fail(notWritable);
     }

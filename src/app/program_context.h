@@ -19,6 +19,9 @@ class Navigator {
     virtual void closeScreen(const QString& screen) = 0;
     virtual void openScreen(const QString& screen) = 0;  // a register screen, modal
     virtual void endProgram() = 0;                       // at once, no backup
+    // Closes every screen and shows the login again (after the database was replaced).
+    // Screens tested without a login have nowhere to return to, hence the empty default.
+    virtual void returnToLogin() {}
 };
 
 // What every screen works with. Owned by the program (or a test); screens keep references.

@@ -34,6 +34,9 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
          QStringLiteral("UsrJunta")},
         {QStringLiteral("ChameleonBtn10"), QStringLiteral("Escola   Dominical"),
          QStringLiteral("Escola Dominical"), false, QString()},
+        {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
+         QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
+         QStringLiteral("UsrCopiaSeguranca")},
     };
     return buttons;
 }
@@ -100,6 +103,7 @@ UsrMensagem::UsrMensagem(ProgramContext& context) : Screen(QStringLiteral("uSRmE
     form_.setText(QStringLiteral("Commandsim"), QStringLiteral("SIM"));
     form_.setText(QStringLiteral("Commandnao"), QStringLiteral("NÃO"));
     form_.setText(QStringLiteral("Commandok"), QStringLiteral("OK"));
+    form_.setText(QStringLiteral("Commandcopia"), QStringLiteral("Cópia de segurança"));
 }
 
 void UsrMensagem::prepareExit() {
@@ -108,8 +112,13 @@ void UsrMensagem::prepareExit() {
     form_.setVisible(QStringLiteral("Commandsim"), true);
     form_.setVisible(QStringLiteral("Commandnao"), true);
     form_.setVisible(QStringLiteral("Commandok"), false);
+    form_.setVisible(QStringLiteral("Commandcopia"), true);
     // The question ends the program on "SIM": it starts on "NÃO", so Enter stays.
     form_.setFocus(QStringLiteral("Commandnao"));
+}
+
+void UsrMensagem::Commandcopia_Click() {
+    context_.navigator.openScreen(QStringLiteral("UsrCopiaSeguranca"));
 }
 
 void UsrMensagem::Commandsim_Click() {

@@ -33,7 +33,8 @@ class UsrPrincipal : public Screen {
     QString churchName_;
 };
 
-// The exit dialog: asks whether to leave and, on "SIM", makes the backup and ends.
+// The exit dialog: asks whether to leave and, on "SIM", makes the backup and ends. The
+// main window's close box and Alt+F4 open it too, so every way out is the same.
 class UsrMensagem : public Screen {
   public:
     explicit UsrMensagem(ProgramContext& context);
@@ -41,6 +42,8 @@ class UsrMensagem : public Screen {
     void prepareExit();
     void Commandsim_Click();
     void Commandnao_Click();
+    // Opens the backup screen over the dialog, to take a copy home before leaving.
+    void Commandcopia_Click();
 };
 
 }  // namespace velorina

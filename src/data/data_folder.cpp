@@ -1,6 +1,7 @@
 #include "data/data_folder.h"
 
 #include "data/data_store.h"
+#include "data/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,21 @@ QString chooseDataFolder(const QString& programFolder, const QString& userDataFo
 
 QString prepareDataFolder(const QString& programFolder, const QString& userDataFolder) {
     const QString folder = chooseDataFolder(programFolder, userDataFolder);
-    if (folder == programFolder || !QDir().mkpath(folder)) {
+    if (folder == programFolder) {
+        tightenDataFolder(folder, true);
+        return folder;
+    }
+    if (!makePrivateFolder(folder)) {
         return folder;
     }
     const QString database = QDir(folder).filePath(DataStore::databaseFileName());
     const QString shipped = installedTemplatePath(programFolder);
     if (!QFileInfo::exists(database) && QFileInfo::exists(shipped) &&
         QFile::copy(shipped, database)) {
-        // The installed template is read-only for the user; the copy must not be.
-        QFile::setPermissions(database, QFile::permissions(database) | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadOwner);
+        // The installed template is read-only for the user; the copy is the user's alone.
+        makePrivate(database);
     }
+    tightenDataFolder(folder, false);
     return folder;
 }
 

@@ -16,7 +16,7 @@ QString chooseDataFolder(const QString& programFolder, const QString& userDataFo
 // for a program in <prefix>/bin.
 QString installedTemplatePath(const QString& programFolder);
 
-// Makes the data folder ready for the data store: creates it when missing and, when it is
+// Makes the data folder ready for the data store: creates it when missing (0700) and, when it is
 // not the program folder and holds no database yet, copies the installed template into it.
 // An existing database is never replaced. Returns the data folder; when the folder or the
 // copy cannot be made, the data store later asks the user to locate the database.

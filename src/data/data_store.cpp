@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
 #include "data/engine_condition.h"
+#include "data/private_files.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
 
@@ -162,8 +163,7 @@ bool DataStore::locateMissingFile() {
     QFile::remove(temporary);
     bool placed = QFile::copy(chosen, temporary);
     if (placed) {
-        QFile::setPermissions(
-            temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        makePrivate(temporary);
         try {
             SqliteConnection check(temporary, password_);
         } catch (const DbError&) {

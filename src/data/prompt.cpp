@@ -17,6 +17,10 @@ QString Prompt::saveFile(const FileDialogRequest&) {
     return QString();
 }
 
+QString Prompt::chooseFolder(const FileDialogRequest&) {
+    return QString();
+}
+
 QString programTitle() {
     return QStringLiteral("Velorina");
 }

@@ -19,6 +19,7 @@ struct FileFilter {
 struct FileDialogRequest {
     QString title;
     QString startFolder;
+    QString suggestedName;            // the file name a save dialog offers, in startFolder
     std::vector<FileFilter> filters;  // the first one is selected
 };
 
@@ -40,6 +41,10 @@ class Prompt {
 
     // Returns the file name chosen to save to, or an empty text when the user cancels.
     virtual QString saveFile(const FileDialogRequest& request);
+
+    // Returns the chosen existing folder, or an empty text when the user cancels. The
+    // request's filters are not used.
+    virtual QString chooseFolder(const FileDialogRequest& request);
 
     // Puts the mouse pointer back to the default arrow (after a wait cursor).
     virtual void restoreMousePointer() {}

@@ -97,6 +97,22 @@ std::vector<StagingRow> inactiveReportRows(const ChurchHeader& header, InactiveL
     return rows;
 }
 
+QString inactiveListFileName(InactiveList kind) {
+    switch (kind) {
+        case InactiveList::Transferred:
+            return QStringLiteral("membros-transferidos");
+        case InactiveList::Excluded:
+            return QStringLiteral("membros-excluidos");
+        case InactiveList::SeparateRoll:
+            return QStringLiteral("membros-rol-separado");
+        case InactiveList::Deceased:
+            return QStringLiteral("membros-falecidos");
+        case InactiveList::Discipline:
+            break;
+    }
+    return QStringLiteral("membros-em-disciplina");
+}
+
 std::vector<StagingRow> officerReportRows(const ChurchHeader& header, const QString& office,
                                           const std::vector<QStringList>& listRows) {
     std::vector<StagingRow> rows = churchRows(header);

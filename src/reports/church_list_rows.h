@@ -20,6 +20,8 @@ std::vector<StagingRow> exPastorReportRows(const ChurchHeader& header,
 enum class InactiveList { Transferred, Excluded, SeparateRoll, Deceased, Discipline };
 std::vector<StagingRow> inactiveReportRows(const ChurchHeader& header, InactiveList kind,
                                            const std::vector<QStringList>& listRows);
+// The list's part of the name its files are offered under, e.g. "membros-transferidos".
+QString inactiveListFileName(InactiveList kind);
 
 // The active officers, from LstOficiais' rows. With one office chosen (not empty, not
 // "TODOS") the office column is left out, since the title row names it.

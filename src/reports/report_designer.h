@@ -28,12 +28,22 @@ struct ReportDesigner {
     double lineHeightMm = 0;
     QString fillInLine = QString();  // a line to fill in by hand under the caption
     bool picture = true;             // the emblem beside the caption
+    // Height of a line that holds a blank to fill in by hand (a cell of underscores beside
+    // another cell), so there is room to write on it; 0 prints it as any other line.
+    double writingLineMm = 0;
+    // The column captions (the first line of more than one cell, with the rule under it)
+    // open every page after the first as well.
+    bool repeatCaptions = true;
+    // The report's part of the file name offered when it is saved, e.g. "aniversariantes".
+    QString fileName = QString();
 
     QStringList fields() const;
 };
 
 // The designers of the report console's reports.
 const ReportDesigner& designerDRNiver();
+// The birthday list of every month, under its own caption.
+const ReportDesigner& designerDRNiverOfTheYear();
 const ReportDesigner& designerDRCasamentos();
 const ReportDesigner& designerDRMembros();
 const ReportDesigner& designerDRLista();

@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorina {
@@ -28,10 +29,6 @@ constexpr qreal kLogoMm = 16;
 constexpr qreal kHeaderMm = 24;
 constexpr qreal kFooterMm = 9;
 constexpr qreal kCellGapMm = 1.5;
-// Text narrower than its column is never squeezed beyond this.
-constexpr qreal kNarrowestStretch = 0.5;
-// ... and its letters never made smaller than this.
-constexpr qreal kSmallestShrink = 0.75;
 
 QFont reportFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -43,6 +40,42 @@ QFont reportFont(qreal points, bool bold = false) {
 
 bool onlyUnderscores(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'_'; });
+}
+
+qsizetype filledCells(const StagingRow& row) {
+    return std::count_if(row.begin(), row.end(),
+                         [](const QString& cell) { return !cell.isEmpty(); });
+}
+
+// A line with a blank to fill in by hand: a cell of underscores beside another cell.
+bool holdsBlank(const StagingRow& row) {
+    return filledCells(row) > 1 && std::any_of(row.begin(), row.end(), [](const QString& cell) {
+               return !cell.isEmpty() && onlyUnderscores(cell);
+           });
+}
+
+// A rule of underscores under the column captions.
+bool isRule(const StagingRow& row) {
+    return filledCells(row) > 0 && std::all_of(row.begin(), row.end(), onlyUnderscores);
+}
+
+// Where the column captions are among the rows: [first, end), empty when there are none.
+// The captions are the first line of more than one cell (the church header and the titles
+// above it fill the first cell only), with the rule under them when there is one.
+struct CaptionLines {
+    size_t first = 0;
+    size_t end = 0;
+    bool contains(size_t row) const { return row >= first && row < end; }
+};
+
+CaptionLines findCaptions(const std::vector<StagingRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (filledCells(rows[i]) > 1) {
+            const bool ruled = i + 1 < rows.size() && isRule(rows[i + 1]);
+            return {i, i + (ruled ? 2 : 1)};
+        }
+    }
+    return {};
 }
 
 // Paints one report on one device: sizes in the device's own units.
@@ -65,6 +98,7 @@ class PagePainter {
         }
         lineHeight_ = designer.lineHeightMm > 0 ? mm(designer.lineHeightMm)
                                                 : std::ceil(detail_.lineSpacing() * 1.08);
+        writingLineHeight_ = std::max(lineHeight_, mm(designer.writingLineMm));
         // Glyph runs suit the PDF engine (files and printers); the preview records its pages
         // as pictures, which store a glyph run far more slowly than a plain text.
         glyphRuns_ =
@@ -76,6 +110,7 @@ class PagePainter {
 
     qreal mm(qreal millimetres) const { return millimetres * unit_; }
     qreal lineHeight() const { return lineHeight_; }
+    qreal writingLineHeight() const { return writingLineHeight_; }
     qreal bodyTop(bool firstPage) const { return mm(kTopMarginMm + (firstPage ? kHeaderMm : 0)); }
     qreal bodyBottom() const { return mm(kPageHeightMm - kBottomMarginMm - kFooterMm); }
     qreal right() const {
@@ -172,26 +207,32 @@ class PagePainter {
         painter_.restore();
     }
 
-    // Draws text in a column of the given width: whole when it fits, a rule of underscores
-    // cut to the column, any other text narrowed to fit and, past that, shortened. On a
-    // PDF, a text that fits joins the line's glyph run.
+    // Draws text in a column of the given width in the detail font: whole when it fits, a
+    // rule of underscores cut to the column, any other text cut short with "…". On a PDF, the
+    // text joins the line's glyph run.
     void cell(const QString& text, qreal x, qreal baseline, qreal width) {
-        const qreal advance = glyphRuns_ ? addToLineRun(text, x, width) : -1;
-        if (advance < 0) {
-            drawFitted(text, x, baseline, width, detail_.horizontalAdvance(text));
-        } else if (advance > width) {
-            drawFitted(text, x, baseline, width, advance);
+        if (glyphRuns_ && addToLineRun(text, x, width)) {
+            return;
+        }
+        QString shown = text;
+        if (detail_.horizontalAdvance(text) > width) {
+            shown = onlyUnderscores(text)
+                        ? text.left(static_cast<qsizetype>(width / underscoreAdvance_))
+                        : detail_.elidedText(text, Qt::ElideRight, width);
+        }
+        if (!glyphRuns_ || shown == text || !addToLineRun(shown, x, width)) {
+            painter_.drawText(QPointF(x, baseline), shown);
         }
     }
 
-    // Looks up the glyphs of text (without the full text layout a plain drawText makes)
-    // and, when they fit in width, adds them to the line's run starting at x. Returns
-    // their width, or -1 when the font lacks a character (the text is then drawn with the
-    // usual font fallback).
-    qreal addToLineRun(const QString& text, qreal x, qreal width) {
+    // Looks up the glyphs of text (without the full text layout a plain drawText makes) and,
+    // when they fit in width, adds them to the line's run starting at x. False when they do
+    // not fit or the font lacks a character (the text is then drawn with the usual font
+    // fallback).
+    bool addToLineRun(const QString& text, qreal x, qreal width) {
         const QList<quint32> indexes = glyphs_.glyphIndexesForString(text);
         if (indexes.size() != text.size() || indexes.contains(0u)) {
-            return -1;
+            return false;
         }
         const QList<QPointF> advances = glyphs_.advancesForGlyphIndexes(indexes);
         qreal advance = 0;
@@ -199,7 +240,7 @@ class PagePainter {
             advance += step.x();
         }
         if (advance > width) {
-            return advance;
+            return false;
         }
         qreal position = x;
         for (const QPointF& step : advances) {
@@ -207,33 +248,7 @@ class PagePainter {
             position += step.x();
         }
         lineGlyphs_.append(indexes);
-        return advance;
-    }
-
-    // Draws text too wide for its column: a rule of underscores cut to the column, any
-    // other text narrowed to fit and, past that, shortened.
-    void drawFitted(const QString& text, qreal x, qreal baseline, qreal width, qreal advance) {
-        if (advance <= width) {
-            painter_.drawText(QPointF(x, baseline), text);
-            return;
-        }
-        if (onlyUnderscores(text)) {
-            const auto fits = static_cast<qsizetype>(width / underscoreAdvance_);
-            painter_.drawText(QPointF(x, baseline), text.left(fits));
-            return;
-        }
-        // Narrowed first; past the narrowest stretch the letters also get smaller, and
-        // only past the smallest size is the text shortened.
-        const qreal fit = width / advance;
-        const qreal yScale = std::clamp(fit / kNarrowestStretch, kSmallestShrink, 1.0);
-        const qreal xScale = std::max(fit, kNarrowestStretch * yScale);
-        const QString shown =
-            fit >= xScale ? text : detail_.elidedText(text, Qt::ElideRight, width / xScale);
-        painter_.save();
-        painter_.translate(x, baseline);
-        painter_.scale(xScale, yScale);
-        painter_.drawText(QPointF(0, 0), shown);
-        painter_.restore();
+        return true;
     }
 
     QPainter& painter_;
@@ -248,6 +263,7 @@ class PagePainter {
     std::vector<qreal> columnLeft_;
     std::vector<qreal> columnWidth_;
     qreal lineHeight_ = 0;
+    qreal writingLineHeight_ = 0;
     qreal underscoreAdvance_ = 1;
     QRawFont glyphs_;
     bool glyphRuns_ = false;
@@ -265,21 +281,42 @@ ReportEngine::ReportEngine(ReportDesigner designer, std::vector<StagingRow> rows
 int ReportEngine::paint(QPainter& painter, const std::function<bool()>& newPage) const {
     PagePainter page(painter, designer_, printDate_, logo_);
     painter.setPen(Qt::black);
+    const CaptionLines captions = designer_.repeatCaptions ? findCaptions(rows_) : CaptionLines{};
+    const auto height = [&](size_t row) {
+        return holdsBlank(rows_[row]) && !captions.contains(row) ? page.writingLineHeight()
+                                                                 : page.lineHeight();
+    };
+    // A line taller than the detail font writes its text at the bottom, on the blank.
+    const auto draw = [&](size_t row, qreal top) {
+        page.detailLine(rows_[row], top + height(row) - page.lineHeight());
+        return top + height(row);
+    };
     int number = 1;
     page.header();
     qreal top = page.bodyTop(true);
     const qreal bottom = page.bodyBottom();
-    for (const StagingRow& row : rows_) {
-        if (top + page.lineHeight() > bottom) {
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        // The captions stay together with the first line under them.
+        qreal needed = height(row);
+        if (row == captions.first) {
+            for (size_t next = row + 1; next <= captions.end && next < rows_.size(); ++next) {
+                needed += height(next);
+            }
+        }
+        if (top + needed > bottom && top > page.bodyTop(false)) {
             page.footer(number);
             if (!newPage()) {
                 return number;
             }
             ++number;
             top = page.bodyTop(false);
+            if (row >= captions.end) {
+                for (size_t caption = captions.first; caption < captions.end; ++caption) {
+                    top = draw(caption, top);
+                }
+            }
         }
-        page.detailLine(row, top);
-        top += page.lineHeight();
+        top = draw(row, top);
     }
     page.footer(number);
     return number;

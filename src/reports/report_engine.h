@@ -18,7 +18,10 @@ namespace velorina {
 // Lays a staged report out on A4 pages: the designer's report header (logo, caption,
 // rules) on the first page, one detail line per staging row in the order the rows were
 // added, and the page footer (print date, "Pág." and the page number, a rule) on every
-// page. The same layout goes to the printer, the preview and PDF files.
+// page. Every page after the first opens with the column captions again; lines with a
+// blank to fill in by hand get room to write on. Every text prints in the one detail font,
+// cut short with "…" when its column is too narrow. The same layout goes to the printer,
+// the preview and PDF files.
 class ReportEngine {
   public:
     ReportEngine(ReportDesigner designer, std::vector<StagingRow> rows, QDate printDate);
@@ -40,6 +43,7 @@ class ReportEngine {
 
     const ReportDesigner& designer() const { return designer_; }
     const std::vector<StagingRow>& rows() const { return rows_; }
+    const QDate& printDate() const { return printDate_; }
 
   private:
     ReportDesigner designer_;

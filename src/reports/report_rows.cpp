@@ -22,7 +22,9 @@ QString underscores(int count) {
 std::vector<StagingRow> birthdayReportRows(const ChurchHeader& header, const QString& month,
                                            const std::vector<QStringList>& listRows) {
     std::vector<StagingRow> rows = headerBlock(header);
-    rows.push_back({QStringLiteral("ANIVERSARIANTES DO MÊS DE ") + month});
+    // With no month chosen the list holds the whole year.
+    rows.push_back({month.isEmpty() ? QStringLiteral("ANIVERSARIANTES DE JANEIRO A DEZEMBRO")
+                                    : QStringLiteral("ANIVERSARIANTES DO MÊS DE ") + month});
     rows.push_back({QString()});
     rows.push_back({QString()});
     rows.push_back({QStringLiteral("NOME"), QStringLiteral("CELULAR"), QStringLiteral("CONGREGA"),

@@ -8,7 +8,6 @@
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 #include "registers/stored_number_format.h"
-#include "reports/csv_export.h"
 #include "reports/month_number_refresh.h"
 #include "reports/report_counts.h"
 #include "reports/report_designer.h"
@@ -187,6 +186,7 @@ void UsrRelAniversarioSede::fillList(const QString& list, const QString& sql,
     state.clearRows();
     if (list == kLstAniversario) {
         sortColumn_ = -1;
+        anniversaryLayout_ = layout;
     }
     DataStore& store = context_.store;
     store.AbreDB();
@@ -507,9 +507,9 @@ void UsrRelAniversarioSede::ImprimirAniversarios_Click() {
             context_.prompt.tell(kEmptyListBirthdays, MessageIcon::Information);
             return;
         }
-        StageAndShow(
-            designerDRNiver(),
-            birthdayReportRows(churchHeader(), form_.text(QStringLiteral("CBMes")), list.rows));
+        const QString month = form_.text(QStringLiteral("CBMes"));
+        StageAndShow(month.isEmpty() ? designerDRNiverOfTheYear() : designerDRNiver(),
+                     birthdayReportRows(churchHeader(), month, list.rows));
         clearCombo(QStringLiteral("CBCongregacao2"));
         clearCombo(QStringLiteral("CBMes"));
     });
@@ -577,60 +577,6 @@ void UsrRelAniversarioSede::ImprimirFicha_Click() {
                                                               form_.text(QStringLiteral("CBMes"))));
         clearCombo(QStringLiteral("CBMembro3"));
     });
-}
-
-// ----- Spreadsheet export -----
-
-void UsrRelAniversarioSede::cmdExportarCsv_Click() {
-    QString shown;
-    for (const QString& list : kShownLists) {
-        if (form_[list].visible) {
-            shown = list == u"Frame2" ? kLstPresenca : list;
-        }
-    }
-    const ControlState& list = form_[shown];
-    if (shown.isEmpty() || list.rows.empty()) {
-        context_.prompt.tell(QStringLiteral("Não há lista para exportar. Escolha um relatório."),
-                             MessageIcon::Information);
-        return;
-    }
-    // The hidden code column stays out, and so do columns with neither caption nor value.
-    std::vector<int> columns;
-    qsizetype width = list.headers.size();
-    for (const QStringList& row : list.rows) {
-        width = std::max(width, row.size());
-    }
-    for (int column = 1; column < width; ++column) {
-        if (shown == kLstMembros && column == 6) {
-            continue;
-        }
-        const bool used =
-            !list.headers.value(column).isEmpty() ||
-            std::any_of(list.rows.begin(), list.rows.end(),
-                        [column](const auto& row) { return !row.value(column).isEmpty(); });
-        if (used) {
-            columns.push_back(column);
-        }
-    }
-    FileDialogRequest request;
-    request.title = QStringLiteral("Exportar CSV");
-    request.startFolder = context_.store.programFolder();
-    request.filters = {{QStringLiteral("Planilha CSV"), QStringLiteral("*.csv")}};
-    QString path = context_.prompt.saveFile(request);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".csv");
-    }
-    QString reason;
-    if (!writeCsv(path, list.headers, list.rows, columns, &reason)) {
-        context_.prompt.tell(QStringLiteral("Não foi possível salvar o arquivo ") + path +
-                                 QStringLiteral(": ") + reason,
-                             MessageIcon::Exclamation);
-        return;
-    }
-    context_.prompt.tell(QStringLiteral("Lista exportada para ") + path, MessageIcon::Information);
 }
 
 }  // namespace velorina

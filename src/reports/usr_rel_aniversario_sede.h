@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "reports/church_list_rows.h"
 #include "reports/report_rows.h"
 
 #include <QVariantList>
@@ -134,6 +135,18 @@ class UsrRelAniversarioSede : public Screen {
     void fillCombo(const QString& sql, const QString& column, const QStringList& combos);
     // The captions of the church lists' preview lists.
     void setUpChurchLists();
+    // The columns of the list on show as its spreadsheet file holds them, and the name the
+    // file is offered under; no columns when no list is on show.
+    struct ExportColumn {
+        int position;  // the sub-item
+        QString header;
+    };
+    struct ListExport {
+        QString list;
+        QString fileName;
+        std::vector<ExportColumn> columns;
+    };
+    ListExport shownListExport() const;
     // Fills a list with each row's code and the named columns, in record order.
     void fillColumns(const QString& list, const QString& sql, const QVariantList& params,
                      const QStringList& columns);
@@ -141,6 +154,10 @@ class UsrRelAniversarioSede : public Screen {
     ReportViewer& viewer_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
+    // What the lists that several loaders fill hold now, for the spreadsheet export.
+    Layout anniversaryLayout_ = Layout::Birthday;
+    bool formerPastors_ = false;
+    InactiveList leftRoll_ = InactiveList::Excluded;
 };
 
 }  // namespace velorina

@@ -105,11 +105,13 @@ const QStringList kPastorColumns{QStringLiteral("Pastor"), QStringLiteral("Campo
 }
 
 void UsrRelAniversarioSede::LoadRelPastores() {
+    formerPastors_ = false;
     fillColumns(kLstPastores, QStringLiteral("Select * from TBPastores where Ativo = 'SIM'"), {},
                 kPastorColumns);
 }
 
 void UsrRelAniversarioSede::LoadRelPastoresCampo() {
+    formerPastors_ = false;
     fillColumns(
         kLstPastores,
         QStringLiteral("Select * from TBPastores where Ativo = 'SIM' and Campo") + kLikePrefix,
@@ -117,6 +119,7 @@ void UsrRelAniversarioSede::LoadRelPastoresCampo() {
 }
 
 void UsrRelAniversarioSede::LoadExPastores() {
+    formerPastors_ = true;
     fillColumns(kLstPastores, QStringLiteral("Select * from TBPastores where Ativo") + kLikePrefix,
                 {likePrefixPattern(QStringLiteral("NÃO"))}, kPastorColumns);
 }
@@ -131,6 +134,7 @@ void UsrRelAniversarioSede::LoadTransferidos() {
 }
 
 void UsrRelAniversarioSede::LoadExcluidos() {
+    leftRoll_ = InactiveList::Excluded;
     fillColumns(
         kLstMembrosExcluidos, kInactiveMembers + QStringLiteral("excluido") + kLikePrefix,
         {likePrefixPattern(QStringLiteral("NÃO")), likePrefixPattern(QStringLiteral("SIM"))},
@@ -138,6 +142,7 @@ void UsrRelAniversarioSede::LoadExcluidos() {
 }
 
 void UsrRelAniversarioSede::LoadFalecidos() {
+    leftRoll_ = InactiveList::Deceased;
     fillColumns(
         kLstMembrosExcluidos, kInactiveMembers + QStringLiteral("falecido") + kLikePrefix,
         {likePrefixPattern(QStringLiteral("NÃO")), likePrefixPattern(QStringLiteral("1"))},
@@ -145,6 +150,7 @@ void UsrRelAniversarioSede::LoadFalecidos() {
 }
 
 void UsrRelAniversarioSede::LoadDisciplina() {
+    leftRoll_ = InactiveList::Discipline;
     fillColumns(kLstMembrosExcluidos,
                 QStringLiteral("Select * from TBMembros where Ativo = 'SIM' and disciplina = '1'"),
                 {},
@@ -243,7 +249,9 @@ void UsrRelAniversarioSede::imprimirinativos_Click() {
                 context_.prompt.tell(kEmptyPastors, MessageIcon::Information);
                 return;
             }
-            StageAndShow(designerDRPastores(), exPastorReportRows(churchHeader(), list.rows));
+            ReportDesigner designer = designerDRPastores();
+            designer.fileName = QStringLiteral("ex-pastores");
+            StageAndShow(designer, exPastorReportRows(churchHeader(), list.rows));
             return;
         }
         if (chosen == u"Option8") {
@@ -262,7 +270,9 @@ void UsrRelAniversarioSede::imprimirinativos_Click() {
             context_.prompt.tell(kEmptyInactive, MessageIcon::Information);
             return;
         }
-        StageAndShow(designerDRMembros(), inactiveReportRows(churchHeader(), kind, list.rows));
+        ReportDesigner designer = designerDRMembros();
+        designer.fileName = inactiveListFileName(kind);
+        StageAndShow(designer, inactiveReportRows(churchHeader(), kind, list.rows));
     });
 }
 

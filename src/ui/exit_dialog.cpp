@@ -24,12 +24,18 @@ ExitDialog::ExitDialog(ProgramSession& session, QWidget* parent)
     buttons->addWidget(namedButton(this, QStringLiteral("Commandnao"), QStringLiteral("NÃO")));
     buttons->addWidget(namedButton(this, QStringLiteral("Commandok"), QStringLiteral("OK")));
     buttons->addStretch();
+    auto* copy = new QHBoxLayout;
+    copy->addStretch();
+    copy->addWidget(
+        namedButton(this, QStringLiteral("Commandcopia"), QStringLiteral("Cópia de segurança")));
+    copy->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
     layout->addWidget(label);
     layout->addLayout(buttons);
+    layout->addLayout(copy);
     setMinimumWidth(360);
 
     UsrMensagem& screen = logic();
@@ -37,6 +43,8 @@ ExitDialog::ExitDialog(ProgramSession& session, QWidget* parent)
                        [&screen] { screen.Commandsim_Click(); });
     binder().onClicked(QStringLiteral("Commandnao"), QStringLiteral("Commandnao_Click"),
                        [&screen] { screen.Commandnao_Click(); });
+    binder().onClicked(QStringLiteral("Commandcopia"), QStringLiteral("Commandcopia_Click"),
+                       [&screen] { screen.Commandcopia_Click(); });
 }
 
 UsrMensagem& ExitDialog::logic() {

@@ -4,6 +4,7 @@
 #include "app/usr_principal.h"
 #include "data/brazilian_format.h"
 #include "ui/form_binder.h"
+#include "ui/help_window.h"
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -46,13 +48,20 @@ MainMenuWindow::MainMenuWindow(ProgramSession& session)
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(programTitle(), status), 1);
     status->addPermanentWidget(new QLabel(formatShortDate(session.context().today()), status));
+    auto* help = namedButton(status, QStringLiteral("cmdAjuda"), QStringLiteral("Ajuda"));
+    connect(help, &QPushButton::clicked, this, [this] { HelpKey::openFor(this); });
+    status->addPermanentWidget(help);
     auto* about = namedButton(status, QStringLiteral("cmdSobre"), aboutTitle());
-    about->setShortcut(QKeySequence::HelpContents);
     status->addPermanentWidget(about);
     binder().onClicked(QStringLiteral("cmdSobre"), QStringLiteral("cmdSobre_Click"), [&session] {
         session.prompt().message(aboutText(), aboutTitle(), MessageIcon::Information,
                                  MessageButtons::Ok);
     });
+
+    // Alt+F4 closes the menu as its close box does, also where the window manager leaves
+    // the key to the program.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -71,7 +80,7 @@ void MainMenuWindow::load() {
 
 void MainMenuWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();  // the menu is left only through "Sair" or its close box
+        event->ignore();  // the menu is left only through "Sair", its close box or Alt+F4
         return;
     }
     ScreenWindow::keyPressEvent(event);

@@ -220,7 +220,7 @@ QWidget* memberFields(QWidget* window) {
 MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
     : RegisterWindow(std::make_unique<UsrCadMembros>(session.context()), &memberFields, session,
                      parent) {
-    resize(1060, 760);
+    resize(1060, 700);
     // A typed text that happens to equal an entry is not a choice from the drop-down:
     // leaving the box must not load the member of that name, nor move the focus on.
     for (QComboBox* combo : findChildren<QComboBox*>()) {

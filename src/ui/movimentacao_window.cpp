@@ -116,8 +116,9 @@ QWidget* MovimentacaoWindow::buildKinds() {
 
 QWidget* MovimentacaoWindow::buildMemberLists() {
     auto* group = namedGroup(this, UsrMovimentacao::kMemberGroup, QString());
-    auto* row = new QHBoxLayout(group);
-    row->addWidget(new QLabel(QStringLiteral("Nome do Membro...."), group));
+    // Each kind has its own list of members; they share one place, one showing at a time.
+    auto* row = new QGridLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("Nome do Membro...."), group), 0, 0);
     for (const QString& name :
          {QStringLiteral("CBMembroProfesso"), QStringLiteral("CBMembroTransferência"),
           QStringLiteral("CbMembroExclusão"), QStringLiteral("CBMembroInativo"),
@@ -125,25 +126,30 @@ QWidget* MovimentacaoWindow::buildMemberLists() {
         QComboBox* combo = namedCombo(group, name, true);
         combo->setMinimumWidth(380);
         combo->setMaxVisibleItems(20);
-        row->addWidget(combo, 1);
+        row->addWidget(combo, 0, 1);
     }
+    row->setColumnStretch(1, 1);
     group->hide();
+    // Hidden until a kind is chosen, it keeps its room so the inputs and the list stay put.
+    keepPlaceWhenHidden(group);
     return group;
 }
 
+// The inputs of each kind of movement, of which one shows at a time: they share one place,
+// as large as the largest, so choosing another kind moves nothing.
 QWidget* MovimentacaoWindow::buildInputs() {
     auto* inputs = new QWidget(this);
-    auto* column = new QVBoxLayout(inputs);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* place = new QGridLayout(inputs);
+    place->setContentsMargins(0, 0, 0, 0);
     QFormLayout* form = nullptr;
 
-    column->addWidget(inputGroup(inputs, QStringLiteral("Frame2"), form));
+    place->addWidget(inputGroup(inputs, QStringLiteral("Frame2"), form), 0, 0);
     QWidget* group = form->parentWidget();
     form->addRow(QStringLiteral("Data da Profissão de Fé e Batismo"),
                  namedDatePicker(group, QStringLiteral("DTPicker1")));
     form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text1")));
 
-    column->addWidget(inputGroup(inputs, QStringLiteral("Frame5"), form));
+    place->addWidget(inputGroup(inputs, QStringLiteral("Frame5"), form), 0, 0);
     group = form->parentWidget();
     form->addRow(QStringLiteral("Data expedição de Carta  de Transferência..."),
                  namedDatePicker(group, QStringLiteral("DTPArrolamento")));
@@ -151,7 +157,7 @@ QWidget* MovimentacaoWindow::buildInputs() {
     form->addRow(QStringLiteral("Transferido para a Igreja........"),
                  namedLineEdit(group, QStringLiteral("Text3")));
 
-    column->addWidget(inputGroup(inputs, QStringLiteral("Frame3"), form));
+    place->addWidget(inputGroup(inputs, QStringLiteral("Frame3"), form), 0, 0);
     group = form->parentWidget();
     auto* choices = new QHBoxLayout;
     choices->addWidget(namedOption(group, QStringLiteral("Option5"), QStringLiteral("Exclusão")));
@@ -164,11 +170,12 @@ QWidget* MovimentacaoWindow::buildInputs() {
     form->addRow(namedLabel(group, QStringLiteral("LblAtaFrame3"), kMinuteCaption),
                  namedLineEdit(group, QStringLiteral("Text2")));
 
-    column->addWidget(inputGroup(inputs, QStringLiteral("Frame4"), form));
+    place->addWidget(inputGroup(inputs, QStringLiteral("Frame4"), form), 0, 0);
     group = form->parentWidget();
     form->addRow(QStringLiteral("Data da Reativação de Membro........................"),
                  namedDatePicker(group, QStringLiteral("DTPicker3")));
     form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text4")));
+    keepPlacesWhenHidden(inputs);
     return inputs;
 }
 

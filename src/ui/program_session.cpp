@@ -1,14 +1,18 @@
 #include "ui/program_session.h"
 
 #include "app/database_backup.h"
+#include "app/database_startup.h"
 #include "app/usr_principal.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
+#include "ui/help_window.h"
 #include "ui/login_window.h"
 #include "ui/main_menu_window.h"
 #include "ui/screen_catalog.h"
 #include "ui/screen_window.h"
 #include "ui/window_kit.h"
+
+#include <QCoreApplication>
 
 namespace velorina {
 
@@ -22,6 +26,10 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       programEnded_(std::move(programEnded)) {
     installLegacyImport(store_, prompt_);
     addRegisterScreens(*this);
+    // F1 on any window opens the manual at that window's page.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(new HelpKey(this));
+    }
 }
 
 ProgramSession::~ProgramSession() {
@@ -34,10 +42,24 @@ void ProgramSession::addScreen(const QString& screen, WindowFactory factory) {
     factories_[screen] = std::move(factory);
 }
 
+QStringList ProgramSession::screenNames() const {
+    QStringList names;
+    for (const auto& entry : factories_) {
+        names << entry.first;
+    }
+    return names;
+}
+
 void ProgramSession::start() {
     // An exit backup cut short (the program killed while copying) leaves its unfinished
     // copies, each up to the database's size; they are of no use.
     removeStaleBackupCopies(store_.programFolder());
+    // A database that cannot be read is said so and dealt with before the login: the login
+    // must never take it for a new, empty one.
+    if (!databaseReadyAtStart(context_)) {
+        endProgram();
+        return;
+    }
     auto* login = new LoginWindow(*this);
     windows_.emplace_back(login);
     login->load();
@@ -70,8 +92,8 @@ void ProgramSession::show(ScreenWindow* window, bool modal) {
     if (modal) {
         window->setWindowModality(Qt::WindowModal);
     }
+    fitToScreen(window);
     window->show();
-    centreOnScreen(window);
     window->raise();
     window->activateWindow();
 }
@@ -142,12 +164,38 @@ void ProgramSession::closeScreen(const QString& screen) {
     }
 }
 
-void ProgramSession::windowClosedByUser(const QString& screen) {
-    if (screen == u"UsrLogin" || screen == u"UsrPrincipal") {
-        endProgram();  // closing the main window ends the program, without a backup
-        return;
+bool ProgramSession::windowClosedByUser(const QString& screen) {
+    if (screen == u"UsrPrincipal") {
+        // The close box and Alt+F4 leave as "Sair" does: the exit dialog asks, and "SIM"
+        // makes the backup. The menu stays until then.
+        if (ScreenWindow* dialog = window(QStringLiteral("uSRmENSAGEM"))) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            openScreen(QStringLiteral("uSRmENSAGEM"));
+        }
+        return false;
+    }
+    if (screen == u"UsrLogin") {
+        endProgram();  // leaving the login ends the program at once, as its "Sair" does
+        return true;
     }
     closeScreen(screen);
+    return true;
+}
+
+void ProgramSession::returnToLogin() {
+    for (const QPointer<ScreenWindow>& window : windows_) {
+        if (window) {
+            window->closingBySession_ = true;
+            window->hide();
+            window->setObjectName(QString());
+            window->deleteLater();
+        }
+    }
+    windows_.clear();
+    store_.releaseFile();
+    start();
 }
 
 void ProgramSession::endProgram() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -44,15 +45,18 @@ class ProgramSession : public QObject, public Navigator {
 
     // The register screens the main menu can open, by screen name.
     void addScreen(const QString& screen, WindowFactory factory);
+    QStringList screenNames() const;
 
     // Navigator
     void showMainMenu() override;
     void closeScreen(const QString& screen) override;
     void openScreen(const QString& screen) override;
     void endProgram() override;
+    void returnToLogin() override;
 
-    // A window's close box was used.
-    void windowClosedByUser(const QString& screen);
+    // A window's close box was used. False when the window stays open (the main menu,
+    // whose close box asks first).
+    bool windowClosedByUser(const QString& screen);
 
   private:
     void show(ScreenWindow* window, bool modal);

@@ -1,6 +1,7 @@
 #include "ui/qt_prompt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -66,9 +67,17 @@ QString QtPrompt::openFile(const FileDialogRequest& request) {
 }
 
 QString QtPrompt::saveFile(const FileDialogRequest& request) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
-                                        request.startFolder, qtFilters(request), nullptr,
-                                        kDialogOptions);
+    const QString start = request.suggestedName.isEmpty()
+                              ? request.startFolder
+                              : QDir(request.startFolder).filePath(request.suggestedName);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start,
+                                        qtFilters(request), nullptr, kDialogOptions);
+}
+
+QString QtPrompt::chooseFolder(const FileDialogRequest& request) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.startFolder,
+                                             kDialogOptions | QFileDialog::ShowDirsOnly);
 }
 
 void QtPrompt::progress(const QString& text, int done, int total) {

@@ -19,6 +19,7 @@ class QtPrompt : public Prompt {
                           MessageButtons buttons, MessageAnswer defaultAnswer) override;
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
+    QString chooseFolder(const FileDialogRequest& request) override;
     void restoreMousePointer() override;
     void progress(const QString& text, int done, int total) override;
 

@@ -37,7 +37,10 @@ RegisterWindow::RegisterWindow(std::unique_ptr<RegisterScreen> screen,
     : ScreenWindow(std::move(screen), session, parent) {
     setWindowTitle(screen_->form().text(QStringLiteral("Caption")));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildFieldPanel(this));
+    // Options show or hide fields (a spouse for the married); the others stay where they are.
+    QWidget* fieldPanel = buildFieldPanel(this);
+    keepPlacesWhenHidden(fieldPanel);
+    layout->addWidget(fieldPanel);
     layout->addWidget(buildButtons());
     layout->addWidget(buildList(), 1);
     resize(960, 620);

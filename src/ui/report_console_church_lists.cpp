@@ -29,34 +29,28 @@ constexpr InactiveOption kInactiveOptions[] = {
     {u"Option7", u"Membro falecido"},     {u"Option8", u"Membro em disciplina"},
 };
 
-void addFilter(QGroupBox* box, const QString& label, QComboBox* combo) {
+QGroupBox* filterOf(QWidget* console, const QString& title, const QString& label,
+                    const QString& combo) {
     auto* form = new QFormLayout;
-    form->addRow(label, combo);
-    static_cast<QVBoxLayout*>(box->layout())->addLayout(form);
+    form->addRow(label, filterCombo(console, combo));
+    return filterBox(console, title, form);
 }
 
 }  // namespace
 
-QWidget* buildChurchListKinds(QWidget* console) {
+void addChurchListKinds(QWidget* console, ReportKinds& kinds) {
     const auto button = [console](const char16_t* name, const char16_t* caption) {
         return namedButton(console, QString::fromUtf16(name), QString::fromUtf16(caption));
     };
     const auto print = [console](const char16_t* name) {
         return namedButton(console, QString::fromUtf16(name), QStringLiteral("Imprimir"));
     };
-    auto* kinds = new QWidget(console);
-    auto* column = new QVBoxLayout(kinds);
-    column->setContentsMargins(0, 0, 0, 0);
+    kinds.addKind(button(u"ChameleonBtn1", u"Relação de Dizimistas"), print(u"imprimirdizimistas"),
+                  filterOf(console, QStringLiteral("Dízimos e Ofertas"), QStringLiteral("LOCAL:"),
+                           QStringLiteral("CBDizimos")));
 
-    QGroupBox* tithes =
-        kindBox(kinds, QStringLiteral("Dízimos e Ofertas"),
-                button(u"ChameleonBtn1", u"Relação de Dizimistas"), print(u"imprimirdizimistas"));
-    addFilter(tithes, QStringLiteral("LOCAL:"), filterCombo(console, QStringLiteral("CBDizimos")));
-    column->addWidget(tithes);
-
-    QGroupBox* inactive =
-        kindBox(kinds, QStringLiteral("Inativos"),
-                button(u"ChameleonBtn12", u"Inativos e Movimentação"), print(u"imprimirinativos"));
+    // The kinds of inactive members show once the kind is chosen; hidden, they keep their
+    // room, so nothing moves when they come and go.
     QFrame* frame4 = namedFrame(console, QStringLiteral("Frame4"));
     auto* options = new QGridLayout(frame4);
     options->setContentsMargins(0, 0, 0, 0);
@@ -67,29 +61,27 @@ QWidget* buildChurchListKinds(QWidget* console) {
                            index / 2, index % 2);
         ++index;
     }
+    options->setColumnStretch(2, 1);
+    keepPlaceWhenHidden(frame4);
     frame4->hide();
-    static_cast<QVBoxLayout*>(inactive->layout())->addWidget(frame4);
-    column->addWidget(inactive);
+    auto* inactive = new QVBoxLayout;
+    inactive->addWidget(frame4);
+    kinds.addKind(button(u"ChameleonBtn12", u"Inativos e Movimentação"), print(u"imprimirinativos"),
+                  filterBox(console, QStringLiteral("Inativos"), inactive));
 
-    QGroupBox* officers = kindBox(kinds, QStringLiteral("Oficiais"),
-                                  button(u"ChameleonBtn2", u"Oficiais"), print(u"imprimioficiais"));
-    addFilter(officers, QStringLiteral("Cargo:"), filterCombo(console, QStringLiteral("CBTipo")));
-    column->addWidget(officers);
-
-    QGroupBox* pastors = kindBox(kinds, QStringLiteral("Pastores"),
-                                 button(u"ChameleonBtn4", u"Pastores"), print(u"imprimipastores"));
-    addFilter(pastors, QStringLiteral("Campo:"), filterCombo(console, QStringLiteral("CBCampo")));
-    column->addWidget(pastors);
-
-    column->addWidget(kindBox(kinds, QStringLiteral("Presbitério"),
-                              button(u"ChameleonBtnEst", u"Estatísticas Presbitério"),
-                              print(u"ChameleonBtnEstat")));
-    column->addStretch();
-    return kinds;
+    kinds.addKind(button(u"ChameleonBtn2", u"Oficiais"), print(u"imprimioficiais"),
+                  filterOf(console, QStringLiteral("Oficiais"), QStringLiteral("Cargo:"),
+                           QStringLiteral("CBTipo")));
+    kinds.addKind(button(u"ChameleonBtn4", u"Pastores"), print(u"imprimipastores"),
+                  filterOf(console, QStringLiteral("Pastores"), QStringLiteral("Campo:"),
+                           QStringLiteral("CBCampo")));
+    // The statistics sheet opens in a window of its own.
+    kinds.addKind(button(u"ChameleonBtnEst", u"Estatísticas Presbitério"),
+                  print(u"ChameleonBtnEstat"), nullptr);
 }
 
 void addChurchListPreviews(QWidget* console, QVBoxLayout* lists) {
-    // Hidden until their kind shows them, so the console opens at the size of one list.
+    // Hidden until their kind shows them; one shows at a time.
     const std::pair<QString, int> previews[] = {{UsrRelAniversarioSede::kLstDizimistas, 3},
                                                 {UsrRelAniversarioSede::kLstOficiais, 5},
                                                 {UsrRelAniversarioSede::kLstPastores, 6},

@@ -6,11 +6,12 @@ class QWidget;
 namespace velorina {
 
 class FormBinder;
+class ReportKinds;
 class UsrRelAniversarioSede;
 
 // The report console's kinds for the church's people: tithes, inactive members and former
 // pastors, officers, pastors and the statistics sheet; and their preview lists.
-QWidget* buildChurchListKinds(QWidget* console);
+void addChurchListKinds(QWidget* console, ReportKinds& kinds);
 void addChurchListPreviews(QWidget* console, QVBoxLayout* lists);
 void wireChurchLists(FormBinder& bind, UsrRelAniversarioSede& screen);
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velorina {
@@ -57,35 +58,36 @@ UsrRelAniversarioSede& ReportConsoleWindow::logic() {
 }
 
 void ReportConsoleWindow::layOut() {
-    const auto print = [this](const QString& name) {
-        return namedButton(this, name, QStringLiteral("Imprimir"));
+    const auto button = [this](const char16_t* name, const char16_t* caption) {
+        return namedButton(this, QString::fromUtf16(name), QString::fromUtf16(caption));
     };
+    const auto print = [this](const char16_t* name) {
+        return namedButton(this, QString::fromUtf16(name), QStringLiteral("Imprimir"));
+    };
+    auto* kinds = new ReportKinds(this);
 
-    QGroupBox* birthdays = kindBox(this, QStringLiteral("Aniversários"),
-                                   namedButton(this, QStringLiteral("cmdniversede"),
-                                               QStringLiteral("Aniversários de Nascimento")),
-                                   print(QStringLiteral("ImprimirAniversarios")));
+    // Birthdays and weddings share their list, and so their page of filters.
     auto* birthdayFilters = new QFormLayout;
     birthdayFilters->addRow(QStringLiteral("Mês:"), filterCombo(this, QStringLiteral("CBMes")));
     birthdayFilters->addRow(QStringLiteral("Congregação:"),
                             filterCombo(this, QStringLiteral("CBCongregacao2")));
-    static_cast<QVBoxLayout*>(birthdays->layout())->addLayout(birthdayFilters);
-
-    QGroupBox* weddings = kindBox(this, QStringLiteral("Casamentos"),
-                                  namedButton(this, QStringLiteral("Casamentos"),
-                                              QStringLiteral("Aniversários de Casamento")),
-                                  print(QStringLiteral("ImprimeCasamentos")));
     auto* weddingFilters = new QFormLayout;
     weddingFilters->addRow(QStringLiteral("Congregação:"),
                            filterCombo(this, QStringLiteral("Combo1")));
     weddingFilters->addRow(QStringLiteral("Mês do casamento:"),
                            filterCombo(this, QStringLiteral("Combo2")));
-    static_cast<QVBoxLayout*>(weddings->layout())->addLayout(weddingFilters);
+    auto* anniversaries = new QWidget(this);
+    auto* anniversaryBoxes = new QHBoxLayout(anniversaries);
+    anniversaryBoxes->setContentsMargins(0, 0, 0, 0);
+    anniversaryBoxes->addWidget(
+        filterBox(anniversaries, QStringLiteral("Aniversários"), birthdayFilters));
+    anniversaryBoxes->addWidget(
+        filterBox(anniversaries, QStringLiteral("Casamentos"), weddingFilters));
+    kinds->addKind(button(u"cmdniversede", u"Aniversários de Nascimento"),
+                   print(u"ImprimirAniversarios"), anniversaries);
+    kinds->addKind(button(u"Casamentos", u"Aniversários de Casamento"), print(u"ImprimeCasamentos"),
+                   anniversaries);
 
-    QGroupBox* members =
-        kindBox(this, QStringLiteral("Membros"),
-                namedButton(this, QStringLiteral("relcr"), QStringLiteral("Membros")),
-                print(QStringLiteral("ImprimirMembros")));
     auto* memberFilters = new QGridLayout;
     memberFilters->addWidget(new QLabel(QStringLiteral("Congregação:"), this), 0, 0);
     memberFilters->addWidget(filterCombo(this, QStringLiteral("CBCongregacao")), 0, 1, 1, 3);
@@ -103,60 +105,51 @@ void ReportConsoleWindow::layOut() {
                              2);
     memberFilters->addWidget(namedOption(this, QStringLiteral("OptNão"), QStringLiteral("Não")), 2,
                              3);
-    memberFilters->addWidget(new QLabel(QStringLiteral("Total de membros:"), this), 3, 0, 1, 2);
-    memberFilters->addWidget(readOnlyField(this, QStringLiteral("qUANTOS")), 3, 2);
-    static_cast<QVBoxLayout*>(members->layout())->addLayout(memberFilters);
+    memberFilters->addWidget(new QLabel(QStringLiteral("Total de membros:"), this), 3, 0);
+    memberFilters->addWidget(readOnlyField(this, QStringLiteral("qUANTOS")), 3, 1);
+    memberFilters->setColumnStretch(4, 1);
+    kinds->addKind(button(u"relcr", u"Membros"), print(u"ImprimirMembros"),
+                   filterBox(this, QStringLiteral("Membros"), memberFilters));
 
-    QGroupBox* sheet = kindBox(
-        this, QStringLiteral("Ficha do Membro"),
-        namedButton(this, QStringLiteral("ChameleonBtn8"), QStringLiteral("Ficha do Membro")),
-        print(QStringLiteral("ImprimirFicha")));
     auto* sheetFilters = new QFormLayout;
     sheetFilters->addRow(QStringLiteral("Membro:"), filterCombo(this, QStringLiteral("CBMembro3")));
     sheetFilters->addRow(
         namedOption(this, QStringLiteral("OptFichaEm"), QStringLiteral("Ficha em branco")));
-    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(sheetFilters);
+    kinds->addKind(button(u"ChameleonBtn8", u"Ficha do Membro"), print(u"ImprimirFicha"),
+                   filterBox(this, QStringLiteral("Ficha do Membro"), sheetFilters));
 
-    QGroupBox* attendance = kindBox(
-        this, QStringLiteral("Assembléia"),
-        namedButton(this, QStringLiteral("ChameleonBtn10"), QStringLiteral("Lista de Presença")),
-        print(QStringLiteral("Imprimilista")));
-
-    auto* kinds = new QVBoxLayout;
-    kinds->addWidget(birthdays);
-    kinds->addWidget(weddings);
-    kinds->addWidget(members);
-    kinds->addWidget(sheet);
-    kinds->addWidget(attendance);
-    kinds->addWidget(
-        namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
-    kinds->addStretch();
-
-    // The attendance list: the assembly's minutes and date, the counts and the members.
-    QFrame* frame2 = namedFrame(this, QStringLiteral("Frame2"));
-    auto* assembly = new QGridLayout(frame2);
-    assembly->setContentsMargins(0, 0, 0, 0);
-    assembly->addWidget(new QLabel(QStringLiteral("Nº. da Ata da Assembléia"), frame2), 0, 0);
-    assembly->addWidget(namedLineEdit(frame2, QStringLiteral("txtata")), 0, 1);
-    assembly->addWidget(new QLabel(QStringLiteral("Data da Assembléia"), frame2), 0, 2);
-    auto* date = new QDateEdit(frame2);
+    // The attendance list: the assembly's minutes and date, and the counts.
+    auto* assembly = new QGridLayout;
+    assembly->addWidget(new QLabel(QStringLiteral("Nº. da Ata da Assembléia"), this), 0, 0);
+    assembly->addWidget(namedLineEdit(this, QStringLiteral("txtata")), 0, 1);
+    assembly->addWidget(new QLabel(QStringLiteral("Data da Assembléia"), this), 0, 2);
+    auto* date = new QDateEdit(this);
     date->setObjectName(QStringLiteral("DtpAssembleia"));
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     date->setCalendarPopup(true);
     assembly->addWidget(date, 0, 3);
-    assembly->addWidget(new QLabel(QStringLiteral("Membros professos:"), frame2), 1, 0);
-    assembly->addWidget(readOnlyField(frame2, QStringLiteral("Text1")), 1, 1);
-    assembly->addWidget(new QLabel(QStringLiteral("Quórum necessário:"), frame2), 1, 2);
-    assembly->addWidget(readOnlyField(frame2, QStringLiteral("quorum")), 1, 3);
-    assembly->addWidget(previewList(frame2, UsrRelAniversarioSede::kLstPresenca, 6, {}), 2, 0, 1,
-                        4);
+    assembly->addWidget(new QLabel(QStringLiteral("Membros professos:"), this), 1, 0);
+    assembly->addWidget(readOnlyField(this, QStringLiteral("Text1")), 1, 1);
+    assembly->addWidget(new QLabel(QStringLiteral("Quórum necessário:"), this), 1, 2);
+    assembly->addWidget(readOnlyField(this, QStringLiteral("quorum")), 1, 3);
+    kinds->addKind(button(u"ChameleonBtn10", u"Lista de Presença"), print(u"Imprimilista"),
+                   filterBox(this, QStringLiteral("Assembléia"), assembly));
 
-    auto* lists = new QVBoxLayout;
-    lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstAniversario, 12, {}), 1);
-    lists->addWidget(previewList(this, UsrRelAniversarioSede::kLstMembros, 9, {6}), 1);
+    addChurchListKinds(this, *kinds);
+
+    // The chosen kind's list; one shows at a time, in a room kept for it.
+    QFrame* frame2 = namedFrame(this, QStringLiteral("Frame2"));
+    auto* attendance = new QVBoxLayout(frame2);
+    attendance->setContentsMargins(0, 0, 0, 0);
+    attendance->addWidget(previewList(frame2, UsrRelAniversarioSede::kLstPresenca, 6, {}));
+    auto* listArea = new QWidget(this);
+    auto* lists = new QVBoxLayout(listArea);
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->addWidget(previewList(listArea, UsrRelAniversarioSede::kLstAniversario, 12, {}), 1);
+    lists->addWidget(previewList(listArea, UsrRelAniversarioSede::kLstMembros, 9, {6}), 1);
     lists->addWidget(frame2, 1);
-    addChurchListPreviews(this, lists);
-    lists->addStretch();
+    addChurchListPreviews(listArea, lists);
+    listArea->setMinimumSize(frame2->minimumSizeHint());
 
     // Values the reports read but nobody edits.
     for (const char16_t* name : {u"CBIPB", u"CBSINODO", u"CBPRESBITERIO", u"CBIGREJA"}) {
@@ -168,10 +161,19 @@ void ReportConsoleWindow::layOut() {
     }
     namedList(this, UsrRelAniversarioSede::kLstDados, 25)->hide();
 
+    auto* left = new QVBoxLayout;
+    left->addWidget(kinds->column());
+    left->addSpacing(12);
+    left->addWidget(
+        namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(kinds->pages());
+    right->addWidget(listArea, 1);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(kinds);
-    layout->addWidget(buildChurchListKinds(this));
-    layout->addLayout(lists, 1);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+    resize(1100, 660);
 }
 
 void ReportConsoleWindow::wire() {

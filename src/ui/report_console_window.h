@@ -10,7 +10,7 @@ class PreviewReportViewer;
 class UsrRelAniversarioSede;
 
 // The report console "Relatórios": the report kinds with their selection and print
-// buttons on the left, the filters and the preview list on the right.
+// buttons on the left; the chosen kind's filters and its preview list on the right.
 class ReportConsoleWindow : public ScreenWindow {
     Q_OBJECT
   public:

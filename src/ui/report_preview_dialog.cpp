@@ -1,6 +1,7 @@
 #include "ui/report_preview_dialog.h"
 
 #include "data/data_store.h"
+#include "data/export_folder.h"
 #include "data/prompt.h"
 #include "ui/window_kit.h"
 
@@ -13,6 +14,12 @@
 #include <QVBoxLayout>
 
 namespace velorina {
+namespace {
+
+// An A4 page at the screen's usual 96 dots an inch, with the preview's margins and scroll bar.
+constexpr int kPreviewWidth = 900;
+
+}  // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, DataStore& store,
                                          QWidget* parent)
@@ -54,7 +61,6 @@ ReportPreviewDialog::ReportPreviewDialog(ReportEngine engine, Prompt& prompt, Da
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(pages_, 1);
-    resize(820, 900);
     pages_->fitToWidth();
 }
 
@@ -78,7 +84,9 @@ void ReportPreviewDialog::printReport() {
 void ReportPreviewDialog::savePdf() {
     FileDialogRequest request;
     request.title = QStringLiteral("Salvar PDF");
-    request.startFolder = store_.programFolder();
+    request.startFolder = exportFolder(store_.programFolder(), documentsFolder());
+    request.suggestedName =
+        suggestedFileName(engine_.designer().fileName, engine_.printDate(), QStringLiteral("pdf"));
     request.filters = {{QStringLiteral("Documento PDF"), QStringLiteral("*.pdf")}};
     QString path = prompt_.saveFile(request);
     if (path.isEmpty()) {
@@ -94,6 +102,7 @@ void ReportPreviewDialog::savePdf() {
                      MessageIcon::Exclamation);
         return;
     }
+    rememberExportFolder(store_.programFolder(), path);
     prompt_.tell(QStringLiteral("Relatório salvo em ") + path, MessageIcon::Information);
 }
 
@@ -104,8 +113,10 @@ PreviewReportViewer::PreviewReportViewer(Prompt& prompt, DataStore& store,
 void PreviewReportViewer::showReport(const ReportDesigner& designer, std::vector<StagingRow> rows) {
     auto* preview = new ReportPreviewDialog(ReportEngine(designer, std::move(rows), today_()),
                                             prompt_, store_, parent_.data());
+    // The screen's full height, and wide enough for a page at about its printed size; the
+    // buttons above the page stay on the screen.
+    placeOnScreen(preview, QSize(kPreviewWidth, QWIDGETSIZE_MAX));
     preview->show();
-    centreOnScreen(preview);
     preview->raise();
     preview->activateWindow();
 }

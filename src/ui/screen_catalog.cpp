@@ -1,6 +1,7 @@
 #include "ui/screen_catalog.h"
 
 #include "ui/congregacoes_window.h"
+#include "ui/copia_seguranca_window.h"
 #include "ui/dados_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
@@ -47,6 +48,9 @@ void addRegisterScreens(ProgramSession& session) {
         [](ProgramSession& s, QWidget* parent) { return new ReportConsoleWindow(s, parent); });
     session.addScreen(QStringLiteral("UsrMovimentacao"), [](ProgramSession& s, QWidget* parent) {
         return new MovimentacaoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCopiaSeguranca"), [](ProgramSession& s, QWidget* parent) {
+        return new CopiaSegurancaWindow(s, parent);
     });
     session.addScreen(QStringLiteral("UsrDados"), [](ProgramSession& s, QWidget* parent) {
         return new DadosWindow(s, parent);

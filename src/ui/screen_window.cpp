@@ -28,8 +28,9 @@ ScreenWindow::~ScreenWindow() {
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {
-    if (!closingBySession_) {
-        session_.windowClosedByUser(objectName());
+    if (!closingBySession_ && !session_.windowClosedByUser(objectName())) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -5,8 +5,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -15,6 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velorina {
 
@@ -127,14 +133,159 @@ QWidget* programHeading(QWidget* parent, const QString& text) {
     return heading;
 }
 
-void centreOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (screen == nullptr) {
+namespace {
+
+// Room a window manager's frame takes around a window, at the least: the frame is not known
+// before the window shows, and some platforms report none.
+constexpr int kTitleBarRoom = 36;
+constexpr int kBorderRoom = 4;
+
+QMargins frameRoom(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {std::max(inner.left() - frame.left(), kBorderRoom),
+            std::max(inner.top() - frame.top(), kTitleBarRoom),
+            std::max(frame.right() - inner.right(), kBorderRoom),
+            std::max(frame.bottom() - inner.bottom(), kBorderRoom)};
+}
+
+const QScreen* screenOf(const QWidget* window) {
+    if (const QWidget* parent = window->parentWidget()) {
+        return parent->screen();
+    }
+    return window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+QRect screenRoom(const QWidget* window) {
+    const QScreen* screen = screenOf(window);
+    return screen == nullptr ? QRect()
+                             : screen->availableGeometry().marginsRemoved(frameRoom(window));
+}
+
+// Grows a window whose contents came to need more room (controls shown), as far as the
+// screen allows, keeping it on the screen; what does not fit scrolls.
+class GrowWithContents : public QObject {
+  public:
+    GrowWithContents(QWidget* window, QWidget* page) : QObject(page), window_(window), page_(page) {
+        page->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == page_ && event->type() == QEvent::LayoutRequest && window_->isVisible()) {
+            grow();
+        }
+        return false;
+    }
+
+  private:
+    void grow() {
+        const QRect room = screenRoom(window_);
+        if (room.isEmpty()) {
+            return;
+        }
+        const QSize needed = page_->minimumSizeHint().expandedTo(window_->size());
+        const QSize size = needed.boundedTo(room.size());
+        if (size == window_->size()) {
+            return;
+        }
+        QRect client(window_->geometry().topLeft(), size);
+        client.moveRight(std::min(client.right(), room.right()));
+        client.moveBottom(std::min(client.bottom(), room.bottom()));
+        client.moveTopLeft(
+            QPoint(std::max(client.left(), room.left()), std::max(client.top(), room.top())));
+        window_->setGeometry(client);
+    }
+
+    QWidget* window_;
+    QWidget* page_;
+};
+
+// Moves the window's box layout, with everything in it, onto a page inside a scroll area
+// that fills the window. Any other layout stays as it is.
+void scrollContents(QWidget* window) {
+    auto* outer = qobject_cast<QBoxLayout*>(window->layout());
+    if (outer == nullptr || window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"),
+                                                            Qt::FindDirectChildrenOnly)) {
         return;
     }
-    const QRect available = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    // The page is the window's own from the start, so moving controls onto it keeps their
+    // order under the Tab key.
+    auto* page = new QWidget(window);
+    page->setObjectName(QStringLiteral("WindowPage"));
+    auto* inner = new QBoxLayout(outer->direction(), page);
+    inner->setContentsMargins(outer->contentsMargins());
+    inner->setSpacing(outer->spacing());
+    while (outer->count() > 0) {
+        const int stretch = outer->stretch(0);
+        QLayoutItem* item = outer->takeAt(0);
+        if (QLayout* layout = item->layout()) {
+            inner->addLayout(layout, stretch);
+        } else if (QWidget* widget = item->widget()) {
+            inner->addWidget(widget, stretch, item->alignment());
+            delete item;
+        } else {
+            inner->addItem(item);
+            inner->setStretch(inner->count() - 1, stretch);
+        }
+    }
+    // Controls kept outside the layout (values nobody edits) go along, hidden as they were.
+    const QList<QWidget*> loose = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : loose) {
+        if (widget != page && !widget->isWindow()) {
+            const bool hidden = widget->isHidden();
+            widget->setParent(page);
+            widget->setHidden(hidden);
+        }
+    }
+    delete outer;
+
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("WindowScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    new GrowWithContents(window, page);
+}
+
+}  // namespace
+
+void placeOnScreen(QWidget* window, QSize size) {
+    const QScreen* screen = screenOf(window);
+    if (screen == nullptr) {
+        window->resize(size);
+        return;
+    }
+    const QRect room = screenRoom(window);
+    QRect client(QPoint(), size.boundedTo(room.size()));
+    client.moveCenter(room.center());
+    client.moveTopLeft(
+        QPoint(std::max(client.left(), room.left()), std::max(client.top(), room.top())));
+    window->setGeometry(client);
+}
+
+void fitToScreen(QWidget* window) {
+    window->ensurePolished();
+    QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    wanted = wanted.expandedTo(window->minimumSizeHint());
+    scrollContents(window);
+    placeOnScreen(window, wanted);
+}
+
+void keepPlaceWhenHidden(QWidget* control) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}
+
+void keepPlacesWhenHidden(QWidget* panel) {
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        keepPlaceWhenHidden(control);
+    }
 }
 
 }  // namespace velorina

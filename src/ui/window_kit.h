@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QComboBox;
@@ -38,7 +39,19 @@ QLabel* emphasisedLabel(QWidget* parent, const QString& text, int extraPoints);
 // The title row of the login and the main menu: the program's icon beside its name.
 QWidget* programHeading(QWidget* parent, const QString& text);
 
-// Places a window in the middle of the screen it is on.
-void centreOnScreen(QWidget* window);
+// Gives a window the given size, or as much of it as the screen's free area holds once a
+// title bar and borders are allowed for, and places it in the middle of that area.
+void placeOnScreen(QWidget* window, QSize size);
+
+// Before a screen's window first shows: moves its contents into an area that scrolls when
+// the window is smaller than they need, then gives it the size it asked for (the size set
+// with resize(), else what its controls want) within the screen, centred.
+void fitToScreen(QWidget* window);
+
+// The control keeps its room while hidden, so showing or hiding it moves nothing around it.
+void keepPlaceWhenHidden(QWidget* control);
+// Every control on the panel keeps its room while hidden, so showing or hiding one moves
+// nothing around it.
+void keepPlacesWhenHidden(QWidget* panel);
 
 }  // namespace velorina

@@ -353,9 +353,7 @@ std::vector<Row> rows() {
          registerClick,
          clearClick,
          [](Hands& h) { h.choose(u"CbMembro"_s, u"PEDRO DOIS"_s).click(u"OptDiacono"_s); },
-         {u"Ativo"_s},
-         "the officers screen keeps the first officer's dates after Clear; its inputs are "
-         "mended on the officers branch"},
+         {u"Ativo"_s}},
         {"movements",
          u"TBMembros"_s,
          u"Membro"_s,

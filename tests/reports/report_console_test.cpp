@@ -3,8 +3,10 @@
 // and the spreadsheet export.
 #include "report_console_fixture.h"
 
+#include "data/export_folder.h"
 #include "reports/report_counts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -256,6 +258,18 @@ TEST_F(ReportConsoleTest, AFailedPrintKeepsThePreviousReport) {
     EXPECT_TRUE(tableText(QStringLiteral("TBRelNiver")).contains(QStringLiteral("CARLOS LIMA")));
 }
 
+// The lines of an exported spreadsheet, after its byte-order mark.
+QStringList csvLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no file " << path.toStdString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+}
+
 TEST_F(ReportConsoleTest, ExportsTheShownListForBrazilianSpreadsheets) {
     openConsole();
     console->Casamentos_Click();
@@ -265,16 +279,11 @@ TEST_F(ReportConsoleTest, ExportsTheShownListForBrazilianSpreadsheets) {
     ASSERT_EQ(prompt.pending().size(), 1u);
     EXPECT_EQ(prompt.takeOldest().text,
               QStringLiteral("Lista exportada para ") + path + QStringLiteral(".csv"));
-    QFile file(path + QStringLiteral(".csv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.value(0),
-              QStringLiteral("NOME DO MEMBRO;CELULAR;TELEFONE;ONDE CONGREGA;DIA;MÊS NIVER;nd;;;"));
+    const QStringList lines = csvLines(path + QStringLiteral(".csv"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("NOME DO MEMBRO;CÔNJUGE;CELULAR;ONDE CONGREGA;"
+                                             "DIA DO CASAMENTO;MÊS DO CASAMENTO"));
     EXPECT_EQ(lines.value(1),
-              QStringLiteral("JOSÉ D'ÁVILA;(81)97777-6666;1;SEDE;2;JANEIRO;;ANA MARIA D'ÁVILA;"
-                             "10;JUNHO"));
+              QStringLiteral("JOSÉ D'ÁVILA;ANA MARIA D'ÁVILA;(81)97777-6666;SEDE;10;JUNHO"));
     // A text holding the separator is quoted.
     runSql(QStringLiteral(
         "UPDATE TBMembros SET CIDADE = 'RECIFE; PE' WHERE Membro = 'GABRIELA MOTA'"));
@@ -282,10 +291,87 @@ TEST_F(ReportConsoleTest, ExportsTheShownListForBrazilianSpreadsheets) {
     prompt.queueFile(folder.filePath(QStringLiteral("membros.csv")));
     console->cmdExportarCsv_Click();
     prompt.takeOldest();
-    QFile members(folder.filePath(QStringLiteral("membros.csv")));
-    ASSERT_TRUE(members.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(members.readAll())
-                    .contains(QStringLiteral("GABRIELA MOTA;\"RECIFE; PE\";SEDE;;NÃO;\r\n")));
+    const QStringList members = csvLines(folder.filePath(QStringLiteral("membros.csv")));
+    EXPECT_EQ(members.value(0),
+              QStringLiteral("NOME DO MEMBRO;ONDE MORA;ONDE CONGREGA;CELULAR;PROFESSO"));
+    EXPECT_TRUE(members.contains(QStringLiteral("GABRIELA MOTA;\"RECIFE; PE\";SEDE;;NÃO")))
+        << members.join(u'\n').toStdString();
+}
+
+// Each list's header line names what its columns hold, whichever loader filled it.
+TEST_F(ReportConsoleTest, ExportedHeadersNameTheirColumns) {
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        const char* header;
+        const char* row;  // a whole line of the file
+        const char* offered;
+    };
+    openConsole();
+    const std::vector<Case> cases{
+        {"birthdays of the year", [this] { console->cmdniversede_Click(); },
+         "NOME DO MEMBRO;CELULAR;ONDE CONGREGA;DIA;MÊS;Nº DO MÊS",
+         "JOSÉ D'ÁVILA;(81)97777-6666;SEDE;2;JANEIRO;1", "aniversariantes-2026-12-13.csv"},
+        {"birthdays of March",
+         [this] {
+             console->cmdniversede_Click();
+             choose(QStringLiteral("CBMes"), QStringLiteral("MARÇO"));
+             console->CBMes_Click();
+         },
+         "NOME DO MEMBRO;CELULAR;TELEFONE;ONDE CONGREGA;DIA;MÊS",
+         "ANA MARIA D'ÁVILA;(81)98888-7777;(08)13222-3333;SEDE;15;MARÇO",
+         "aniversariantes-2026-12-13.csv"},
+        {"transferred members",
+         [this] {
+             console->ChameleonBtn12_Click();
+             console->inactiveOptionClicked(QStringLiteral("Option3"));
+         },
+         "NOME DO MEMBRO;DATA DA TRANSFERÊNCIA;ATA DA TRANSFERÊNCIA;DESTINO", "DANIEL ROCHA;;;",
+         "membros-transferidos-2026-12-13.csv"},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        const QString path = folder.filePath(QStringLiteral("lista.csv"));
+        prompt.queueFile(path);
+        console->cmdExportarCsv_Click();
+        prompt.takeOldest();
+        EXPECT_EQ(prompt.fileDialogs().back().suggestedName, QString::fromUtf8(c.offered));
+        const QStringList lines = csvLines(path);
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.header)) << c.what;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.row))) << c.what << ":\n"
+                                                              << lines.join(u'\n').toStdString();
+    }
+}
+
+// "Salvar PDF" and "Exportar CSV" start in the documents folder with the report's name and
+// the day's date, and then in the folder last saved to, which velorina.ini keeps.
+TEST_F(ReportConsoleTest, ExportStartsInTheDocumentsFolderAndThenWhereTheLastFileWent) {
+    openConsole();
+    console->cmdniversede_Click();
+    const QString chosen = folder.filePath(QStringLiteral("planilhas"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    prompt.queueFile(chosen + QStringLiteral("/aniversarios.csv"));
+    console->cmdExportarCsv_Click();
+    prompt.takeOldest();
+    ASSERT_EQ(prompt.fileDialogs().size(), 1u);
+    EXPECT_EQ(prompt.fileDialogs().back().startFolder, documentsFolder());
+    EXPECT_EQ(prompt.fileDialogs().back().suggestedName,
+              QStringLiteral("aniversariantes-2026-12-13.csv"));
+
+    console->ChameleonBtn1_Click();
+    prompt.queueFile(QString());  // cancelled: nothing is written or remembered
+    console->cmdExportarCsv_Click();
+    ASSERT_EQ(prompt.fileDialogs().size(), 2u);
+    EXPECT_EQ(prompt.fileDialogs().back().startFolder, chosen);
+    EXPECT_EQ(prompt.fileDialogs().back().suggestedName,
+              QStringLiteral("dizimistas-2026-12-13.csv"));
+    EXPECT_TRUE(prompt.pending().empty());
+    EXPECT_EQ(exportFolder(folder.path(), QStringLiteral("/documentos")), chosen);
+
+    // A remembered folder that is gone gives way to the documents folder again.
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    EXPECT_EQ(exportFolder(folder.path(), QStringLiteral("/documentos")),
+              QStringLiteral("/documentos"));
 }
 
 }  // namespace

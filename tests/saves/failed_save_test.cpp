@@ -255,10 +255,20 @@ std::vector<RegisterKind> registerKinds() {
          }},
         {"Officer",
          QStringLiteral("TBOficiais"),
-         [](ProgramContext& c) { return std::make_unique<UsrCadOficiais>(c); },
+         // An officer is a member of the roll, chosen from those offered.
+         [](ProgramContext& c) {
+             c.store.AbreDB();
+             c.store.connection().execute(
+                 QStringLiteral("INSERT INTO TBMembros (Membro, Ativo, Sexo) SELECT ?, 'SIM', 'M' "
+                                "WHERE NOT EXISTS (SELECT 1 FROM TBMembros WHERE Membro = ?)"),
+                 {QStringLiteral("PEDRO PRESBÍTERO"), QStringLiteral("PEDRO PRESBÍTERO")});
+             c.store.FechaDB();
+             return std::make_unique<UsrCadOficiais>(c);
+         },
          {{QStringLiteral("CbMembro"), QStringLiteral("PEDRO PRESBÍTERO")},
           {QStringLiteral("txtata"), QStringLiteral("12")}},
-         QStringLiteral("CbMembro")},
+         // Alter changes the minute: another name would have to be a member of the roll.
+         QStringLiteral("txtata")},
     };
 }
 

@@ -4,10 +4,12 @@
 // any failed. A crash or abort inside a step is reported as that step's failure.
 #include "crash_report.h"
 #include "scenario_runner.h"
+#include "scenario_screen.h"
 #include "ui/application_setup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A scenario that names its screen's size gets a screen of that size.
+    QStringList files;
+    for (int i = 1; i < argc; ++i) {
+        files << QString::fromLocal8Bit(argv[i]);
+    }
+    const QTemporaryDir platformFolder;
+    if (!velorina::testing::prepareOffscreenScreen(velorina::testing::screenAskedFor(files),
+                                                   platformFolder.path())) {
+        std::fprintf(stderr, "cannot write the offscreen screen's configuration\n");
+        return 2;
+    }
     QApplication application(argc, argv);
     velorina::setUpBrazilianPortuguese(application);
     velorina::setUpProgramIdentity(application);
@@ -42,7 +55,6 @@ int main(int argc, char** argv) {
     if (shots.isEmpty()) {
         shots = QStringLiteral(VELORINA_BUILD_DIR "/screenshots");
     }
-    const QStringList files = QCoreApplication::arguments().mid(1);
     if (files.isEmpty()) {
         std::fprintf(stderr, "uso: velorina-scenario ARQUIVO...\n");
         return 2;

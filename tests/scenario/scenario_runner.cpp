@@ -5,8 +5,10 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/export_folder.h"
 #include "data/record_set.h"
 #include "data/sqlite_connection.h"
+#include "ui/help_window.h"
 #include "ui/program_session.h"
 #include "ui/screen_window.h"
 
@@ -134,9 +136,12 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     : scenarioFile_(std::move(scenarioFile)), shotsFolder_(std::move(shotsFolder)) {
     addSteps();
     addReportSteps();
+    addFileSteps();
+    addScreenSteps();
 }
 
 ScenarioRunner::~ScenarioRunner() {
+    holder_.reset();
     session_.reset();
     settle();
 }
@@ -505,6 +510,26 @@ void ScenarioRunner::addSteps() {
             }
             return;
         }
+        if (what == u"savedialog") {
+            requireCount(args, 3, QStringLiteral("expect savedialog \"FOLDER\" \"NAME\""));
+            // {program} and {documents} stand for their folders.
+            const auto expand = [this](QString text) {
+                text.replace(QStringLiteral("{program}"), folder_.path());
+                text.replace(QStringLiteral("{documents}"), documentsFolder());
+                return text;
+            };
+            if (prompt_.fileDialogs().empty()) {
+                fail(QStringLiteral("expected a file dialog, but none was shown"));
+            }
+            const FileDialogRequest& shown = prompt_.fileDialogs().back();
+            if (QDir(shown.startFolder) != QDir(expand(args.at(1))) ||
+                shown.suggestedName != expand(args.at(2))) {
+                fail(QStringLiteral("the dialog offered %1 in %2, expected %3 in %4")
+                         .arg(quoted(shown.suggestedName), quoted(shown.startFolder),
+                              quoted(expand(args.at(2))), quoted(expand(args.at(1)))));
+            }
+            return;
+        }
         if (what == u"no" && args.size() >= 3 && args.at(1) == u"file") {
             if (QFileInfo::exists(programPath(args.at(2)))) {
                 fail(QStringLiteral("expected no file %1, but it exists").arg(args.at(2)));
@@ -522,6 +547,20 @@ void ScenarioRunner::addSteps() {
             const QString active = activeWindow()->objectName();
             if (active != args.at(1)) {
                 fail(QStringLiteral("expected screen %1, found %2").arg(args.at(1), active));
+            }
+            return;
+        }
+        if (what == u"help") {
+            requireCount(args, 2, QStringLiteral("expect help PAGE|closed"));
+            QString shown = QStringLiteral("closed");
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* help = qobject_cast<HelpWindow*>(widget);
+                if (help != nullptr && help->isVisible()) {
+                    shown = help->currentPage();
+                }
+            }
+            if (shown != args.at(1)) {
+                fail(QStringLiteral("expected the manual %1, found %2").arg(args.at(1), shown));
             }
             return;
         }
@@ -678,44 +717,70 @@ void ScenarioRunner::runStep(const ScenarioStep& step) {
     }
 }
 
-bool ScenarioRunner::run() {
-    QFile file(scenarioFile_);
+// Reads the steps of a scenario file; `include "FILE"` (relative to the including file)
+// puts the steps of another file in its place, so scenarios can share a run of steps.
+bool ScenarioRunner::readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        failure_ = scenarioFile_ + QStringLiteral(":0: cannot read the scenario file");
+        failure_ = path + QStringLiteral(":0: cannot read the scenario file");
         return false;
     }
-    std::vector<ScenarioStep> steps;
+    std::vector<ScenarioStep> read;
     QString error;
-    if (!parseScenario(QString::fromUtf8(file.readAll()), steps, error)) {
-        failure_ = scenarioFile_ + u':' + error;
+    if (!parseScenario(QString::fromUtf8(file.readAll()), read, error)) {
+        failure_ = path + u':' + error;
+        return false;
+    }
+    for (ScenarioStep& step : read) {
+        step.file = path;
+        if (step.words.first() != u"include") {
+            steps.push_back(std::move(step));
+            continue;
+        }
+        if (step.words.size() != 2 || depth >= 4) {
+            failure_ =
+                QStringLiteral("%1:%2: include \"FILE\" (at most 4 deep)").arg(path).arg(step.line);
+            return false;
+        }
+        if (!readSteps(QFileInfo(path).dir().filePath(step.words.at(1)), steps, depth + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScenarioRunner::run() {
+    std::vector<ScenarioStep> steps;
+    if (!readSteps(scenarioFile_, steps, 0)) {
         return false;
     }
     int lastLine = 0;
+    QString lastFile = scenarioFile_;
     for (const ScenarioStep& step : steps) {
         lastLine = step.line;
-        setCrashPlace(scenarioFile_, step.line);
+        lastFile = step.file;
+        setCrashPlace(step.file, step.line);
         try {
             runStep(step);
         } catch (const StepFailure& failure) {
-            failure_ =
-                QStringLiteral("%1:%2: %3").arg(scenarioFile_).arg(step.line).arg(failure.what);
+            failure_ = QStringLiteral("%1:%2: %3").arg(step.file).arg(step.line).arg(failure.what);
             return false;
         } catch (const std::exception& exception) {
             failure_ = QStringLiteral("%1:%2: %3")
-                           .arg(scenarioFile_)
+                           .arg(step.file)
                            .arg(step.line)
                            .arg(QString::fromUtf8(exception.what()));
             return false;
         } catch (...) {
             failure_ = QStringLiteral("%1:%2: the step threw an unknown exception")
-                           .arg(scenarioFile_)
+                           .arg(step.file)
                            .arg(step.line);
             return false;
         }
     }
     if (prompt_.answersLeft()) {
         failure_ = QStringLiteral("%1:%2: queued answers or files were never asked for")
-                       .arg(scenarioFile_)
+                       .arg(lastFile)
                        .arg(lastLine);
         return false;
     }

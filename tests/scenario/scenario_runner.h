@@ -5,6 +5,8 @@
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,8 @@ class QWidget;
 
 namespace velorina {
 class ProgramSession;
-}
+class SqliteConnection;
+}  // namespace velorina
 
 namespace velorina::testing {
 
@@ -41,11 +44,19 @@ class ScenarioRunner {
     void addSteps();
     // Steps and expectations about printed reports (scenario_report_steps.cpp).
     void addReportSteps();
+    // Steps about the database file: cut, copied, held by another connection
+    // (scenario_file_steps.cpp).
+    void addFileSteps();
+    // The screen's size and whether windows fit it (scenario_screen.cpp).
+    void addScreenSteps();
+    bool readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth);
     void runStep(const ScenarioStep& step);
     void settle();
 
     void takeFocus(const QString& name);
     QWidget* activeWindow() const;
+    // The window in front: a modal one (a report preview) before the program's screens.
+    QWidget* frontWindow() const;
     QWidget* find(const QString& name) const;
     template <typename T>
     T* findAs(const QString& name) const;
@@ -59,9 +70,15 @@ class ScenarioRunner {
     ScriptedPrompt prompt_;
     std::unique_ptr<FaultyDisk> disk_;  // outlives the program's connections
     std::unique_ptr<ProgramSession> session_;
+    std::unique_ptr<SqliteConnection> holder_;  // another station holding the file
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
+    // What a bare "expect fits" checks: the size named by the "screen" step, and whether
+    // windows may scroll on it.
+    QSize fitsScreen_;
+    bool fitsScrolling_ = false;
+    std::map<QString, QRect> places_;  // where "remember" found controls
 };
 
 }  // namespace velorina::testing

@@ -9,6 +9,7 @@ QString substitute(QString word) {
     const QDate today = QDate::currentDate();
     word.replace(QStringLiteral("{today}"), today.toString(QStringLiteral("dd/MM/yyyy")));
     word.replace(QStringLiteral("{year}"), QString::number(today.year()));
+    word.replace(QStringLiteral("{isotoday}"), today.toString(QStringLiteral("yyyy-MM-dd")));
     return word;
 }
 

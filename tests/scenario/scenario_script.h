@@ -11,6 +11,7 @@ namespace velorina::testing {
 struct ScenarioStep {
     int line = 0;
     QStringList words;
+    QString file = {};  // the file it is written in, when another file included it
 };
 
 // Reads a scenario text: '#' starts a comment line; words are separated by blanks; a word

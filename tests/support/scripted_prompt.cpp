@@ -36,6 +36,10 @@ QString ScriptedPrompt::saveFile(const FileDialogRequest& request) {
     return openFile(request);
 }
 
+QString ScriptedPrompt::chooseFolder(const FileDialogRequest& request) {
+    return openFile(request);
+}
+
 void ScriptedPrompt::progress(const QString& text, int, int) {
     progressSteps_ << text;
 }

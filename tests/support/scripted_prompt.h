@@ -29,6 +29,8 @@ class ScriptedPrompt : public Prompt {
     QString openFile(const FileDialogRequest& request) override;
     // Save dialogs take their answers from the same queue of files.
     QString saveFile(const FileDialogRequest& request) override;
+    // So do folder choosers.
+    QString chooseFolder(const FileDialogRequest& request) override;
     void progress(const QString& text, int done, int total) override;
 
     void queueAnswer(MessageAnswer answer) { answers_.push_back(answer); }

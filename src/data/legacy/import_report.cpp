@@ -2,6 +2,7 @@
 
 #include "data/brazilian_format.h"
 #include "data/legacy/import_messages.h"
+#include "data/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ bool appendImportLog(const QString& source, const QString& targetPath, const Imp
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
     }
+    makePrivate(log.fileName());
     QString entry = QStringLiteral("== %1 ==\n").arg(formatGeneralDateTime(when));
     entry += QStringLiteral("Arquivo do Access: %1\n").arg(QDir::toNativeSeparators(source));
     entry += QStringLiteral("Banco de dados: %1\n").arg(QDir::toNativeSeparators(targetPath));

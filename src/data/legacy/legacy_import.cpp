@@ -8,6 +8,7 @@
 #include "data/legacy/jet_file.h"
 #include "data/legacy/jet_page_check.h"
 #include "data/legacy/legacy_reading.h"
+#include "data/private_files.h"
 #include "data/prompt.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,9 @@ void replaceDatabase(const QString& temporary, const QString& targetPath) {
     if (QFileInfo::exists(targetPath)) {
         const QString kept = targetPath + QStringLiteral(".anterior");
         QFile::remove(kept);
-        if (!QFile::copy(targetPath, kept)) {
+        const bool keptCopy = QFile::copy(targetPath, kept);
+        makePrivate(kept);
+        if (!keptCopy) {
             removeDatabaseFiles(temporary);
             throw ImportError(databaseNotWrittenMessage(
                 targetPath, QStringLiteral("não foi possível guardar uma cópia do banco de "
@@ -52,6 +55,7 @@ void replaceDatabase(const QString& temporary, const QString& targetPath) {
         throw ImportError(
             databaseNotWrittenMessage(targetPath, QString::fromStdString(error.message())));
     }
+    makePrivate(targetPath);
 }
 
 // One line of the reader's report, handled as it arrives.

@@ -1,0 +1,308 @@
+#include "app/database_copies.h"
+
+#include "data/brazilian_format.h"
+#include "data/data_store.h"
+#include "data/private_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace velorina {
+namespace {
+
+// The list checks each copy within this time, so that many large copies still list
+// quickly; a copy is checked whole before it is restored.
+constexpr int kListCheckMilliseconds = 2000;
+
+QString quoted(const QString& path) {
+    return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
+QStringList listedCopies(const QString& dataFolder) {
+    QFile list(knownCopiesListPath(dataFolder));
+    if (!list.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList paths;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            paths << QString::fromUtf8(line);
+        }
+    }
+    return paths;
+}
+
+void rememberCopy(const QString& dataFolder, const QString& copy) {
+    const QString path = QFileInfo(copy).absoluteFilePath();
+    if (listedCopies(dataFolder).contains(path)) {
+        return;
+    }
+    QFile list(knownCopiesListPath(dataFolder));
+    if (list.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        list.write(path.toUtf8() + '\n');
+        list.close();
+        makePrivate(list.fileName());
+    }
+}
+
+bool isDiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+QString userName() {
+    const QString fromEnvironment = qEnvironmentVariable("USER");
+    if (!fromEnvironment.isEmpty()) {
+        return fromEnvironment;
+    }
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+QString conditionText(DatabaseCondition condition) {
+    switch (condition) {
+        case DatabaseCondition::Missing:
+            return QStringLiteral("não existe mais");
+        case DatabaseCondition::Empty:
+            return QStringLiteral("está vazio");
+        case DatabaseCondition::NotDatabase:
+            return QStringLiteral("não é uma cópia do banco de dados do Velorina");
+        case DatabaseCondition::InUse:
+            return QStringLiteral("está em uso por outro programa");
+        case DatabaseCondition::Unreadable:
+            return QStringLiteral("não pode ser lido");
+        case DatabaseCondition::Damaged:
+        case DatabaseCondition::Sound:
+            break;
+    }
+    return QStringLiteral("está danificado ou foi gravado com outra senha do banco");
+}
+
+}  // namespace
+
+CopyResult copyFileAndSync(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return CopyResult::SourceUnreadable;
+    }
+    const int target =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (target < 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    makePrivate(to);  // an older file of that name keeps its mode when it is overwritten
+    const auto failed = [target](int error) {
+        ::close(target);
+        return isDiskFull(error) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    };
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
+            ::close(target);
+            return CopyResult::SourceUnreadable;
+        }
+        for (qsizetype written = 0; written < block.size();) {
+            const ssize_t step = ::write(target, block.constData() + written,
+                                         static_cast<size_t>(block.size() - written));
+            if (step < 0 && errno == EINTR) {
+                continue;
+            }
+            if (step <= 0) {
+                return failed(step < 0 ? errno : ENOSPC);
+            }
+            written += step;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        ::close(target);
+        return CopyResult::SourceUnreadable;
+    }
+    if (::fsync(target) != 0) {
+        return failed(errno);
+    }
+    if (::close(target) != 0) {
+        return isDiskFull(errno) ? CopyResult::DiskFull : CopyResult::NotWritable;
+    }
+    return CopyResult::Made;
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+std::vector<KnownCopy> knownCopies(const DataStore& store) {
+    const QDir backups(QDir(store.programFolder()).filePath(QStringLiteral("BKP")));
+    QStringList paths;
+    const QStringList names =
+        backups.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QString& name : names) {
+        paths << backups.absoluteFilePath(name);
+    }
+    paths << listedCopies(store.programFolder());
+    std::vector<KnownCopy> copies;
+    QStringList seen;
+    for (const QString& path : paths) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical)) {
+            continue;
+        }
+        seen << canonical;
+        copies.push_back(
+            {path, inspectDatabase(path, store.password(), kListCheckMilliseconds, true)});
+    }
+    std::stable_sort(copies.begin(), copies.end(), [](const KnownCopy& a, const KnownCopy& b) {
+        return a.inspection.modified > b.inspection.modified;
+    });
+    return copies;
+}
+
+std::optional<KnownCopy> newestSoundCopy(const DataStore& store) {
+    for (KnownCopy& copy : knownCopies(store)) {
+        if (copy.inspection.condition == DatabaseCondition::Sound) {
+            return std::move(copy);
+        }
+    }
+    return std::nullopt;
+}
+
+QString copyFileName(const QString& church, const QDate& day) {
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w -]+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString name = church;
+    name.replace(unsafe, QStringLiteral(" "));
+    name = name.simplified().left(80);
+    const QString date = day.toString(Qt::ISODate);
+    return name.isEmpty() ? QStringLiteral("Velorina %1.mdb").arg(date)
+                          : QStringLiteral("Velorina %1 %2.mdb").arg(name, date);
+}
+
+QString removableDriveFolder() {
+    const QString user = userName();
+    for (const QString& root : {QStringLiteral("/media/"), QStringLiteral("/run/media/")}) {
+        const QDir media(root + user);
+        const QStringList drives = media.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (!user.isEmpty() && !drives.isEmpty()) {
+            return media.absoluteFilePath(drives.first());
+        }
+    }
+    return QDir::homePath();
+}
+
+QString describeCopy(const QDateTime& when, int members) {
+    return QStringLiteral("de %1 às %2, com %3")
+        .arg(formatShortDate(when.date()), when.toString(QStringLiteral("HH:mm")),
+             members == 1 ? QStringLiteral("1 membro")
+                          : formatRollNumber(members) + QStringLiteral(" membros"));
+}
+
+CopyOutcome copyDatabaseTo(DataStore& store, const QString& folder, const QString& church,
+                           const QDate& day) {
+    store.releaseFile();
+    CopyOutcome outcome;
+    const QString target = QDir(folder).absoluteFilePath(copyFileName(church, day));
+    const QString temporary = target + QStringLiteral(".gravando");
+    const auto fail = [&](const QString& reason) {
+        QFile::remove(temporary);
+        outcome.message = QStringLiteral("A cópia de segurança não foi feita em %1: %2.")
+                              .arg(quoted(folder), reason);
+        return outcome;
+    };
+    const CopyResult copied = QFileInfo(folder).isDir()
+                                  ? copyFileAndSync(store.databasePath(), temporary)
+                                  : CopyResult::NotWritable;
+    switch (copied) {
+        case CopyResult::Made:
+            break;
+        case CopyResult::SourceUnreadable:
+            return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
+                            .arg(quoted(store.databasePath())));
+        case CopyResult::DiskFull:
+            return fail(
+                QStringLiteral("o disco ou pen drive está cheio; libere espaço nele ou "
+                               "escolha outro"));
+        case CopyResult::NotWritable:
+            return fail(
+                QStringLiteral("a pasta não pode ser gravada (verifique se o disco ou o "
+                               "pen drive está conectado e não está protegido contra "
+                               "gravação)"));
+    }
+    const DatabaseInspection checked = inspectDatabase(temporary, store.password(), 0, true);
+    if (checked.condition != DatabaseCondition::Sound) {
+        return fail(QStringLiteral("a cópia gravada não confere com o banco de dados (%1)")
+                        .arg(conditionText(checked.condition)));
+    }
+    if (!renameOver(temporary, target)) {
+        return fail(QStringLiteral("a pasta não pode ser gravada"));
+    }
+    rememberCopy(store.programFolder(), target);
+    outcome.done = true;
+    outcome.path = target;
+    outcome.members = checked.members;
+    outcome.when = QFileInfo(target).lastModified();
+    return outcome;
+}
+
+CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
+    CopyOutcome outcome;
+    const QString database = store.databasePath();
+    const auto fail = [&](const QString& reason) {
+        outcome.message = QStringLiteral(
+                              "A cópia %1 não foi restaurada: %2. O banco de dados "
+                              "atual não foi alterado.")
+                              .arg(quoted(copy), reason);
+        return outcome;
+    };
+    if (QFileInfo(copy).canonicalFilePath() == QFileInfo(database).canonicalFilePath()) {
+        return fail(QStringLiteral("é o próprio banco de dados em uso"));
+    }
+    const DatabaseInspection chosen = inspectDatabase(copy, store.password(), 0, true);
+    if (chosen.condition != DatabaseCondition::Sound) {
+        return fail(QStringLiteral("o arquivo ") + conditionText(chosen.condition));
+    }
+    store.releaseFile();
+    const QString temporary = database + QStringLiteral(".restaurando");
+    if (copyFileAndSync(copy, temporary) != CopyResult::Made ||
+        inspectDatabase(temporary, store.password(), 0, false).condition !=
+            DatabaseCondition::Sound) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("a pasta do banco de dados não pode ser gravada"));
+    }
+    // The database being replaced is kept, with a journal of its own if it has one: a
+    // journal left beside the restored copy would be played back into it.
+    const QString kept = database + QStringLiteral(".anterior");
+    if (QFileInfo::exists(database)) {
+        QFile::remove(kept);
+        if (!QFile::copy(database, kept)) {
+            QFile::remove(temporary);
+            return fail(QStringLiteral("o banco de dados atual não pôde ser guardado em ") +
+                        quoted(kept));
+        }
+        makePrivate(kept);
+        outcome.kept = kept;
+    }
+    const QString journal = database + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal)) {
+        QFile::remove(kept + QStringLiteral("-journal"));
+        renameOver(journal, kept + QStringLiteral("-journal"));
+    }
+    if (!renameOver(temporary, database)) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("a pasta do banco de dados não pode ser gravada"));
+    }
+    outcome.done = true;
+    outcome.path = copy;
+    outcome.members = chosen.members;
+    outcome.when = chosen.modified;
+    return outcome;
+}
+
+}  // namespace velorina

@@ -1,0 +1,119 @@
+#include "app/database_startup.h"
+
+#include "app/database_copies.h"
+#include "app/program_context.h"
+#include "app/start_condition_text.h"
+#include "data/data_store.h"
+#include "data/database_check.h"
+#include "data/prompt.h"
+
+#include <QDir>
+
+namespace velorina {
+namespace {
+
+QString quoted(const QString& path) {
+    return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
+enum class Choice { Restored, TryAgain, Leave };
+
+// Lets the user choose a copy as a file and restores it. TryAgain when nothing was
+// restored (cancelled, or the copy refused: the user has read why).
+Choice restoreChosenCopy(ProgramContext& context) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Escolha a cópia de segurança a restaurar");
+    request.startFolder = QDir(context.store.programFolder()).filePath(QStringLiteral("BKP"));
+    request.filters = DataStore::databaseFileFilters();
+    const QString chosen = context.prompt.openFile(request);
+    if (chosen.isEmpty()) {
+        return Choice::TryAgain;
+    }
+    const CopyOutcome restored = restoreDatabaseFrom(context.store, chosen);
+    if (!restored.done) {
+        context.prompt.tell(restored.message, MessageIcon::Exclamation);
+        return Choice::TryAgain;
+    }
+    context.prompt.tell(QStringLiteral("Cópia restaurada: %1, %2.")
+                            .arg(quoted(chosen), describeCopy(restored.when, restored.members)),
+                        MessageIcon::Information);
+    return Choice::Restored;
+}
+
+// The database cannot be used as it is: offers the newest good copy, or another one.
+Choice offerRestore(ProgramContext& context, const QString& what) {
+    Prompt& prompt = context.prompt;
+    const std::optional<KnownCopy> newest = newestSoundCopy(context.store);
+    if (!newest) {
+        const QString question =
+            what + QStringLiteral(
+                       "\r\n\r\nNenhuma cópia de segurança em bom estado foi "
+                       "encontrada. Deseja escolher uma cópia (por exemplo, num pen "
+                       "drive)? Não: sair do Velorina.");
+        if (!prompt.ask(question, MessageIcon::Critical)) {
+            return Choice::Leave;
+        }
+        return restoreChosenCopy(context);
+    }
+    const QString question =
+        what + QStringLiteral(
+                   "\r\n\r\nA cópia de segurança mais recente em bom estado é %1, "
+                   "%2. Deseja restaurá-la? O arquivo atual fica guardado como "
+                   "BDAROLVASTRA.mdb.anterior.")
+                   .arg(quoted(newest->path),
+                        describeCopy(newest->inspection.modified, newest->inspection.members));
+    if (prompt.ask(question, MessageIcon::Critical)) {
+        const CopyOutcome restored = restoreDatabaseFrom(context.store, newest->path);
+        if (restored.done) {
+            prompt.tell(
+                QStringLiteral("Cópia restaurada: %1, %2.")
+                    .arg(quoted(newest->path), describeCopy(restored.when, restored.members)),
+                MessageIcon::Information);
+            return Choice::Restored;
+        }
+        prompt.tell(restored.message, MessageIcon::Exclamation);
+        return Choice::TryAgain;
+    }
+    if (!prompt.ask(QStringLiteral("Deseja escolher outra cópia de segurança? Não: sair do "
+                                   "Velorina."),
+                    MessageIcon::Exclamation)) {
+        return Choice::Leave;
+    }
+    return restoreChosenCopy(context);
+}
+
+}  // namespace
+
+bool databaseReadyAtStart(ProgramContext& context) {
+    DataStore& store = context.store;
+    for (;;) {
+        const DatabaseInspection found =
+            inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds, false);
+        const QString what = startConditionText(found.condition, store.databasePath());
+        Choice choice = Choice::Leave;
+        switch (found.condition) {
+            case DatabaseCondition::Sound:
+            case DatabaseCondition::Missing:
+                return true;
+            case DatabaseCondition::InUse:
+            case DatabaseCondition::Unreadable:
+                choice = context.prompt.ask(what + QStringLiteral("\r\n\r\nDeseja tentar de novo? "
+                                                                  "Não: sair do Velorina."),
+                                            MessageIcon::Exclamation)
+                             ? Choice::TryAgain
+                             : Choice::Leave;
+                break;
+            case DatabaseCondition::Empty:
+            case DatabaseCondition::NotDatabase:
+            case DatabaseCondition::Damaged:
+                choice = offerRestore(context, what);
+                break;
+        }
+        if (choice == Choice::Leave) {
+            return false;
+        }
+        // A restored copy is checked again, as any database at start.
+    }
+}
+
+}  // namespace velorina

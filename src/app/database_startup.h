@@ -1,0 +1,18 @@
+#pragma once
+
+namespace velorina {
+
+struct ProgramContext;
+
+// How long the start may spend on the engine's page check of the database.
+constexpr int kStartCheckMilliseconds = 3000;
+
+// Checks the database before the login reads it. A sound or missing file (the login then
+// asks to locate it) goes on at once. A file in use by another station, or one the system
+// will not let the program read, is named with what happened, and the user tries again or
+// leaves. A damaged file, or one that is not a Velorina database, is named as such and the
+// newest good copy is offered for restore, or another copy to choose. Nothing is written
+// unless a copy is restored. Returns false when the user chose to leave.
+bool databaseReadyAtStart(ProgramContext& context);
+
+}  // namespace velorina

@@ -1,0 +1,59 @@
+#include "app/manual_pages.h"
+
+#include <utility>
+
+namespace velorina {
+namespace {
+
+// Screen name, page.
+const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
+    {u"UsrLogin", u"entrada.md"},
+    {u"UsrPrincipal", u"menu.md"},
+    {u"USRIgrejas", u"igreja.md"},
+    {u"UsrCongregacoes", u"congregacoes.md"},
+    {u"UsrCadMembros", u"membros.md"},
+    {u"UsrCadPastores", u"pastores.md"},
+    {u"UsrCadOficiais", u"oficiais.md"},
+    {u"UsrCargosConselho", u"conselho.md"},
+    {u"UsrJunta", u"junta.md"},
+    {u"UsrAlterarSenha", u"senhas.md"},
+    {u"UsrMovimentacao", u"movimentacao.md"},
+    {u"UsrRelAniversarioSede", u"relatorios.md"},
+    {u"UsrDados", u"estatisticas.md"},
+    {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
+    {u"uSRmENSAGEM", u"saida.md"},
+};
+
+}  // namespace
+
+QString manualResourceFolder() {
+    return QStringLiteral(":/manual");
+}
+
+QString manualIndexPage() {
+    return QStringLiteral("index.md");
+}
+
+QString manualPageFor(const QString& windowName) {
+    for (const auto& [screen, page] : kScreenPages) {
+        if (windowName == QStringView(screen)) {
+            return QString::fromUtf16(page);
+        }
+    }
+    // Report previews are named after their designers: DRNiver, DRMembros...
+    if (windowName.startsWith(u"DR")) {
+        return QStringLiteral("visualizacao.md");
+    }
+    return manualIndexPage();
+}
+
+QStringList manualPages() {
+    QStringList pages{manualIndexPage()};
+    for (const auto& [screen, page] : kScreenPages) {
+        pages << QString::fromUtf16(page);
+    }
+    pages << QStringLiteral("visualizacao.md");
+    return pages;
+}
+
+}  // namespace velorina

@@ -1,0 +1,39 @@
+#include "app/start_condition_text.h"
+
+#include "data/engine_condition.h"
+
+#include <QDir>
+
+namespace velorina {
+
+QString startConditionText(DatabaseCondition condition, const QString& path) {
+    const QString file = u'"' + QDir::toNativeSeparators(path) + u'"';
+    switch (condition) {
+        // The same words as when a unit of work meets these conditions of the engine.
+        case DatabaseCondition::InUse:
+            return engineConditionMessage(EngineCondition::Busy, path);
+        case DatabaseCondition::Unreadable:
+            return engineConditionMessage(EngineCondition::CannotOpen, path);
+        case DatabaseCondition::Empty:
+            return QStringLiteral(
+                       "O arquivo %1 está vazio (0 bytes) e não é um banco de dados "
+                       "do Velorina.")
+                .arg(file);
+        case DatabaseCondition::NotDatabase:
+            return QStringLiteral(
+                       "O arquivo %1 não é um banco de dados do Velorina (é pequeno "
+                       "demais ou é de outro programa).")
+                .arg(file);
+        case DatabaseCondition::Damaged:
+            return QStringLiteral(
+                       "O banco de dados %1 está danificado e não pode ser aberto "
+                       "(ou foi gravado com outra senha do banco).")
+                .arg(file);
+        case DatabaseCondition::Sound:
+        case DatabaseCondition::Missing:
+            break;
+    }
+    return QString();
+}
+
+}  // namespace velorina

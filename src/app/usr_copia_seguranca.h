@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/database_copies.h"
+#include "app/screen.h"
+
+#include <vector>
+
+namespace velorina {
+
+// The backup screen: a copy of the database to a folder the secretary chooses (a pen drive
+// first), the list of the copies the program knows of, and the restore of one of them or
+// of a copy chosen as a file.
+class UsrCopiaSeguranca : public Screen {
+  public:
+    explicit UsrCopiaSeguranca(ProgramContext& context);
+
+    void Form_Load();
+    void LstCopias_Click();
+    void cmdCopiarAgora_Click();
+    void cmdRestaurar_Click();
+    void cmdRestaurarArquivo_Click();
+    void cmdFechar_Click();
+
+  private:
+    void loadCopies();
+    QString churchName();
+    // Asks, restores and, when done, returns to the login on the restored database.
+    void restore(const QString& copy, const DatabaseInspection& inspection);
+
+    std::vector<KnownCopy> copies_;
+};
+
+}  // namespace velorina

@@ -1,0 +1,141 @@
+#include "data/database_check.h"
+
+#include "data/db_error.h"
+#include "data/engine_condition.h"
+#include "data/sqlite_connection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace velorina {
+namespace {
+
+// The smallest database the program writes is a few pages of 4 KiB; anything under one
+// engine header's worth of bytes cannot be one.
+constexpr qint64 kSmallestDatabase = 512;
+
+// The first value the statement gives, as a number; -1 when it gives no row.
+qint64 firstNumber(SqliteConnection& connection, const char* sql) {
+    SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
+    statement.bind({});
+    return statement.step() ? statement.value(0).toLongLong() : -1;
+}
+
+// A plain (unencrypted) engine file or an Access file: another program's database.
+bool hasForeignHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(19);
+    return head.startsWith("SQLite format 3") || head.mid(4) == QByteArrayView("Standard Jet DB") ||
+           head.mid(4) == QByteArrayView("Standard ACE DB");
+}
+
+// The condition of a file the engine could not open or read, from what it reported.
+DatabaseCondition conditionOf(const DbError& error) {
+    switch (engineCondition(error)) {
+        case EngineCondition::Busy:
+            return DatabaseCondition::InUse;
+        case EngineCondition::ReadOnly:
+        case EngineCondition::IoError:
+        case EngineCondition::CannotOpen:
+            return DatabaseCondition::Unreadable;
+        case EngineCondition::Damaged:
+        case EngineCondition::NotADatabase:
+        case EngineCondition::DiskFull:
+        case EngineCondition::Other:
+            break;
+    }
+    return DatabaseCondition::Damaged;
+}
+
+struct TimeBound {
+    QElapsedTimer timer;
+    qint64 limit = 0;
+    bool reached = false;
+};
+
+int stopWhenLate(void* context) {
+    auto* bound = static_cast<TimeBound*>(context);
+    if (bound->timer.elapsed() > bound->limit) {
+        bound->reached = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Runs quick_check; true when it found nothing wrong (or was stopped by the bound first).
+bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
+    TimeBound bound;
+    bound.limit = checkMilliseconds;
+    if (checkMilliseconds > 0) {
+        bound.timer.start();
+        sqlite3_progress_handler(connection.handle(), 1000, &stopWhenLate, &bound);
+    }
+    bool ok = false;
+    try {
+        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
+        check.bind({});
+        ok = check.step() && check.value(0).toString() == u"ok" && !check.step();
+    } catch (const DbError&) {
+        ok = bound.reached;
+    }
+    sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
+    return ok;
+}
+
+}  // namespace
+
+DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
+                                   bool countMembers) {
+    DatabaseInspection result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return result;
+    }
+    result.size = info.size();
+    result.modified = info.lastModified();
+    if (!info.isFile() || !info.isReadable()) {
+        result.condition = DatabaseCondition::Unreadable;
+        return result;
+    }
+    if (result.size == 0) {
+        result.condition = DatabaseCondition::Empty;
+        return result;
+    }
+    if (result.size < kSmallestDatabase || hasForeignHeader(path)) {
+        result.condition = DatabaseCondition::NotDatabase;
+        return result;
+    }
+    try {
+        SqliteConnection connection(path, key);
+        const qint64 pageSize = firstNumber(connection, "PRAGMA page_size");
+        const qint64 pageCount = firstNumber(connection, "PRAGMA page_count");
+        if (pageSize <= 0 || pageCount <= 0 || result.size != pageSize * pageCount ||
+            !passesPageCheck(connection, checkMilliseconds)) {
+            result.condition = DatabaseCondition::Damaged;
+            return result;
+        }
+        if (countMembers) {
+            // Another program's file encrypted with the same key has no member table.
+            if (firstNumber(connection,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                            "name = 'TBMembros' COLLATE NOCASE") != 1) {
+                result.condition = DatabaseCondition::NotDatabase;
+                return result;
+            }
+            result.members =
+                static_cast<int>(firstNumber(connection, "SELECT count(*) FROM TBMembros"));
+        }
+        result.condition = DatabaseCondition::Sound;
+    } catch (const DbError& error) {
+        result.condition = conditionOf(error);
+    }
+    return result;
+}
+
+}  // namespace velorina

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace velorina {
+
+// What a database file turned out to be when it was opened with the key and checked.
+enum class DatabaseCondition {
+    Sound,        // opens with the key, whole pages, the engine's page check finds nothing
+    Missing,      // no file there
+    Empty,        // a file of no bytes (a copy that never got its data)
+    NotDatabase,  // too short to be a database, or another program's file
+    Damaged,      // does not open with the key, or opens and fails the page check
+    InUse,        // another station or program holds it and it could not be read
+    Unreadable,   // the system refuses to read it (permissions, a disk error)
+};
+
+struct DatabaseInspection {
+    DatabaseCondition condition = DatabaseCondition::Missing;
+    qint64 size = 0;
+    QDateTime modified;
+    int members = -1;  // rows of TBMembros, read from a sound file; -1 when not read
+};
+
+// Opens the file with the key and checks it: its length must be whole pages and the
+// engine's quick_check must find nothing wrong. checkMilliseconds bounds the page check
+// (0: no bound); a check stopped by the bound counts as passed, as nothing wrong was found
+// in the part it read. With countMembers, a sound file also tells how many members it
+// holds. The file is only read.
+DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
+                                   bool countMembers);
+
+}  // namespace velorina

@@ -1,0 +1,72 @@
+#include "ui/copia_seguranca_window.h"
+
+#include "app/usr_copia_seguranca.h"
+#include "ui/form_binder.h"
+#include "ui/program_session.h"
+#include "ui/row_list.h"
+#include "ui/window_kit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorina {
+
+CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* parent)
+    : ScreenWindow(std::make_unique<UsrCopiaSeguranca>(session.context()), session, parent) {
+    setWindowTitle(QStringLiteral("Cópia de segurança"));
+    auto* advice = namedLabel(
+        this, QStringLiteral("lblAviso"),
+        QStringLiteral("Guarde uma cópia fora deste computador (num pen drive, por exemplo). "
+                       "As cópias abrem com a mesma senha do banco de dados."));
+    advice->setWordWrap(true);
+
+    auto* list = namedList(this, QStringLiteral("LstCopias"), 4);
+    list->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tamanho"),
+                           QStringLiteral("Membros"), QStringLiteral("Arquivo")});
+    list->header()->resizeSection(0, 130);
+    list->header()->resizeSection(1, 80);
+    list->header()->resizeSection(2, 110);
+    list->setMinimumSize(940, 280);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(
+        namedButton(this, QStringLiteral("cmdCopiarAgora"), QStringLiteral("Copiar agora")));
+    buttons->addWidget(
+        namedButton(this, QStringLiteral("cmdRestaurar"), QStringLiteral("Restaurar")));
+    buttons->addWidget(namedButton(this, QStringLiteral("cmdRestaurarArquivo"),
+                                   QStringLiteral("Restaurar de um arquivo…")));
+    buttons->addStretch();
+    buttons->addWidget(namedButton(this, QStringLiteral("cmdFechar"), QStringLiteral("Fechar")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(advice);
+    layout->addWidget(list, 1);
+    layout->addLayout(buttons);
+
+    UsrCopiaSeguranca& screen = logic();
+    FormBinder& bind = binder();
+    bind.onRowChosen(QStringLiteral("LstCopias"), QStringLiteral("LstCopias_Click"),
+                     [&screen] { screen.LstCopias_Click(); });
+    bind.onClicked(QStringLiteral("cmdCopiarAgora"), QStringLiteral("cmdCopiarAgora_Click"),
+                   [&screen] { screen.cmdCopiarAgora_Click(); });
+    bind.onClicked(QStringLiteral("cmdRestaurar"), QStringLiteral("cmdRestaurar_Click"),
+                   [&screen] { screen.cmdRestaurar_Click(); });
+    bind.onClicked(QStringLiteral("cmdRestaurarArquivo"),
+                   QStringLiteral("cmdRestaurarArquivo_Click"),
+                   [&screen] { screen.cmdRestaurarArquivo_Click(); });
+    bind.onClicked(QStringLiteral("cmdFechar"), QStringLiteral("cmdFechar_Click"),
+                   [&screen] { screen.cmdFechar_Click(); });
+}
+
+UsrCopiaSeguranca& CopiaSegurancaWindow::logic() {
+    return static_cast<UsrCopiaSeguranca&>(screen());
+}
+
+void CopiaSegurancaWindow::load() {
+    binder().run(QStringLiteral("Form_Load"), [this] { logic().Form_Load(); });
+}
+
+}  // namespace velorina

@@ -1,0 +1,102 @@
+// Scenario steps about the database file itself: damaging it, copying it, holding it from
+// another connection, and messages whose text holds a path or a time.
+//
+//   cutfile "PATH" N               cuts the file (in the program folder) to N bytes
+//   copyfile "FROM" "TO"           copies a file of the program folder
+//   hold "PATH"                    another connection takes the file's exclusive lock
+//   release                        that connection lets it go
+//   expect sounddb "PATH"         the file opens with the key and passes the page check
+//   expect messagelike "REGEX" [icon ICON]   (a backslash of the pattern is written twice)
+//                                  the oldest message not yet checked matches the whole
+//                                  pattern; {program} in it stands for the program folder
+#include "scenario_runner.h"
+
+#include "data/data_store.h"
+#include "data/database_check.h"
+#include "data/db_error.h"
+#include "data/sqlite_connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace velorina::testing {
+namespace {
+
+[[noreturn]] void fail(const QString& what) {
+    throw StepFailure{what};
+}
+
+void requireCount(const QStringList& args, qsizetype minimum, const QString& usage) {
+    if (args.size() < minimum) {
+        fail(QStringLiteral("usage: ") + usage);
+    }
+}
+
+QString shown(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + escaped + u'"';
+}
+
+}  // namespace
+
+void ScenarioRunner::addFileSteps() {
+    handlers_[QStringLiteral("cutfile")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("cutfile \"PATH\" N"));
+        if (!QFile::resize(programPath(args.at(0)), args.at(1).toLongLong())) {
+            fail(QStringLiteral("cannot cut ") + args.at(0));
+        }
+    };
+    handlers_[QStringLiteral("copyfile")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("copyfile \"FROM\" \"TO\""));
+        const QString to = programPath(args.at(1));
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::copy(programPath(args.at(0)), to)) {
+            fail(QStringLiteral("cannot copy %1 to %2").arg(args.at(0), args.at(1)));
+        }
+    };
+    handlers_[QStringLiteral("hold")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("hold \"PATH\""));
+        try {
+            holder_ = std::make_unique<SqliteConnection>(programPath(args.at(0)),
+                                                         DataStore::defaultPassword());
+            holder_->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } catch (const DbError& error) {
+            fail(QStringLiteral("cannot hold the file: ") + error.description());
+        }
+    };
+    handlers_[QStringLiteral("release")] = [this](const QStringList&) { holder_.reset(); };
+    expectations_[QStringLiteral("sounddb")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("expect sounddb \"PATH\""));
+        if (inspectDatabase(programPath(args.at(0)), DataStore::defaultPassword(), 0, false)
+                .condition != DatabaseCondition::Sound) {
+            fail(args.at(0) + QStringLiteral(" is not a sound database"));
+        }
+    };
+    expectations_[QStringLiteral("messagelike")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("expect messagelike \"REGEX\" [icon ICON]"));
+        if (prompt_.pending().empty()) {
+            fail(
+                QStringLiteral("expected a message like %1, but none came").arg(shown(args.at(0))));
+        }
+        const ShownMessage message = prompt_.takeOldest();
+        QString pattern = args.at(0);
+        pattern.replace(QStringLiteral("{program}"),
+                        QRegularExpression::escape(QDir::toNativeSeparators(folder_.path())));
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(pattern),
+                                          QRegularExpression::DotMatchesEverythingOption);
+        if (!expected.match(message.text).hasMatch()) {
+            fail(QStringLiteral("message %1 does not match %2")
+                     .arg(shown(message.text), shown(args.at(0))));
+        }
+        if (args.size() >= 3 && args.at(1) == u"icon" && describe(message.icon) != args.at(2)) {
+            fail(QStringLiteral("message %1 has icon %2, expected %3")
+                     .arg(shown(message.text), describe(message.icon), args.at(2)));
+        }
+    };
+}
+
+}  // namespace velorina::testing
