@@ -292,9 +292,8 @@ void UsrDados::showCheck() {
     const bool agree = communicantsAgree && othersAgree;
     form_.setText(kWarning,
                   agree ? QString()
-                        : QStringLiteral("Atenção: as admissões e eliminações não fecham com o "
-                                         "total de membros no rol. Confira as correções e as "
-                                         "movimentações do ano."));
+                        : QStringLiteral("Atenção: as contas não fecham com o rol. Confira as "
+                                         "correções e as movimentações do ano."));
     form_.setVisible(kWarning, !agree);
 }
 

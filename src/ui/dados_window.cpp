@@ -216,6 +216,8 @@ QWidget* DadosWindow::buildOthers() {
     auto* comments = new QPlainTextEdit(column);
     comments->setObjectName(StatisticsSheet::kComments);
     comments->setTabChangesFocus(true);
+    // The totals above take room: the comments box may be short and scroll.
+    comments->setMinimumHeight(36);
     layout->addWidget(comments, 1);
     return column;
 }
