@@ -110,7 +110,9 @@ std::vector<TableSpec> buildTables() {
                                                u"AtaRol",
                                                u"Ano:VARCHAR(60)",
                                                u"Nascimento:date",
-                                               u"CAsamento:date"})},
+                                               u"CAsamento:date",
+                                               u"FormaAdmissao:VARCHAR(60)",
+                                               u"DataAdmissao:VARCHAR(60)"})},
         {QStringLiteral("TBPastores"), columns({u"Codigo:COUNTER",
                                                 u"Pastor",
                                                 u"Rua",
@@ -175,6 +177,11 @@ std::vector<TableSpec> buildTables() {
          columns({u"Codigo:COUNTER", u"Ano:VARCHAR(60)", u"Campo:VARCHAR(60)", u"Valor:MEMO"})},
         {QStringLiteral("TBRelEstatistica"), columns({u"Codigo:COUNTER", u"Item:VARCHAR(255)",
                                                       u"Masc:VARCHAR(60)", u"Fem:VARCHAR(60)"})},
+        {QStringLiteral("TBMovimentos"),
+         columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Tipo:VARCHAR(60)", u"Forma:VARCHAR(60)",
+                  u"Data:VARCHAR(60)", u"Ata:VARCHAR(60)", u"Ano:VARCHAR(60)",
+                  u"Igreja:VARCHAR(60)", u"Comungante:VARCHAR(60)", u"Registrado:VARCHAR(60)",
+                  u"Fonte:VARCHAR(60)"})},
     };
 }
 

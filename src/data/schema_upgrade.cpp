@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/movement_history.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
@@ -131,6 +132,23 @@ const QStringList& SchemaUpgrade::estatisticaStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::admissaoStatements() {
+    static const QStringList statements = addColumns(
+        QStringLiteral("TBMembros"), {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::movimentosStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBMovimentos")} +
+        addColumns(QStringLiteral("TBMovimentos"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Tipo VARCHAR(60)",
+                    u"Forma VARCHAR(60)", u"Data VARCHAR(60)", u"Ata VARCHAR(60)",
+                    u"Ano VARCHAR(60)", u"Igreja VARCHAR(60)", u"Comungante VARCHAR(60)",
+                    u"Registrado VARCHAR(60)", u"Fonte VARCHAR(60)"});
+    return statements;
+}
+
 const QStringList& SchemaUpgrade::oficiaisStatements() {
     static const QStringList statements = {
         QStringLiteral("ALTER TABLE TBOficiais ADD COLUMN CodigoMembro INT")};
@@ -198,6 +216,34 @@ void SchemaUpgrade::AtualizaEstatistica() {
     run(estatisticaStatements());
 }
 
+void SchemaUpgrade::AtualizaMovimentos() {
+    run(admissaoStatements());
+    store_.AbreDB();
+    try {
+        bool present = true;
+        try {
+            store_.openRecordSet(QStringLiteral("Select * from TBMovimentos where Codigo = 0"),
+                                 CursorUse::List);
+        } catch (const DbError&) {
+            present = false;
+        }
+        if (!present) {
+            for (const QString& statement : movimentosStatements()) {
+                try {
+                    store_.execute(statement);
+                } catch (const DbError&) {
+                    // A column the engine's empty table already has (its counter).
+                }
+            }
+            fillHistoryFromRoll(store_);
+        }
+    } catch (...) {
+        store_.abandonUnitOfWork();
+        throw;
+    }
+    store_.FechaDB();
+}
+
 void SchemaUpgrade::AtualizaOficiais() {
     store_.AbreDB();
     bool added = false;
@@ -228,6 +274,7 @@ void SchemaUpgrade::runAll() {
     AtualizaIgrejas();
     AtualizaMeses();
     AtualizaEstatistica();
+    AtualizaMovimentos();
     AtualizaOficiais();
 }
 

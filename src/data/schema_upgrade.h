@@ -23,6 +23,10 @@ class SchemaUpgrade {
     void AtualizaIgrejas();
     void AtualizaMeses();
     void AtualizaEstatistica();  // the statistics sheet's figures per year and its printout
+    // The member's form and date of admission, and the history of movements: when the file
+    // has no history yet, it is created and filled from the dates the roll holds, in one
+    // unit of work (both or neither).
+    void AtualizaMovimentos();
     // Ties each officer record to its member by the member's code. The first run on a file
     // also trims the blanks around stored member, pastor and officer names and links the
     // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
@@ -42,6 +46,8 @@ class SchemaUpgrade {
     static const QStringList& igrejasStatements();
     static const QStringList& mesesStatements();
     static const QStringList& estatisticaStatements();
+    static const QStringList& admissaoStatements();
+    static const QStringList& movimentosStatements();
     static const QStringList& oficiaisStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of

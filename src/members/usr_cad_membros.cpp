@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "members/member_day_code.h"
+#include "members/member_history.h"
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
@@ -57,6 +58,17 @@ const QString kCongregations = QStringLiteral("CBCongregacao");
 const QString kRegistrationDate = QStringLiteral("DTPCadastro");
 const QString kRollNumber = QStringLiteral("txtregistro");
 const QString kMinute = QStringLiteral("txtataarrolamento");
+const QString kAdmissionForm = QStringLiteral("CBFormaAdmissao");
+const QString kAdmissionDate = QStringLiteral("DTAdmissao");
+
+// How a member came into the church. "JÁ ERA MEMBRO" marks the members typed in when the
+// roll is first entered: they are on the roll, but their registration is no admission.
+const QStringList kAdmissionForms{
+    QStringLiteral("PROFISSÃO DE FÉ"), QStringLiteral("PROFISSÃO DE FÉ E BATISMO"),
+    QStringLiteral("BATISMO"),         QStringLiteral("TRANSFERÊNCIA"),
+    QStringLiteral("JURISDIÇÃO"),      QStringLiteral("JURISDIÇÃO EX-OFÍCIO"),
+    QStringLiteral("RESTAURAÇÃO"),     QStringLiteral("DESIGNAÇÃO PRESBITERIAL"),
+    QStringLiteral("JÁ ERA MEMBRO")};
 
 const QStringList kMaritalGroup{kMarried, kSingle, kOther};
 const QStringList kLiteracyGroup{kLiterate, kNotLiterate};
@@ -114,6 +126,8 @@ std::vector<RegisterColumn> memberColumns() {
         // The phones as stored, for Load member: the shown ones are formatted.
         unnamed(u"Telefone"),
         unnamed(u"Celular"),
+        column(u"FORMA DE ADMISSÃO", u"FormaAdmissao"),
+        column(u"DATA DE ADMISSÃO", u"DataAdmissao"),
     };
     columns[11].display = &memberPhoneDisplay;
     columns[12].display = &memberPhoneDisplay;
@@ -156,6 +170,8 @@ enum ListPosition : int {
     kPosYear2 = 29,
     kPosStoredPhone = 32,
     kPosStoredMobile = 33,
+    kPosAdmissionForm = 34,
+    kPosAdmissionDate = 35,
 };
 
 // What tells apart members of the same name: the roll number and birth date, or, when
@@ -202,6 +218,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     showMarried(false);
     showStatusText(false);
     showCongregationList(false);
+    form_[kAdmissionForm].items = kAdmissionForms;
     for (const QStringList* group :
          {&kMaritalGroup, &kLiteracyGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
         checkOption(*group, QString());
@@ -212,12 +229,14 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
 
 void UsrCadMembros::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaMembros();
+    SchemaUpgrade(context_.store).AtualizaMovimentos();
     form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     setButtons(true, false, false);
     // The birth and wedding pickers show what their lists show: nothing yet.
     setPicker(kRegistrationDate, context_.today());
+    setPicker(kAdmissionDate, context_.today());
     setPicker(kPicker1, QDate());
     setPicker(kPicker2, QDate());
     drawRollNumber();
@@ -535,6 +554,8 @@ void UsrCadMembros::VerMembro() {
         setListText(kDay2, cell(kPosDay2));
         setListText(kMonth2, cell(kPosMonth2));
         setListText(kYear2, cell(kPosYear2));
+        setListText(kAdmissionForm, cell(kPosAdmissionForm));
+        setPicker(kAdmissionDate, parseShortDate(cell(kPosAdmissionDate)));
 
         const QDate birth(cell(kPosYear1).toInt(), monthNumber(cell(kPosMonth1)),
                           cell(kPosDay1).toInt());
@@ -667,6 +688,11 @@ void UsrCadMembros::Cadastrar_Click() {
             refuse(QStringLiteral("Você deve informar a Congregação do Membro!"));
             return;
         }
+        if (!kAdmissionForms.contains(form_.text(kAdmissionForm).trimmed().toUpper())) {
+            refuse(QStringLiteral("Você deve informar a forma de admissão do Membro!"),
+                   kAdmissionForm);
+            return;
+        }
         for (const QString& list : {kDay1, kMonth1, kYear1}) {
             if (form_.text(list).trimmed().isEmpty()) {
                 refuse(QStringLiteral("Você deve informar a data de nascimento do membro!"), list);
@@ -696,6 +722,7 @@ void UsrCadMembros::Cadastrar_Click() {
         rs.update();
         const qint64 code = rs.value(QStringLiteral("codigo")).toLongLong();
         numbering_.issue(form_.text(kRollNumber));
+        recordAdmissionHistory(store, code);
         store.FechaDB();
 
         context_.prompt.tell(
@@ -737,6 +764,7 @@ void UsrCadMembros::Alterar_Click() {
             writeMember(rs, false, birth, wedding);
             rs.update();
         }
+        recordAdmissionHistory(store, *heldKey());
         store.FechaDB();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
@@ -827,6 +855,8 @@ void UsrCadMembros::clearInputs() {
     setPicker(kPicker1, QDate());
     setPicker(kPicker2, QDate());
     setPicker(kRegistrationDate, context_.today());
+    setListText(kAdmissionForm, QString());
+    setPicker(kAdmissionDate, context_.today());
 }
 
 void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,
@@ -895,6 +925,10 @@ void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate&
         set(QStringLiteral("Sexo"), QStringLiteral("F"));
     }
     set(QStringLiteral("AtaArrolamento"), field(kMinute));
+    // The date of admission is the registration date unless another was given.
+    const QString admitted = field(kAdmissionDate);
+    set(QStringLiteral("FormaAdmissao"), field(kAdmissionForm).toUpper());
+    set(QStringLiteral("DataAdmissao"), admitted.isEmpty() ? field(kRegistrationDate) : admitted);
     set(QStringLiteral("nd"), birth.state == ListedDate::State::Whole
                                   ? memberDayCode(QString::number(birth.date.day()))
                                   : QString());

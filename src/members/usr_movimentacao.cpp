@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "members/member_history.h"
 
 #include <QDate>
 
@@ -248,6 +249,7 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
         SchemaUpgrade upgrade(context_.store);
         upgrade.AtualizaMembros();
         upgrade.AtualizaCongregacoes();
+        upgrade.AtualizaMovimentos();
 
         bool withoutChoice = false;
         const std::optional<Movement> movement = chosenMovement(withoutChoice);
@@ -390,6 +392,7 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
         rs.setField(write.column, write.value);
     }
     rs.update();
+    recordMovementHistory(store, member.code, kind.movement, inputs);
     store.FechaDB();
     return true;
 }

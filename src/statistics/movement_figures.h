@@ -11,22 +11,20 @@ namespace velorina {
 
 class DataStore;
 
-// What the statistics need of one member's row of TBMembros, as stored.
-struct MemberFacts {
-    QString sexo;              // Sexo: "M" or "F"
-    QString professo;          // Professo: "SIM" communicant
-    QString dataCadastro;      // registration date
-    QString dataProfesso;      // profession of faith date
-    QString transferido;       // "SIM" after a transfer out
-    QString dataTransferecia;  // transfer date
-    QString excluido;          // "SIM" after an exclusion or a death
-    QString falecido;          // "1" deceased
-    QString dataExclusao;      // DataExclusão: date of the exclusion or of the death
+// One row of the movements history (TBMovimentos) with the member's sex.
+struct HistoryFact {
+    qint64 member = 0;
+    QString sexo;              // the member's Sexo: "M" or "F"
+    QString kind;              // Tipo
+    QString form;              // Forma: the form of admission
+    QDate date;                // Data
+    bool communicant = false;  // Comungante: the standing before the movement
 };
 
-// What the statistics need of one officer's row of TBOficiais.
+// What the ordinations need of one row of TBOficiais.
 struct OfficerFacts {
-    QString membro;
+    QString member;  // the member's code when the row holds it, else the name
+    QString office;  // CargoOficial
     QString dataInvestidura;
 };
 
@@ -34,24 +32,42 @@ struct OfficerFacts {
 // it ignored. An invalid date for anything else.
 QDate dateOfText(const QString& text);
 
-// The figures of a year that the movements recorded in the database give, by field of the
-// statistics sheet:
-// - communicant admissions by profession of faith (DataProfesso in the year), which are also
-//   the non-communicants' eliminations by profession of faith;
-// - admissions by transfer: members registered in the year (dataCadastro), communicant when
-//   Professo is "SIM" and no profession of faith was recorded since the registration;
-// - eliminations by transfer (Transferido "SIM", DataTransferecia in the year), by death
-//   (falecido "1", DataExclusão in the year) and by exclusion (excluido "SIM", not
-//   deceased, DataExclusão in the year), communicant or not by Professo;
-// each split by Sexo ("M" or "F"; a member with neither is not counted); and ordinations:
-// the officers whose investiture (DataInvestidura) falls in the year, each member once.
-std::map<QString, int> figuresOfYear(int year, const std::vector<MemberFacts>& members,
-                                     const std::vector<OfficerFacts>& officers);
+// The members on the roll at a moment: communicant and non-communicant.
+struct RollTotals {
+    int communicants = 0;
+    int nonCommunicants = 0;
+};
 
-// The same figures read from the database, in one unit of work each table.
-std::map<QString, int> figuresOfYear(DataStore& store, int year);
+// The figures of a year as the history gives them, by field of the statistics sheet, and the
+// roll's totals on 1 January and on 31 December.
+//
+// Each member's rows are followed in date order, so the standing at each movement is known:
+// - an admission puts the member on the roll; its form gives the sheet's line (profession of
+//   faith, profession of faith and baptism, baptism, transfer, jurisdiction, jurisdiction
+//   ex officio, restoration, presbyterial designation), communicant or not as the member
+//   entered; "JÁ ERA MEMBRO" (or no form, as for members typed in before forms were kept)
+//   is no admission: that member is on the roll from before any year;
+// - a profession of faith of a non-communicant on the roll is a communicant admission and a
+//   non-communicant elimination by profession of faith;
+// - a transfer, a death, an exclusion or a placing on the separate roll takes a member on
+//   the roll off it: an elimination of that kind (the separate roll as an exclusion);
+// - a reactivation brings a member back: after a transfer, an admission by transfer; after
+//   anything else, a communicant's admission by restoration;
+// - discipline and restoration (of one under discipline) leave the roll as it was.
+// Members without "M" or "F" are not counted. Ordinations: each officer (by member and
+// office) whose first investiture falls in the year.
+struct YearFigures {
+    std::map<QString, int> figures;
+    RollTotals start;  // on 1 January, before the year's movements
+    RollTotals end;    // on 31 December, after them
+};
+YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
+                          const std::vector<OfficerFacts>& officers);
 
-// The fields the movements fill, in sheet order.
+// The same figures read from the database, in one unit of work.
+YearFigures figuresOfYear(DataStore& store, int year);
+
+// The fields the history fills, in sheet order.
 const QStringList& computedFields();
 
 }  // namespace velorina

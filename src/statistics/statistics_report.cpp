@@ -1,5 +1,6 @@
 #include "statistics/statistics_report.h"
 
+#include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "reports/report_designer.h"
 #include "statistics/statistics_sheet.h"
@@ -74,7 +75,7 @@ QStringList churchNames(DataStore& store) {
 }
 
 std::vector<QStringList> statisticsReportRows(const QStringList& church, const QString& year,
-                                              const SheetFigures& figures) {
+                                              const SheetFigures& figures, const QDate& printed) {
     std::vector<QStringList> rows{{QString()}};
     for (const QString& name : church) {
         rows.push_back({name});
@@ -94,6 +95,9 @@ std::vector<QStringList> statisticsReportRows(const QStringList& church, const Q
     rows.push_back({QString()});
     addLines(rows, StatisticsSheet::besideBlocks(), figures);
     rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kTotalsCaption});
+    addLines(rows, StatisticsSheet::totals(), figures);
+    rows.push_back({QString()});
     rows.push_back({StatisticsSheet::kSocietiesCaption, StatisticsSheet::kSocietyMembers,
                     StatisticsSheet::kSocietyDepartments});
     for (const SocietyLine& society : StatisticsSheet::societies()) {
@@ -111,6 +115,64 @@ std::vector<QStringList> statisticsReportRows(const QStringList& church, const Q
             rows.push_back({line});
         }
     }
+    rows.push_back({QString()});
+    rows.push_back({QStringLiteral("Impresso em ") + formatShortDate(printed)});
+    rows.push_back({QString()});
+    rows.push_back({QString()});
+    rows.push_back({QString(40, u'_')});
+    rows.push_back({QStringLiteral("Secretário do Conselho")});
+    rows.push_back({QString()});
+    rows.push_back({QString()});
+    rows.push_back({QString(40, u'_')});
+    rows.push_back({QStringLiteral("Pastor")});
+    return rows;
+}
+
+const QStringList kStatisticsExportHeaders{QStringLiteral("Ano"),   QStringLiteral("Bloco"),
+                                           QStringLiteral("Linha"), QStringLiteral("Coluna"),
+                                           QStringLiteral("Valor"), QStringLiteral("Origem")};
+
+std::vector<QStringList> statisticsExportRows(const QString& year, const SheetFigures& figures,
+                                              const SheetFigures& computed) {
+    std::vector<QStringList> rows;
+    const auto add = [&](const QString& block, const SheetLine& line) {
+        for (qsizetype i = 0; i < line.fields.size(); ++i) {
+            const QString& field = line.fields.at(i);
+            const QString column = line.fields.size() == 2 ? (i == 0 ? StatisticsSheet::kMale
+                                                                     : StatisticsSheet::kFemale)
+                                                           : QString();
+            const auto shown = figures.find(field);
+            const QString value = shown == figures.end() ? QString() : shown->second.trimmed();
+            const auto counted = computed.find(field);
+            const QString origin = counted == computed.end()  ? QStringLiteral("DIGITADO")
+                                   : counted->second == value ? QStringLiteral("CALCULADO")
+                                                              : QStringLiteral("CORRIGIDO");
+            rows.push_back({year, block, line.caption, column, value, origin});
+        }
+    };
+    for (const SheetBlock& block : StatisticsSheet::blocks()) {
+        for (const SheetLine& line : block.lines) {
+            add(block.group + QStringLiteral(" - ") + block.caption, line);
+        }
+    }
+    for (const SheetLine& line : StatisticsSheet::besideBlocks()) {
+        add(QString(), line);
+    }
+    for (const SheetLine& line : StatisticsSheet::totals()) {
+        add(StatisticsSheet::kTotalsCaption, line);
+    }
+    for (const SocietyLine& society : StatisticsSheet::societies()) {
+        add(StatisticsSheet::kSocietiesCaption,
+            {society.name + u' ' + StatisticsSheet::kSocietyMembers, {society.membersField}});
+        add(StatisticsSheet::kSocietiesCaption,
+            {society.name + u' ' + StatisticsSheet::kSocietyDepartments,
+             {society.departmentsField}});
+    }
+    for (const SheetLine& line : StatisticsSheet::otherData()) {
+        add(StatisticsSheet::kOtherDataCaption, line);
+    }
+    add(StatisticsSheet::kCommentsCaption,
+        {StatisticsSheet::kCommentsCaption, {StatisticsSheet::kComments}});
     return rows;
 }
 

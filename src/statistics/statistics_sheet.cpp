@@ -30,6 +30,7 @@ const QString StatisticsSheet::kOtherDataCaption =
 const QString StatisticsSheet::kCommentsCaption = QStringLiteral("Comentários:");
 const QString StatisticsSheet::kComments = QStringLiteral("txtcomentarios");
 const QString StatisticsSheet::kSpecify = QStringLiteral("txtespecificar");
+const QString StatisticsSheet::kTotalsCaption = QStringLiteral("Membros no rol:");
 
 const std::vector<SheetBlock>& StatisticsSheet::blocks() {
     static const std::vector<SheetBlock> blocks{
@@ -76,6 +77,15 @@ const std::vector<SheetLine>& StatisticsSheet::besideBlocks() {
     return lines;
 }
 
+const std::vector<SheetLine>& StatisticsSheet::totals() {
+    static const std::vector<SheetLine> lines{
+        single(u"Comungantes em 1º de janeiro:", "txtCTotalInicio"),
+        single(u"Comungantes em 31 de dezembro:", "txtCTotalFim"),
+        single(u"Não comungantes em 1º de janeiro:", "txtNTotalInicio"),
+        single(u"Não comungantes em 31 de dezembro:", "txtNTotalFim")};
+    return lines;
+}
+
 const std::vector<SocietyLine>& StatisticsSheet::societies() {
     static const std::vector<SocietyLine> societies{
         {QStringLiteral("UPH"), QStringLiteral("txtUPHM"), QStringLiteral("txtUPHD")},
@@ -112,6 +122,9 @@ const QStringList& StatisticsSheet::fields() {
             }
         }
         for (const SheetLine& line : besideBlocks()) {
+            all << line.fields;
+        }
+        for (const SheetLine& line : totals()) {
             all << line.fields;
         }
         for (const SocietyLine& society : societies()) {

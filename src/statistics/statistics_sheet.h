@@ -46,6 +46,9 @@ struct StatisticsSheet {
 
     static const std::vector<SheetBlock>& blocks();
     static const std::vector<SheetLine>& besideBlocks();  // "Ordenação:", "Licenciados:"
+    // The members on the roll on 1 January and on 31 December, communicant or not.
+    static const std::vector<SheetLine>& totals();
+    static const QString kTotalsCaption;  // "Membros no rol:"
     static const std::vector<SocietyLine>& societies();
     static const std::vector<SheetLine>& otherData();
 

@@ -8,41 +8,60 @@ namespace velorina {
 class ReportViewer;
 
 // The statistics sheet for the presbytery. The secretary chooses a year (last year at
-// first); a year kept before shows its kept figures, any other year opens with the figures
-// the year's movements give, and every figure can be typed over. The figures shown are kept
-// for their year when another year is chosen, when the sheet is printed and when it closes.
+// first). Opening a year writes nothing: the figures the movements give are counted afresh
+// each time, and a figure typed over a counted one is a correction, kept for that year
+// (with the sheet's other typed figures) by "Gravar", and also when the sheet moves to
+// another year, prints, exports or closes with something changed. A correction stays
+// through reopening and Recalcular; Recalcular offers to discard the corrections.
 class UsrDados : public Screen {
   public:
     UsrDados(ProgramContext& context, ReportViewer& viewer);
 
     static const QString kYear;       // the year chooser
-    static const QString kRecompute;  // fills the computed figures again from the movements
+    static const QString kRecompute;  // counts the figures again from the movements
+    static const QString kSave;       // "Gravar"
     static const QString kPrint;      // "Imprimir"
+    static const QString kExport;     // "Exportar"
+    static const QString kCheck;      // the label that shows the totals' check
+    static const QString kWarning;    // the label that warns when the check fails
 
     void Form_Load();
     void CbAno_Click();
     void cmdRecalcular_Click();
-    // Keeps the figures shown and prints them: the church, the year and every caption.
+    void cmdGravar_Click();
+    // Prints the sheet: the church, the year, every caption, the print date and the lines
+    // for the clerk's and the pastor's signatures.
     void Imprimilista_Click();
-    // The sheet closes: its figures are kept for their year. When they cannot be kept, the
+    // Writes the sheet as a CSV file, one line per figure.
+    void cmdExportar_Click();
+    // The sheet closes: what was changed is kept for its year. When it cannot be kept, the
     // user is told and asked whether to close anyway; false keeps the sheet open.
     bool Form_Unload();
+    // A figure was typed: the check follows.
+    void figureEdited();
 
     // The year whose figures the sheet shows; empty before the sheet is loaded.
     const QString& shownYear() const { return shownYear_; }
     // The figures the sheet shows, by field.
     SheetFigures shownFigures() const;
-
-  protected:
-    // Keeps the shown figures for their year (nothing when no year is shown).
-    void keepShown();
+    // The counted figures of the shown year, by field.
+    const SheetFigures& computedFigures() const { return computed_; }
+    // The counted fields whose shown figure differs from the counted one: the corrections,
+    // each with its counted figure.
+    SheetFigures corrections() const;
 
   private:
+    void keepShown();
+    void keepIfChanged();
     void showYear(const QString& year);
-    void fillComputed(const QString& year);
+    void count(const QString& year);
+    void showCheck();
+    QString exportFileName() const;
 
     ReportViewer& viewer_;
     QString shownYear_;
+    SheetFigures computed_;
+    SheetFigures loaded_;  // what the sheet showed when the year was opened or kept
 };
 
 }  // namespace velorina

@@ -1,5 +1,6 @@
 #include "ui/dados_window.h"
 
+#include "statistics/movement_figures.h"
 #include "statistics/statistics_sheet.h"
 #include "statistics/usr_dados.h"
 #include "ui/form_binder.h"
@@ -76,7 +77,12 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
     top->addWidget(namedButton(this, UsrDados::kRecompute, QStringLiteral("Recalcular"),
                                QStringLiteral("Refaz as contas do ano a partir das "
                                               "movimentações dos membros e dos oficiais")));
+    top->addWidget(namedButton(this, UsrDados::kSave, QStringLiteral("Gravar"),
+                               QStringLiteral("Grava os números digitados e as correções do ano")));
     top->addStretch();
+    top->addWidget(namedButton(this, UsrDados::kExport, QStringLiteral("Exportar"),
+                               QStringLiteral("Grava a folha do ano num arquivo CSV para o "
+                                              "presbitério")));
     top->addWidget(namedButton(this, UsrDados::kPrint, QStringLiteral("Imprimir")));
 
     auto* body = new QHBoxLayout;
@@ -89,12 +95,26 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
 
     UsrDados& logic = this->logic();
     FormBinder& bind = binder();
-    bind.onActivated(UsrDados::kYear, QStringLiteral("CbAno_Click"),
-                     [&logic] { logic.CbAno_Click(); });
-    bind.onClicked(UsrDados::kRecompute, QStringLiteral("cmdRecalcular_Click"),
-                   [&logic] { logic.cmdRecalcular_Click(); });
+    bind.onActivated(UsrDados::kYear, QStringLiteral("CbAno_Click"), [this, &logic] {
+        logic.CbAno_Click();
+        markCorrections();
+    });
+    bind.onClicked(UsrDados::kRecompute, QStringLiteral("cmdRecalcular_Click"), [this, &logic] {
+        logic.cmdRecalcular_Click();
+        markCorrections();
+    });
+    bind.onClicked(UsrDados::kSave, QStringLiteral("cmdGravar_Click"),
+                   [&logic] { logic.cmdGravar_Click(); });
     bind.onClicked(UsrDados::kPrint, QStringLiteral("Imprimilista_Click"),
                    [&logic] { logic.Imprimilista_Click(); });
+    bind.onClicked(UsrDados::kExport, QStringLiteral("cmdExportar_Click"),
+                   [&logic] { logic.cmdExportar_Click(); });
+    for (const QString& field : computedFields()) {
+        bind.onTextEdited(field, field + QStringLiteral("_Change"), [this, &logic] {
+            logic.figureEdited();
+            markCorrections();
+        });
+    }
 }
 
 QWidget* DadosWindow::buildMembers() {
@@ -147,6 +167,23 @@ QWidget* DadosWindow::buildOthers() {
     beside->setColumnStretch(3, 1);
     layout->addLayout(beside);
 
+    QGroupBox* totals = namedGroup(column, QString(), StatisticsSheet::kTotalsCaption);
+    auto* totalsGrid = new QGridLayout(totals);
+    const std::vector<SheetLine>& totalLines = StatisticsSheet::totals();
+    for (int i = 0; i < static_cast<int>(totalLines.size()); ++i) {
+        const SheetLine& line = totalLines.at(static_cast<size_t>(i));
+        totalsGrid->addWidget(new QLabel(line.caption, totals), i % 2, (i / 2) * 2);
+        totalsGrid->addWidget(figureField(totals, line.fields.at(0)), i % 2, (i / 2) * 2 + 1);
+    }
+    QLabel* check = namedLabel(totals, UsrDados::kCheck);
+    totalsGrid->addWidget(check, 2, 0, 1, 4);
+    QLabel* warning = namedLabel(totals, UsrDados::kWarning);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    totalsGrid->addWidget(warning, 3, 0, 1, 4);
+    totalsGrid->setColumnStretch(4, 1);
+    layout->addWidget(totals);
+
     QGroupBox* societies = namedGroup(column, QString(), StatisticsSheet::kSocietiesCaption);
     auto* grid = new QGridLayout(societies);
     grid->addWidget(columnCaption(societies, StatisticsSheet::kSocietyMembers), 0, 1);
@@ -179,6 +216,8 @@ QWidget* DadosWindow::buildOthers() {
     auto* comments = new QPlainTextEdit(column);
     comments->setObjectName(StatisticsSheet::kComments);
     comments->setTabChangesFocus(true);
+    // The totals above take room: the comments box may be short and scroll.
+    comments->setMinimumHeight(36);
     layout->addWidget(comments, 1);
     return column;
 }
@@ -190,7 +229,29 @@ UsrDados& DadosWindow::logic() {
 }
 
 void DadosWindow::load() {
-    binder().run(QStringLiteral("Form_Load"), [this] { logic().Form_Load(); });
+    binder().run(QStringLiteral("Form_Load"), [this] {
+        logic().Form_Load();
+        markCorrections();
+    });
+}
+
+void DadosWindow::markCorrections() {
+    const SheetFigures corrected = logic().corrections();
+    for (const QString& field : computedFields()) {
+        auto* edit = findChild<QLineEdit*>(field);
+        if (edit == nullptr) {
+            continue;
+        }
+        const auto found = corrected.find(field);
+        if (found == corrected.end()) {
+            edit->setStyleSheet(QString());
+            edit->setToolTip(QString());
+        } else {
+            edit->setStyleSheet(QStringLiteral("background-color: #fff3b0;"));
+            edit->setToolTip(QStringLiteral("Corrigido à mão; as movimentações dão ") +
+                             found->second);
+        }
+    }
 }
 
 void DadosWindow::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,8 @@ struct SheetBlock;
 
 // The statistics sheet: the year chooser, the admissions and eliminations of the
 // communicant and non-communicant members with their side captions, ordinations and
-// licentiates, the internal societies, the other figures and the comments.
+// licentiates, the members on the roll with the check of the totals, the internal
+// societies, the other figures and the comments.
 class DadosWindow : public ScreenWindow {
     Q_OBJECT
   public:
@@ -33,6 +34,8 @@ class DadosWindow : public ScreenWindow {
     QWidget* buildMembers();
     QWidget* buildBlock(QWidget* parent, const SheetBlock& block);
     QWidget* buildOthers();
+    // Gives each corrected figure its own background and the counted figure as its tooltip.
+    void markCorrections();
 
     std::unique_ptr<PreviewReportViewer> viewer_;
 };

@@ -205,6 +205,10 @@ QWidget* memberFields(QWidget* window) {
                         return namedCombo(group, QStringLiteral("CBCongregacao"), true);
                     }),
         9, 4, 1, 4);
+    QComboBox* admission = namedCombo(panel, QStringLiteral("CBFormaAdmissao"), false);
+    place(label(QStringLiteral("Forma de admissão:"), admission), admission, 10, 0, 2);
+    QDateEdit* admitted = namedDatePicker(panel, QStringLiteral("DTAdmissao"));
+    place(label(QStringLiteral("Data de admissão:"), admitted), admitted, 10, 2, 1);
     for (int pair = 0; pair < 4; ++pair) {
         grid->setColumnStretch(pair * 2 + 1, 1);
     }

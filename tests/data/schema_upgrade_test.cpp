@@ -32,7 +32,8 @@ const QHash<QString, QStringList>& addedLater() {
          {QStringLiteral("falecido"), QStringLiteral("disciplina"), QStringLiteral("AtaDisciplina"),
           QStringLiteral("nd"), QStringLiteral("nd2"), QStringLiteral("Ano"),
           QStringLiteral("NumeroMes"), QStringLiteral("Mes2"), QStringLiteral("Ano2"),
-          QStringLiteral("Conjuge"), QStringLiteral("Nascimento"), QStringLiteral("CAsamento")}},
+          QStringLiteral("Conjuge"), QStringLiteral("Nascimento"), QStringLiteral("CAsamento"),
+          QStringLiteral("FormaAdmissao"), QStringLiteral("DataAdmissao")}},
         {QStringLiteral("TBCongregacoes"),
          {QStringLiteral("Igreja"), QStringLiteral("Endereco"), QStringLiteral("Numero"),
           QStringLiteral("Complemento"), QStringLiteral("Bairro"), QStringLiteral("Cidade"),
@@ -80,9 +81,10 @@ QString olderType(const QString& table, const QString& column) {
     return types.value(table + u'.' + column);
 }
 
-const QStringList kTablesAddedLater{QStringLiteral("TBJunta"), QStringLiteral("TBFalecido"),
-                                    QStringLiteral("TBInstrucao"), QStringLiteral("TBEstatistica"),
-                                    QStringLiteral("TBRelEstatistica")};
+const QStringList kTablesAddedLater{
+    QStringLiteral("TBJunta"),          QStringLiteral("TBFalecido"),
+    QStringLiteral("TBInstrucao"),      QStringLiteral("TBEstatistica"),
+    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -182,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaIgrejas", &SchemaUpgrade::AtualizaIgrejas},
                       ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses},
                       ProcedureCase{"AtualizaEstatistica", &SchemaUpgrade::AtualizaEstatistica},
+                      ProcedureCase{"AtualizaMovimentos", &SchemaUpgrade::AtualizaMovimentos},
                       ProcedureCase{"AtualizaOficiais", &SchemaUpgrade::AtualizaOficiais}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
@@ -434,6 +437,104 @@ INSTANTIATE_TEST_SUITE_P(
         YearsCase{"TargetStored", 2036, QDate(2026, 12, 31), {}},
         YearsCase{"StoredBeyondTarget", 2040, QDate(2026, 1, 1), {}}),
     [](const ::testing::TestParamInfo<YearsCase>& info) { return info.param.name; });
+
+// Every row of every table but the history, each value with its column's name; the columns
+// of the form and date of admission are left out, for an older file has none.
+QStringList contents(SqliteConnection& connection) {
+    QStringList rows;
+    for (const TableSpec& table : registerTables()) {
+        if (table.name == u"TBMovimentos") {
+            continue;
+        }
+        if (firstColumn(connection, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
+                                                   "name = '%1' COLLATE NOCASE")
+                                        .arg(table.name)) == QStringList{QStringLiteral("0")}) {
+            continue;
+        }
+        SqliteStatement statement =
+            connection.prepare(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table.name)));
+        while (statement.step()) {
+            QStringList values{table.name};
+            for (int column = 0; column < statement.columnCount(); ++column) {
+                const QString name = statement.columnName(column);
+                if (name != u"FormaAdmissao" && name != u"DataAdmissao") {
+                    values << name + u'=' + statement.value(column).toString();
+                }
+            }
+            rows << values.join(u'|');
+        }
+    }
+    return rows;
+}
+
+TEST_F(SchemaUpgradeTest, OlderFileGainsTheHistoryOfItsRollDatesOnce) {
+    createOlderDatabase(folder.databasePath(), {});
+    upgrade.AtualizaMembros();
+    store.AbreDB();
+    store.connection().execute(QStringLiteral(
+        "INSERT INTO TBMembros (Codigo, Membro, Professo, Ativo, dataCadastro, AtaArrolamento, "
+        "DataProfesso, Transferido, DataTransferecia, Destino, excluido, falecido, "
+        "DataExclusão, RolSeparado, DataRol, disciplina, Ano) VALUES "
+        // communicant when registered, nothing since
+        "(1, 'ANA', 'SIM', 'SIM', '10/03/2019', '7', '', 'NÃO', '', '', 'NÃO', '0', '', '', "
+        "'', '0', ''),"
+        // registered a non-communicant, professed faith later
+        "(2, 'BRUNO', 'SIM', 'SIM', '05/01/2020', '', '07/07/2024', 'NÃO', '', '', 'NÃO', '0', "
+        "'', '', '', '0', '2024'),"
+        // transferred out
+        "(3, 'DAVI', 'SIM', 'NÃO', '01/01/2019', '', '', 'SIM', '15/05/2024', 'IP BETEL', 'NÃO', "
+        "'0', '', '', '', '0', '2024'),"
+        // died, a non-communicant
+        "(4, 'ELISA', 'NÃO', 'NÃO', '01/01/2019', '', '', 'NÃO', '', '', 'SIM', '1', "
+        "'20/08/2024', '', '', '0', ''),"
+        // placed on the separate roll, then excluded from it
+        "(5, 'FABIO', 'SIM', 'NÃO', '01/01/2019', '', '', 'NÃO', '', '', 'SIM', '0', "
+        "'02/09/2024', 'SIM', '01/02/2023', '0', '2023'),"
+        // transferred out, then reactivated in 2023 (the roll keeps only the year)
+        "(6, 'GIL', 'SIM', 'SIM', '01/01/2019', '', '', 'SIM', '10/10/2022', '', 'NÃO', '0', "
+        "'', '', '', '0', '2023'),"
+        // under discipline
+        "(7, 'HELENA', 'SIM', 'SIM', '01/01/2019', '', '', 'NÃO', '', '', 'NÃO', '0', "
+        "'03/03/2024', '', '', '1', '')"));
+    const QStringList before = contents(store.connection());
+    store.FechaDB();
+
+    upgrade.AtualizaMovimentos();
+    const QString history = QStringLiteral(
+        "SELECT CodigoMembro || '|' || Tipo || '|' || Forma || '|' || Data || '|' || Ata || '|' "
+        "|| Ano || '|' || Igreja || '|' || Comungante || '|' || Fonte FROM TBMovimentos "
+        "ORDER BY Codigo");
+    const QStringList expected{
+        QStringLiteral("1|ADMISSÃO||10/03/2019|7|2019||SIM|ROL"),
+        QStringLiteral("2|ADMISSÃO||05/01/2020||2020||NÃO|ROL"),
+        QStringLiteral("2|PROFISSÃO DE FÉ||07/07/2024||2024||NÃO|ROL"),
+        QStringLiteral("3|ADMISSÃO||01/01/2019||2019||SIM|ROL"),
+        QStringLiteral("3|TRANSFERÊNCIA||15/05/2024||2024|IP BETEL|SIM|ROL"),
+        QStringLiteral("4|ADMISSÃO||01/01/2019||2019||NÃO|ROL"),
+        QStringLiteral("4|FALECIMENTO||20/08/2024||2024||NÃO|ROL"),
+        QStringLiteral("5|ADMISSÃO||01/01/2019||2019||SIM|ROL"),
+        QStringLiteral("5|ROL EM SEPARADO||01/02/2023||2023||SIM|ROL"),
+        QStringLiteral("5|EXCLUSÃO DO ROL EM SEPARADO||02/09/2024||2024||SIM|ROL"),
+        QStringLiteral("6|ADMISSÃO||01/01/2019||2019||SIM|ROL"),
+        QStringLiteral("6|TRANSFERÊNCIA||10/10/2022||2022||SIM|ROL"),
+        QStringLiteral("6|REATIVAÇÃO||31/12/2023||2023||SIM|ROL"),
+        QStringLiteral("7|ADMISSÃO||01/01/2019||2019||SIM|ROL"),
+        QStringLiteral("7|DISCIPLINA||03/03/2024||2024||SIM|ROL"),
+    };
+    EXPECT_EQ(query(history), expected);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBMembros WHERE FormaAdmissao IS NULL "
+                                   "AND DataAdmissao IS NULL")),
+              QStringList{QStringLiteral("7")});
+    store.AbreDB();
+    EXPECT_EQ(contents(store.connection()), before);
+    store.FechaDB();
+
+    const QStringList schemaOnce = schema();
+    upgrade.AtualizaMovimentos();
+    EXPECT_EQ(query(history), expected);
+    EXPECT_EQ(schema(), schemaOnce);
+    EXPECT_TRUE(prompt.all().empty());
+}
 
 }  // namespace
 }  // namespace velorina

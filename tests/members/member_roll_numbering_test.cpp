@@ -102,6 +102,7 @@ class MemberScreen : public ::testing::Test {
         choose(communicant ? QStringLiteral("Opt1professo") : QStringLiteral("Opt2professo"));
         choose(QStringLiteral("OptionF"));
         choose(QStringLiteral("Optsede"));
+        form().setText(QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA"));
         form().setText(QStringLiteral("Cbdia1"), QStringLiteral("2"));
         form().setText(QStringLiteral("CBMes1"), QStringLiteral("MAIO"));
         form().setText(QStringLiteral("CBAno1"), QStringLiteral("1990"));

@@ -88,6 +88,7 @@ class MemberForm : public ::testing::Test {
         screen.optionClicked(QStringLiteral("Opt2professo"));
         screen.optionClicked(QStringLiteral("OptionM"));
         screen.optionClicked(QStringLiteral("Optsede"));
+        form.setText(QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA"));
         setDate(QStringLiteral("2"), QStringLiteral("MAIO"), QStringLiteral("1990"));
     }
 
@@ -270,6 +271,8 @@ class NextMember : public MemberForm, public ::testing::WithParamInterface<Betwe
         form.setText(QStringLiteral("CBCongregacao"), QStringLiteral("VILA NOVA"));
         setDate(QStringLiteral("14"), QStringLiteral("FEVEREIRO"), QStringLiteral("2001"), true);
         form.setText(QStringLiteral("DTPCadastro"), QStringLiteral("01/02/2003"));
+        form.setText(QStringLiteral("CBFormaAdmissao"), QStringLiteral("JURISDIÇÃO"));
+        form.setText(QStringLiteral("DTAdmissao"), QStringLiteral("02/02/2003"));
         screen.Cadastrar_Click();
         ASSERT_EQ(messages(), "Cadastro de PRIMEIRA efetuado com sucesso");
     }
@@ -285,10 +288,10 @@ TEST_P(NextMember, RegisteredWithOnlyTheRequiredInputsHoldsNothingOfTheFirst) {
     // Each column of the second member that Register does not require or fix, beside the
     // first member's value: none may be carried over.
     const char* const columns[]{
-        "Pai",          "Mae",          "Ecivil",         "Rua",     "bairro",
-        "CIDADE",       "Telefone",     "Celular",        "Email",   "profissão",
-        "Naturalidade", "OndeCongrega", "AtaArrolamento", "Conjuge", "Dia2",
-        "Mes2",         "Ano2",         "dataCadastro"};
+        "Pai",          "Mae",          "Ecivil",         "Rua",           "bairro",
+        "CIDADE",       "Telefone",     "Celular",        "Email",         "profissão",
+        "Naturalidade", "OndeCongrega", "AtaArrolamento", "Conjuge",       "Dia2",
+        "Mes2",         "Ano2",         "dataCadastro",   "FormaAdmissao", "DataAdmissao"};
     for (const char* column : columns) {
         const QString select = QStringLiteral(
                                    "SELECT coalesce(%1, '') FROM TBMembros WHERE "

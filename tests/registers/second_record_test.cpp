@@ -298,6 +298,7 @@ std::vector<Row> rows() {
                  .click(u"OptionF"_s)
                  .click(u"Optcongregacao"_s)
                  .type(u"CBCongregacao"_s, u"VILA UM"_s)
+                 .type(u"CBFormaAdmissao"_s, u"JURISDIÇÃO"_s)
                  .type(u"Cbdia1"_s, u"3"_s)
                  .type(u"CBMes1"_s, u"MARÇO"_s)
                  .type(u"CBAno1"_s, u"1950"_s)
@@ -325,6 +326,7 @@ std::vector<Row> rows() {
                  .click(u"Opt1professo"_s)
                  .click(u"OptionM"_s)
                  .click(u"Optsede"_s)
+                 .type(u"CBFormaAdmissao"_s, u"TRANSFERÊNCIA"_s)
                  .type(u"Cbdia1"_s, u"4"_s)
                  .type(u"CBMes1"_s, u"ABRIL"_s)
                  .type(u"CBAno1"_s, u"1960"_s);
@@ -332,7 +334,8 @@ std::vector<Row> rows() {
          // Kept on purpose from one member to the next: nationality and literacy; and
          // the standing every new member starts with.
          {u"Nacionalidade"_s, u"alfabetizacao"_s, u"Ativo"_s, u"contagem"_s, u"falecido"_s,
-          u"disciplina"_s, u"DataCadastro"_s, u"ano"_s, u"Transferido"_s, u"excluido"_s}},
+          u"disciplina"_s, u"DataCadastro"_s, u"DataAdmissao"_s, u"ano"_s, u"Transferido"_s,
+          u"excluido"_s}},
         {"officers",
          u"TBOficiais"_s,
          u"Membro"_s,

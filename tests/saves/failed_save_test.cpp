@@ -311,6 +311,7 @@ const std::map<QString, QString> kMember{
     {QStringLiteral("CBAno1"), QStringLiteral("1980")},
     {QStringLiteral("txtmae"), QStringLiteral("ANA DAS DORES")},
     {QStringLiteral("txttelefone"), QStringLiteral("11")},
+    {QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA")},
 };
 const QStringList kMemberOptions{QStringLiteral("Opt1professo"), QStringLiteral("OptionF"),
                                  QStringLiteral("Optsede")};

@@ -583,6 +583,15 @@ void ScenarioRunner::addSteps() {
             }
             return;
         }
+        if (what == u"tooltip") {
+            requireCount(args, 3, QStringLiteral("expect tooltip NAME \"TEXT\""));
+            const QString found = find(args.at(1))->toolTip();
+            if (found != args.at(2)) {
+                fail(QStringLiteral("%1 has the tooltip %2, expected %3")
+                         .arg(args.at(1), quoted(found), quoted(args.at(2))));
+            }
+            return;
+        }
         static const QStringList states{QStringLiteral("enabled"), QStringLiteral("disabled"),
                                         QStringLiteral("visible"), QStringLiteral("hidden"),
                                         QStringLiteral("checked"), QStringLiteral("unchecked")};

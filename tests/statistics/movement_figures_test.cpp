@@ -1,10 +1,15 @@
-// The figures a year's movements give: which field each kind of member row counts in, and
-// a database year of known movements giving the whole set.
+// The figures a year's movements give, counted from the history that the member register,
+// the movements screen and the officers register write.
 #include "statistics/movement_figures.h"
 
 #include "app/error_report.h"
+#include "app/program_context.h"
 #include "data/data_store.h"
+#include "data/prompt.h"
 #include "data/sqlite_connection.h"
+#include "members/usr_cad_membros.h"
+#include "members/usr_movimentacao.h"
+#include "registers/usr_cad_oficiais.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -15,18 +20,6 @@ namespace {
 
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
-
-// The fields that are not zero, as "field=count" in field order.
-QStringList nonZero(const std::map<QString, int>& figures) {
-    QStringList shown;
-    for (const QString& field : computedFields()) {
-        const auto found = figures.find(field);
-        if (found != figures.end() && found->second != 0) {
-            shown << QStringLiteral("%1=%2").arg(field).arg(found->second);
-        }
-    }
-    return shown;
-}
 
 TEST(DateOfText, ReadsTheStoredDateForms) {
     struct Case {
@@ -49,95 +42,205 @@ TEST(DateOfText, ReadsTheStoredDateForms) {
     }
 }
 
-// Sexo|Professo|dataCadastro|DataProfesso|Transferido|DataTransferecia|excluido|falecido|
-// DataExclusão of one member.
-MemberFacts member(const char* columns) {
-    const QStringList v = QString::fromUtf8(columns).split(u'|');
-    return {v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5), v.at(6), v.at(7), v.at(8)};
-}
-
-struct MemberCase {
-    const char* label;
-    const char* member;
-    const char* counted;  // in 2024, "field=count" separated by blanks
+struct QuietNavigator : Navigator {
+    void showMainMenu() override {}
+    void closeScreen(const QString&) override {}
+    void openScreen(const QString&) override {}
+    void endProgram() override {}
 };
 
-TEST(FiguresOfYear, EachMovementCountsInItsBlockLineAndSex) {
-    const MemberCase cases[] = {
-        {"registered communicant", "F|SIM|10/03/2024||NÃO||NÃO|0|", "txtCATransfF=1"},
-        {"registered non-communicant", "M|NÃO|10/03/2024||NÃO||NÃO|0|", "txtNATransfM=1"},
-        {"registered non-communicant who professed since",
-         "M|SIM|10/03/2024|20/10/2024|NÃO||NÃO|0|", "txtCAProfFeM=1 txtNATransfM=1 txtNEProfFeM=1"},
-        {"communicant who professed before the registration",
-         "F|SIM|10/03/2024|01/01/2001|NÃO||NÃO|0|", "txtCATransfF=1"},
-        {"profession of faith", "F|SIM|01/01/2010|07/07/2024|NÃO||NÃO|0|",
-         "txtCAProfFeF=1 txtNEProfFeF=1"},
-        {"communicant transferred", "M|SIM|01/01/2010||SIM|15/05/2024|NÃO|0|", "txtCETransfM=1"},
-        {"non-communicant transferred", "F|NÃO|01/01/2010||SIM|15/05/2024|NÃO|0|",
-         "txtNETransfF=1"},
-        {"communicant deceased", "F|SIM|01/01/2010||NÃO||SIM|1|20/08/2024", "txtCEFalecF=1"},
-        {"non-communicant deceased", "M|NÃO|01/01/2010||NÃO||SIM|1|20/08/2024", "txtNEFalecM=1"},
-        {"communicant excluded", "M|SIM|01/01/2010||NÃO||SIM|0|02/09/2024", "txtCEExclM=1"},
-        {"non-communicant excluded", "F|NÃO|01/01/2010||NÃO||SIM|0|02/09/2024", "txtNEExclF=1"},
-        {"excluded then reactivated", "F|NÃO|01/01/2010||NÃO||NÃO|0|02/09/2024", ""},
-        {"under discipline: the date is not an exclusion",
-         "M|SIM|01/01/2010||NÃO||NÃO|0|02/09/2024", ""},
-        {"movements of another year", "M|SIM|01/01/2023|01/02/2023|SIM|01/03/2023|SIM|1|01/04/2025",
-         ""},
-        {"sex in lower case", "f|SIM|10/03/2024||NÃO||NÃO|0|", "txtCATransfF=1"},
-        {"no sex recorded", "|SIM|10/03/2024||NÃO||NÃO|0|", ""},
-        {"dates that are no dates", "M|SIM|2024|julho|SIM|?|SIM|1|ontem", ""},
-    };
-    for (const MemberCase& each : cases) {
-        EXPECT_EQ(nonZero(figuresOfYear(2024, {member(each.member)}, {})).join(u' '),
-                  QString::fromUtf8(each.counted))
-            << each.label;
+// A roll typed in and moved through the screens, as the secretary does it in 2025.
+class RollOf2025 : public ::testing::Test {
+  protected:
+    void registerMember(const QString& name, bool male, bool communicant, const QString& form,
+                        const QString& admitted) {
+        UsrCadMembros screen(context);
+        screen.Form_Load();
+        Form& f = screen.form();
+        f.setText(QStringLiteral("CbMembro"), name);
+        screen.optionClicked(male ? QStringLiteral("OptionM") : QStringLiteral("OptionF"));
+        screen.optionClicked(communicant ? QStringLiteral("Opt1professo")
+                                         : QStringLiteral("Opt2professo"));
+        screen.optionClicked(QStringLiteral("Optsede"));
+        f.setText(QStringLiteral("Cbdia1"), QStringLiteral("2"));
+        f.setText(QStringLiteral("CBMes1"), QStringLiteral("MAIO"));
+        f.setText(QStringLiteral("CBAno1"), QStringLiteral("1990"));
+        f.setText(QStringLiteral("CBFormaAdmissao"), form);
+        f.setText(QStringLiteral("DTPCadastro"), admitted);
+        f.setText(QStringLiteral("DTAdmissao"), admitted);
+        screen.Cadastrar_Click();
+        ASSERT_EQ(lastMessage(),
+                  QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"));
     }
-}
 
-TEST(FiguresOfYear, OrdinationsCountEachInvestitureOfTheYearOnce) {
-    // The second row is the same investiture on a second mandate's row.
-    std::vector<OfficerFacts> officers;
-    for (const char* officer : {"JOÃO|12/12/2024", "JOÃO|12/12/2024", "joão |12/12/2024",
-                                "PEDRO|01/02/2024", "TIAGO|01/02/2023", "ANDRÉ|"}) {
-        const QStringList v = QString::fromUtf8(officer).split(u'|');
-        officers.push_back({v.at(0), v.at(1)});
+    // A movement chosen by its option on the member of that name, dated in its picker.
+    void move(const QString& option, const QString& list, const QString& picker,
+              const QString& name, const QString& date, const QString& choice = QString()) {
+        UsrMovimentacao screen(context);
+        screen.Form_Load();
+        screen.optionClicked(option);
+        Form& f = screen.form();
+        if (!choice.isEmpty()) {
+            f[choice].checked = true;
+        }
+        f.setText(picker, date);
+        f.setText(list, name);
+        f[list].currentIndex = static_cast<int>(f[list].items.indexOf(name));
+        f.setText(QStringLiteral("Text3"), QStringLiteral("IGREJA PRESBITERIANA BETEL"));
+        screen.cmdCadMovimentacao_Click();
+        ASSERT_FALSE(prompt.all().empty());
+        ASSERT_NE(prompt.all().back().title, errorReportTitle()) << lastMessage().toStdString();
+        ASSERT_TRUE(lastMessage().contains(name)) << lastMessage().toStdString();
     }
-    EXPECT_EQ(figuresOfYear(2024, {}, officers).at(QStringLiteral("txtOrdenacao")), 2);
-    EXPECT_EQ(figuresOfYear(2023, {}, officers).at(QStringLiteral("txtOrdenacao")), 1);
-}
 
-// A database year of known movements, read as the sheet reads it.
-TEST(FiguresOfYear, ReadsTheMembersAndOfficersOfTheDatabase) {
+    void invest(const QString& name, bool elder, const QString& date) {
+        UsrCadOficiais screen(context);
+        screen.Form_Load();
+        Form& f = screen.form();
+        f.setText(QStringLiteral("CbMembro"), name);
+        f[elder ? QStringLiteral("OptPresbitero") : QStringLiteral("OptDiacono")].checked = true;
+        f.setText(QStringLiteral("DtpInvestidura"), date);
+        screen.Cadastrar_Click();
+        ASSERT_EQ(lastMessage(), QStringLiteral("Cadastro do Oficial ") + name +
+                                     QStringLiteral(" efetuado com sucesso"));
+    }
+
+    QString lastMessage() const {
+        return prompt.all().empty() ? QString() : prompt.all().back().text;
+    }
+
     TemporaryProgramFolder folder;
-    {
-        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-        connection.execute(QStringLiteral(
-            "INSERT INTO TBMembros (Membro, Sexo, Professo, dataCadastro, DataProfesso, Ativo, "
-            "Transferido, DataTransferecia, excluido, falecido, DataExclusão) VALUES "
-            "('ANA', 'F', 'SIM', '10/03/2024', '', 'SIM', 'NÃO', '', 'NÃO', '0', ''), "
-            "('BIA', 'F', 'SIM', '11/03/2024', NULL, 'SIM', 'NÃO', NULL, 'NÃO', '0', NULL), "
-            "('BRUNO', 'M', 'SIM', '05/01/2020', '07/07/2024', 'SIM', 'NÃO', '', 'NÃO', '0', ''), "
-            "('CARLA', 'F', 'NÃO', '01/02/2024', '', 'SIM', 'NÃO', '', 'NÃO', '0', ''), "
-            "('DAVI', 'M', 'SIM', '01/01/2019', '', 'NÃO', 'SIM', '15/05/2024', 'NÃO', '0', ''), "
-            "('ELISA', 'F', 'SIM', '01/01/2019', '', 'NÃO', 'NÃO', '', 'SIM', '1', '20/08/2024'), "
-            "('FABIO', 'M', 'NÃO', '01/01/2019', '', 'NÃO', 'NÃO', '', 'SIM', '0', '02/09/2024'), "
-            "('GUSTAVO', 'M', 'SIM', '03/03/2023', '', 'SIM', 'NÃO', '', 'NÃO', '0', '')"));
-        connection.execute(
-            QStringLiteral("INSERT INTO TBOficiais (Membro, CargoOficial, DataInvestidura, Ativo) "
-                           "VALUES ('BRUNO', 'PRESBÍTERO', '12/12/2024', 'SIM'), "
-                           "('GUSTAVO', 'DIÁCONO', '12/12/2023', 'SIM')"));
-    }
     ScriptedPrompt prompt;
-    DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
-    EXPECT_EQ(nonZero(figuresOfYear(store, 2024)),
-              QStringLiteral("txtCAProfFeM=1 txtCATransfF=2 txtCETransfM=1 txtCEFalecF=1 "
-                             "txtNATransfF=1 txtNEProfFeM=1 txtNEExclM=1 txtOrdenacao=1")
-                  .split(u' '));
-    EXPECT_EQ(nonZero(figuresOfYear(store, 2023)).join(u' '),
-              QStringLiteral("txtCATransfM=1 txtOrdenacao=1"));
-    EXPECT_FALSE(store.isOpen());
-    EXPECT_TRUE(prompt.all().empty());
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    ErrorReport report{store, prompt};
+    QuietNavigator navigator;
+    ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }};
+};
+
+TEST_F(RollOf2025, GivesEveryFigureOfTheSheetAsCountedByHand) {
+    const QString firstMorning = QStringLiteral("05/01/2025");
+    // The roll typed in on the first morning: members already, no admission of 2025.
+    registerMember(QStringLiteral("ANTONIO"), true, true, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("BEATRIZ"), false, true, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("CARLOS"), true, true, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("DANIEL"), true, true, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("EVA"), false, false, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("OLGA"), false, false, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    registerMember(QStringLiteral("PAULO"), true, true, QStringLiteral("JÁ ERA MEMBRO"),
+                   firstMorning);
+    // Admitted during the year, one by each form.
+    registerMember(QStringLiteral("FELIPE"), true, true, QStringLiteral("PROFISSÃO DE FÉ"),
+                   QStringLiteral("01/03/2025"));
+    registerMember(QStringLiteral("GABRIELA"), false, true,
+                   QStringLiteral("PROFISSÃO DE FÉ E BATISMO"), QStringLiteral("02/03/2025"));
+    // A baptised child.
+    registerMember(QStringLiteral("HEITOR"), true, false, QStringLiteral("BATISMO"),
+                   QStringLiteral("03/03/2025"));
+    registerMember(QStringLiteral("IRENE"), false, true, QStringLiteral("TRANSFERÊNCIA"),
+                   QStringLiteral("04/03/2025"));
+    registerMember(QStringLiteral("JOÃO"), true, false, QStringLiteral("TRANSFERÊNCIA"),
+                   QStringLiteral("05/03/2025"));
+    registerMember(QStringLiteral("KARINA"), false, true, QStringLiteral("JURISDIÇÃO"),
+                   QStringLiteral("06/03/2025"));
+    registerMember(QStringLiteral("LUCAS"), true, true, QStringLiteral("JURISDIÇÃO EX-OFÍCIO"),
+                   QStringLiteral("07/03/2025"));
+    registerMember(QStringLiteral("MARTA"), false, true, QStringLiteral("RESTAURAÇÃO"),
+                   QStringLiteral("08/03/2025"));
+    registerMember(QStringLiteral("NELSON"), true, true, QStringLiteral("DESIGNAÇÃO PRESBITERIAL"),
+                   QStringLiteral("09/03/2025"));
+    // Admitted in 2026: not of 2025.
+    registerMember(QStringLiteral("QUITÉRIA"), false, true, QStringLiteral("TRANSFERÊNCIA"),
+                   QStringLiteral("10/01/2026"));
+
+    const QString profession = QStringLiteral("Option1");
+    const QString transfer = QStringLiteral("Option2");
+    const QString exclusion = QStringLiteral("Option3");
+    const QString reactivation = QStringLiteral("Option4");
+    const QString death = QStringLiteral("Option8");
+    const QString discipline = QStringLiteral("Option10");
+    const QString restoration = QStringLiteral("Option12");
+    const QString activeList = QStringLiteral("CbMembroExclusão");
+    // Daniel leaves by transfer and comes back.
+    move(transfer, QStringLiteral("CBMembroTransferência"), QStringLiteral("DTPArrolamento"),
+         QStringLiteral("DANIEL"), QStringLiteral("10/02/2025"));
+    move(reactivation, QStringLiteral("CBMembroInativo"), QStringLiteral("DTPicker3"),
+         QStringLiteral("DANIEL"), QStringLiteral("10/09/2025"));
+    // Beatriz is disciplined twice, restored in between: the roll does not change.
+    move(discipline, activeList, QStringLiteral("DTPicker2"), QStringLiteral("BEATRIZ"),
+         QStringLiteral("03/03/2025"));
+    move(restoration, activeList, QStringLiteral("DTPicker2"), QStringLiteral("BEATRIZ"),
+         QStringLiteral("04/04/2025"));
+    move(discipline, activeList, QStringLiteral("DTPicker2"), QStringLiteral("BEATRIZ"),
+         QStringLiteral("05/05/2025"));
+    move(death, activeList, QStringLiteral("DTPicker2"), QStringLiteral("EVA"),
+         QStringLiteral("20/08/2025"));
+    move(profession, QStringLiteral("CBMembroProfesso"), QStringLiteral("DTPicker1"),
+         QStringLiteral("OLGA"), QStringLiteral("06/06/2025"));
+    move(exclusion, activeList, QStringLiteral("DTPicker2"), QStringLiteral("PAULO"),
+         QStringLiteral("07/07/2025"), QStringLiteral("Option5"));
+    // Carlos, an elder since 2020, is installed for a second term; Nelson is ordained.
+    invest(QStringLiteral("CARLOS"), true, QStringLiteral("10/10/2020"));
+    invest(QStringLiteral("CARLOS"), true, QStringLiteral("10/10/2025"));
+    invest(QStringLiteral("NELSON"), false, QStringLiteral("15/11/2025"));
+
+    const YearFigures counted = figuresOfYear(store, 2025);
+    std::map<QString, int> expected;
+    for (const QString& field : computedFields()) {
+        expected[field] = 0;
+    }
+    // Communicant admissions: Felipe, Gabriela, Irene, Karina, Lucas, Marta, Nelson by their
+    // forms; Daniel back by transfer; Olga by her profession of faith.
+    expected[QStringLiteral("txtCAProfFeM")] = 1;     // Felipe
+    expected[QStringLiteral("txtCAProfFeF")] = 1;     // Olga
+    expected[QStringLiteral("txtCAProfFeBatF")] = 1;  // Gabriela
+    expected[QStringLiteral("txtCATransfM")] = 1;     // Daniel, back
+    expected[QStringLiteral("txtCATransfF")] = 1;     // Irene
+    expected[QStringLiteral("txtCAJurisF")] = 1;      // Karina
+    expected[QStringLiteral("txtCAJurisExM")] = 1;    // Lucas
+    expected[QStringLiteral("txtCARestaurF")] = 1;    // Marta
+    expected[QStringLiteral("txtCADesigM")] = 1;      // Nelson
+    // Communicant eliminations.
+    expected[QStringLiteral("txtCETransfM")] = 1;  // Daniel, out
+    expected[QStringLiteral("txtCEExclM")] = 1;    // Paulo
+    // Non-communicants.
+    expected[QStringLiteral("txtNABatismoM")] = 1;  // Heitor
+    expected[QStringLiteral("txtNATransfM")] = 1;   // João
+    expected[QStringLiteral("txtNEProfFeF")] = 1;   // Olga
+    expected[QStringLiteral("txtNEFalecF")] = 1;    // Eva
+    // Nelson's first investiture; Carlos's second term is no ordination.
+    expected[QStringLiteral("txtOrdenacao")] = 1;
+    // On 1 January: Antonio, Beatriz, Carlos, Daniel, Paulo communicant; Eva, Olga not.
+    expected[QStringLiteral("txtCTotalInicio")] = 5;
+    expected[QStringLiteral("txtNTotalInicio")] = 2;
+    // On 31 December: 5 + 9 - 2 communicants; 2 + 2 - 2 non-communicants (Heitor, João).
+    expected[QStringLiteral("txtCTotalFim")] = 12;
+    expected[QStringLiteral("txtNTotalFim")] = 2;
+    EXPECT_EQ(counted.figures, expected);
+
+    int admittedC = 0;
+    int eliminatedC = 0;
+    int admittedN = 0;
+    int eliminatedN = 0;
+    for (const auto& [field, value] : counted.figures) {
+        admittedC += field.startsWith(u"txtCA") ? value : 0;
+        eliminatedC += field.startsWith(u"txtCE") ? value : 0;
+        admittedN += field.startsWith(u"txtNA") ? value : 0;
+        eliminatedN += field.startsWith(u"txtNE") ? value : 0;
+    }
+    EXPECT_EQ(counted.start.communicants + admittedC - eliminatedC, counted.end.communicants);
+    EXPECT_EQ(counted.start.nonCommunicants + admittedN - eliminatedN, counted.end.nonCommunicants);
+
+    // The year after starts where 2025 ended.
+    const YearFigures next = figuresOfYear(store, 2026);
+    EXPECT_EQ(next.start.communicants, 12);
+    EXPECT_EQ(next.start.nonCommunicants, 2);
+    EXPECT_EQ(next.figures.at(QStringLiteral("txtCATransfF")), 1);  // Quitéria
 }
 
 }  // namespace

@@ -58,8 +58,10 @@ TEST(StatisticsReport, PrintsEveryCaptionWithItsFiguresAndLinesForTheBlankOnes) 
     const QStringList church{QStringLiteral("IGREJA PRESBITERIANA DO BRASIL"),
                              QStringLiteral("SÍNODO CENTRAL"), QStringLiteral("PRESBITÉRIO SUL"),
                              QStringLiteral("IGREJA PRESBITERIANA CENTRAL")};
-    EXPECT_EQ(asText(statisticsReportRows(church, QStringLiteral("2024"), figures)).toStdString(),
-              reference("statistics_2024.txt").toStdString());
+    EXPECT_EQ(
+        asText(statisticsReportRows(church, QStringLiteral("2024"), figures, QDate(2025, 2, 10)))
+            .toStdString(),
+        reference("statistics_2024.txt").toStdString());
 }
 
 TEST(StatisticsReport, ReadsTheChurchsNamesFromItsLastRecord) {
