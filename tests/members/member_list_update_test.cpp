@@ -155,6 +155,7 @@ TEST_P(MemberListUpdate, ListAndNameBoxShowWhatAFullReloadShows) {
             form.setText(QStringLiteral("Cbdia1"), QStringLiteral("9"));
             form.setText(QStringLiteral("CBMes1"), QStringLiteral("SETEMBRO"));
             form.setText(QStringLiteral("CBAno1"), QStringLiteral("1990"));
+            form.setText(QStringLiteral("CBFormaAdmissao"), QStringLiteral("BATISMO"));
             screen.Cadastrar_Click();
             break;
         case Change::Alter:
