@@ -197,6 +197,8 @@ void registerMember(benchmark::State& state, BenchRegister& bench) {
         open.combo("Cbdia1")->setEditText(QStringLiteral("12"));
         open.combo("CBMes1")->setEditText(QStringLiteral("MAIO"));
         open.combo("CBAno1")->setEditText(QStringLiteral("1990"));
+        QComboBox* admission = open.combo("CBFormaAdmissao");
+        admission->setCurrentIndex(admission->findText(QStringLiteral("TRANSFERÊNCIA")));
         for (const char* option : {"Opt1professo", "OptionF", "Optsede"}) {
             open.window()->findChild<QRadioButton*>(QString::fromUtf8(option))->setChecked(true);
         }
