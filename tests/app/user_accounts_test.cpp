@@ -11,6 +11,7 @@
 #include "app/usr_principal.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 #include "support/write_protection.h"
@@ -73,12 +74,7 @@ TEST(UserAccounts, PasswordChecks) {
     }
 }
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 std::vector<std::pair<QString, QString>> storedPasswords(const QString& databasePath) {
     SqliteConnection connection(databasePath, DataStore::defaultPassword());

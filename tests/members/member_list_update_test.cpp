@@ -7,6 +7,7 @@
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "members/usr_cad_membros.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -22,12 +23,7 @@ namespace {
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 const QString kList = QStringLiteral("LstMembros");
 const QString kName = QStringLiteral("CbMembro");

@@ -6,6 +6,7 @@
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -20,12 +21,7 @@ namespace {
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 // The standing columns in the order the cases below give them.
 const QString kStanding = QStringLiteral(

@@ -7,6 +7,7 @@
 #include "data/sqlite_connection.h"
 #include "registers/usr_congregacoes.h"
 #include "registers/usr_igrejas.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -22,12 +23,7 @@ using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 using namespace Qt::Literals::StringLiterals;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 // One register screen as the tests drive it: how to make it, its list and name field, its
 // table and the Portuguese words of its messages.

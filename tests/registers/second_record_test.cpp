@@ -14,6 +14,7 @@
 #include "registers/usr_congregacoes.h"
 #include "registers/usr_igrejas.h"
 #include "registers/usr_junta.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -30,12 +31,7 @@ using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 using namespace Qt::Literals::StringLiterals;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 // What a person does on a screen: typing into fields, choosing options and entries.
 class Hands {

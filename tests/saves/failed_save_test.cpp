@@ -22,6 +22,7 @@
 #include "statistics/statistics_sheet.h"
 #include "statistics/usr_dados.h"
 #include "support/faulty_disk.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -46,12 +47,7 @@ using testing::FaultyDisk;
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 struct NoViewer : ReportViewer {
     void showReport(const ReportDesigner&, std::vector<StagingRow>) override {}

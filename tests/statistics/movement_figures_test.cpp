@@ -10,6 +10,7 @@
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "registers/usr_cad_oficiais.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -42,12 +43,7 @@ TEST(DateOfText, ReadsTheStoredDateForms) {
     }
 }
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 // A roll typed in and moved through the screens, as the secretary does it in 2025.
 class RollOf2025 : public ::testing::Test {

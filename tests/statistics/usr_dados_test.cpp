@@ -8,6 +8,7 @@
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "statistics/statistics_sheet.h"
+#include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -23,12 +24,7 @@ namespace {
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 
-struct QuietNavigator : Navigator {
-    void showMainMenu() override {}
-    void closeScreen(const QString&) override {}
-    void openScreen(const QString&) override {}
-    void endProgram() override {}
-};
+using testing::QuietNavigator;
 
 // Records the reports shown instead of opening previews.
 struct RecordingViewer : ReportViewer {
@@ -80,9 +76,9 @@ class StatisticsSheetTest : public ::testing::Test {
 
     void addDeathOfAna() {
         SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-        connection.execute(QStringLiteral(
-            "INSERT INTO TBMovimentos (CodigoMembro, Tipo, Data, Comungante) VALUES "
-            "(1, 'FALECIMENTO', '20/08/2025', 'SIM')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO TBMovimentos (CodigoMembro, Tipo, Data, Comungante) VALUES "
+                           "(1, 'FALECIMENTO', '20/08/2025', 'SIM')"));
     }
 
     QString kept(const QString& year, const QString& field) {
@@ -197,12 +193,12 @@ TEST_F(StatisticsSheetTest, ExportsOneLinePerFigureNamedAfterTheChurchAndYear) {
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.value(0), QStringLiteral("Ano;Bloco;Linha;Coluna;Valor;Origem"));
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "2025;Comungantes - ADMISSÃO;Transferência:;MASC;4;CORRIGIDO")));
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "2025;Comungantes - ADMISSÃO;Transferência:;FEM;1;CALCULADO")));
     EXPECT_TRUE(lines.contains(
-        QStringLiteral("2025;Sociedades Internas:;UPH Nº Membros:;;25;DIGITADO")));
+        QStringLiteral("2025;Comungantes - ADMISSÃO;Transferência:;MASC;4;CORRIGIDO")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2025;Comungantes - ADMISSÃO;Transferência:;FEM;1;CALCULADO")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("2025;Sociedades Internas:;UPH Nº Membros:;;25;DIGITADO")));
     // The header, one line per figure, and the closing line break.
     EXPECT_EQ(lines.size(), StatisticsSheet::fields().size() + 2);
 }
