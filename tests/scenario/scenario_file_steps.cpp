@@ -24,16 +24,6 @@
 namespace velorina::testing {
 namespace {
 
-[[noreturn]] void fail(const QString& what) {
-    throw StepFailure{what};
-}
-
-void requireCount(const QStringList& args, qsizetype minimum, const QString& usage) {
-    if (args.size() < minimum) {
-        fail(QStringLiteral("usage: ") + usage);
-    }
-}
-
 QString shown(const QString& text) {
     QString escaped = text;
     escaped.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));

@@ -26,16 +26,6 @@
 namespace velorina::testing {
 namespace {
 
-[[noreturn]] void fail(const QString& what) {
-    throw StepFailure{what};
-}
-
-void requireCount(const QStringList& args, qsizetype minimum, const QString& usage) {
-    if (args.size() < minimum) {
-        fail(QStringLiteral("usage: ") + usage);
-    }
-}
-
 QDialog* openPreview() {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {

@@ -34,7 +34,6 @@
 #include <sqlite3.h>
 
 namespace velorina::testing {
-namespace {
 
 [[noreturn]] void fail(const QString& what) {
     throw StepFailure{what};
@@ -45,6 +44,8 @@ void requireCount(const QStringList& args, qsizetype minimum, const QString& usa
         fail(QStringLiteral("usage: ") + usage);
     }
 }
+
+namespace {
 
 QString quoted(const QString& text) {
     QString shown = text;

@@ -27,6 +27,11 @@ struct StepFailure {
     QString what;
 };
 
+// Ends the running step as failed, saying why.
+[[noreturn]] void fail(const QString& what);
+// Fails the step with its usage when it was given fewer than minimum arguments.
+void requireCount(const QStringList& args, qsizetype minimum, const QString& usage);
+
 // Runs one scenario file against the real windows of the program, started in a fresh
 // temporary program folder holding a fresh database.
 class ScenarioRunner {

@@ -39,10 +39,6 @@ namespace {
 // The offscreen platform draws no title bar; a window is taken to have one this high.
 constexpr int kTitleBarHeight = 36;
 
-[[noreturn]] void fail(const QString& what) {
-    throw StepFailure{what};
-}
-
 QString sizeText(QSize size) {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
