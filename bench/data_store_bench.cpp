@@ -2,6 +2,7 @@
 //   velorina-bench [--members=N] [benchmark options]
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -233,8 +234,7 @@ void schemaUpgradeUpToDate(benchmark::State& state, BenchRegister& bench) {
 int main(int argc, char** argv) {
     using namespace velorina;
     const int members = takeCountOption(argc, argv, "--members=", 10000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);

@@ -3,6 +3,7 @@
 // The church register is filled with N rows, as a register of that size would show them.
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -139,13 +140,10 @@ void sortChurchListWindow(benchmark::State& state, ChurchRegister& bench) {
 
 int main(int argc, char** argv) {
     using namespace velorina;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    chooseOffscreenUnlessSet();
     const int rows = takeCountOption(argc, argv, "--rows=", 10000);
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a church register of %d rows...\n", rows);

@@ -3,6 +3,7 @@
 // Runs on the offscreen platform unless another one is chosen.
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -286,13 +287,10 @@ void deleteMember(benchmark::State& state, BenchRegister& bench) {
 
 int main(int argc, char** argv) {
     using namespace velorina;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    chooseOffscreenUnlessSet();
     QApplication application(argc, argv);
     const int members = takeCountOption(argc, argv, "--members=", 10000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);

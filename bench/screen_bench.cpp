@@ -5,6 +5,7 @@
 // loop over the columns their lists show.
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
@@ -99,13 +100,10 @@ Factory make() {
 
 int main(int argc, char** argv) {
     using namespace velorina;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    chooseOffscreenUnlessSet();
     QApplication application(argc, argv);
     const int members = takeCountOption(argc, argv, "--members=", 10000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);
