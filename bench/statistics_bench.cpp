@@ -3,8 +3,9 @@
 //   velorina-statistics-bench [benchmark options]
 //
 // - BM_OpenYearSheet: the sheet opened on last year, its figures counted from the history.
-// - BM_HistoryFloor: the floor beside it: a bare engine loop stepping through the same
-//   history rows with the members' sex, reading each value and nothing more.
+// - BM_HistoryFloor: the floor beside it: bare engine loops stepping through the same rows
+//   the sheet reads (the members' code and sex, then the history), reading each value and
+//   nothing more.
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "bench_database.h"
@@ -17,6 +18,7 @@
 #include "statistics/usr_dados.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -103,27 +105,31 @@ void BM_OpenYearSheet(benchmark::State& state) {
         benchmark::DoNotOptimize(onRoll);
     }
     state.counters["history_rows"] = static_cast<double>(church.historyRows());
+    state.counters["file_mb"] = QFileInfo(church.path()).size() / 1e6;
 }
 
 void BM_HistoryFloor(benchmark::State& state) {
     Register& church = registerOf(static_cast<int>(state.range(0)));
     SqliteConnection connection(church.path(), DataStore::defaultPassword());
-    for (auto _ : state) {
-        SqliteStatement rows = connection.prepare(
-            QStringLiteral("SELECT h.CodigoMembro, m.Sexo, h.Tipo, h.Forma, h.Data, "
-                           "h.Comungante FROM TBMovimentos h INNER JOIN TBMembros m ON "
-                           "m.Codigo = h.CodigoMembro"));
+    const auto readAll = [&connection](const char* sql, int columns) {
+        SqliteStatement rows = connection.prepare(QString::fromLatin1(sql));
         qint64 read = 0;
         while (rows.step()) {
-            for (int column = 0; column < 6; ++column) {
+            for (int column = 0; column < columns; ++column) {
                 read += rows.columnText(column).size();
             }
         }
-        if (read == 0) {
+        return read;
+    };
+    for (auto _ : state) {
+        const qint64 sexes = readAll("SELECT Codigo, Sexo FROM TBMembros", 2);
+        const qint64 history =
+            readAll("SELECT CodigoMembro, Tipo, Forma, Data, Comungante FROM TBMovimentos", 5);
+        if (sexes == 0 || history == 0) {
             state.SkipWithError("no history read");
             return;
         }
-        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(sexes + history);
     }
 }
 

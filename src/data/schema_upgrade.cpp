@@ -133,8 +133,12 @@ const QStringList& SchemaUpgrade::estatisticaStatements() {
 }
 
 const QStringList& SchemaUpgrade::admissaoStatements() {
-    static const QStringList statements = addColumns(
-        QStringLiteral("TBMembros"), {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"});
+    // The index lets the statistics read each member's sex without the pages of the roll.
+    static const QStringList statements =
+        addColumns(QStringLiteral("TBMembros"),
+                   {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"}) +
+        QStringList{
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IXMembrosSexo ON TBMembros (Codigo, Sexo)")};
     return statements;
 }
 

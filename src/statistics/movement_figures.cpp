@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace velorina {
@@ -29,9 +32,31 @@ QDate quickDate(const QString& text) {
     return dateOfText(text);
 }
 
-// The sheet's stem of an admission of this form, for a communicant or not; empty when the
-// sheet has no line for it.
-QString admissionStem(const QString& form, bool communicant) {
+// What a form of admission means for the sheet: its line for a communicant and for a
+// non-communicant (empty when the sheet has none), and the standing it gives.
+struct AdmissionForm {
+    QString communicantStem;
+    QString nonCommunicantStem;
+    enum class Standing {
+        AsRegistered,
+        Communicant,
+        NonCommunicant
+    } standing = Standing::AsRegistered;
+
+    bool countsAsAdmission() const {
+        return !communicantStem.isEmpty() || !nonCommunicantStem.isEmpty();
+    }
+    const QString& stem(bool communicant) const {
+        return communicant ? communicantStem : nonCommunicantStem;
+    }
+    // Profession of faith makes a communicant, baptism (of a child) a non-communicant; other
+    // forms keep the standing registered.
+    bool communicantOnAdmission(bool registered) const {
+        return standing == Standing::AsRegistered ? registered : standing == Standing::Communicant;
+    }
+};
+
+AdmissionForm admissionFormOf(const QString& text) {
     static const std::map<QString, std::pair<QString, QString>> stems{
         {QStringLiteral("PROFISSÃO DE FÉ"), {QStringLiteral("txtCAProfFe"), QString()}},
         {QStringLiteral("PROFISSÃO DE FÉ E BATISMO"),
@@ -46,25 +71,34 @@ QString admissionStem(const QString& form, bool communicant) {
         {QStringLiteral("RESTAURAÇÃO"), {QStringLiteral("txtCARestaur"), QString()}},
         {QStringLiteral("DESIGNAÇÃO PRESBITERIAL"), {QStringLiteral("txtCADesig"), QString()}},
     };
-    const auto found = stems.find(form.trimmed().toUpper());
-    if (found == stems.end()) {
-        return {};
+    const QString upper = text.trimmed().toUpper();
+    AdmissionForm form;
+    if (const auto found = stems.find(upper); found != stems.end()) {
+        form.communicantStem = found->second.first;
+        form.nonCommunicantStem = found->second.second;
     }
-    return communicant ? found->second.first : found->second.second;
+    if (upper.startsWith(QStringLiteral("PROFISSÃO DE FÉ"))) {
+        form.standing = AdmissionForm::Standing::Communicant;
+    } else if (upper == u"BATISMO") {
+        form.standing = AdmissionForm::Standing::NonCommunicant;
+    }
+    return form;
 }
 
-// How the form of admission fixes the standing: profession of faith makes a communicant,
-// baptism (of a child) a non-communicant; other forms keep the standing registered.
-bool communicantOnAdmission(const QString& form, bool registered) {
-    const QString upper = form.trimmed().toUpper();
-    if (upper.startsWith(QStringLiteral("PROFISSÃO DE FÉ"))) {
-        return true;
+// The forms of a history, each distinct text read once: a roll has a handful of them.
+class AdmissionForms {
+  public:
+    const AdmissionForm& of(const QString& text) {
+        auto found = forms_.find(text);
+        if (found == forms_.end()) {
+            found = forms_.emplace(text, admissionFormOf(text)).first;
+        }
+        return found->second;
     }
-    if (upper == u"BATISMO") {
-        return false;
-    }
-    return registered;
-}
+
+  private:
+    std::map<QString, AdmissionForm> forms_;
+};
 
 // A member's standing while the history is followed.
 struct Standing {
@@ -122,55 +156,64 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
     for (const QString& field : computedFields()) {
         figures[field] = 0;
     }
-    // An admission that is none ("JÁ ERA MEMBRO", or no form) counts from before any date.
-    const QDate always(1, 1, 1);
-    for (HistoryFact& fact : history) {
-        if (fact.kind == history::kAdmission && admissionStem(fact.form, true).isEmpty() &&
-            admissionStem(fact.form, false).isEmpty()) {
-            fact.date = always;
+    // Each member's rows in date order, kept in the order given where the dates are equal. An
+    // admission that is none ("JÁ ERA MEMBRO", or no form) counts from before any date.
+    struct Step {
+        qint64 member;
+        qint64 day;
+        size_t row;
+        const AdmissionForm* form;
+    };
+    AdmissionForms forms;
+    std::vector<Step> steps;
+    steps.reserve(history.size());
+    for (size_t row = 0; row < history.size(); ++row) {
+        const HistoryFact& fact = history[row];
+        const AdmissionForm* form =
+            fact.kind == history::kAdmission ? &forms.of(fact.form) : nullptr;
+        const bool always = form != nullptr && !form->countsAsAdmission();
+        if (!always && !fact.date.isValid()) {
+            continue;
         }
+        steps.push_back({fact.member,
+                         always ? std::numeric_limits<qint64>::min() : fact.date.toJulianDay(), row,
+                         form});
     }
-    std::stable_sort(history.begin(), history.end(),
-                     [](const HistoryFact& a, const HistoryFact& b) {
-                         if (a.member != b.member) {
-                             return a.member < b.member;
-                         }
-                         return a.date < b.date;
-                     });
-    const QDate firstDay(year, 1, 1);
-    const QDate lastDay(year, 12, 31);
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return std::tie(a.member, a.day, a.row) < std::tie(b.member, b.day, b.row);
+    });
+    const AdmissionForm& byTransfer = forms.of(QStringLiteral("TRANSFERÊNCIA"));
+    const AdmissionForm& byRestoration = forms.of(QStringLiteral("RESTAURAÇÃO"));
+    const qint64 firstDay = QDate(year, 1, 1).toJulianDay();
+    const qint64 lastDay = QDate(year, 12, 31).toJulianDay();
     size_t i = 0;
-    while (i < history.size()) {
-        const qint64 member = history[i].member;
-        const QString sex = sexSuffix(history[i].sexo);
+    while (i < steps.size()) {
+        const qint64 member = steps[i].member;
+        const QString sex = sexSuffix(history[steps[i].row].sexo);
         Standing standing;
         bool startCounted = false;
-        for (; i < history.size() && history[i].member == member; ++i) {
-            const HistoryFact& fact = history[i];
-            if (!fact.date.isValid()) {
-                continue;
-            }
-            if (!startCounted && fact.date >= firstDay) {
+        for (; i < steps.size() && steps[i].member == member; ++i) {
+            const Step& step = steps[i];
+            const HistoryFact& fact = history[step.row];
+            if (!startCounted && step.day >= firstDay) {
                 if (!sex.isEmpty()) {
                     countOn(result.start, standing);
                 }
                 startCounted = true;
             }
-            if (fact.date > lastDay) {
+            if (step.day > lastDay) {
                 continue;
             }
-            const bool counted = !sex.isEmpty() && fact.date >= firstDay;
+            const bool counted = !sex.isEmpty() && step.day >= firstDay;
             const auto count = [&](const QString& stem) {
                 if (counted && !stem.isEmpty()) {
                     ++figures[stem + sex];
                 }
             };
-            const QString block =
-                standing.communicant ? QStringLiteral("txtCE") : QStringLiteral("txtNE");
-            if (fact.kind == history::kAdmission) {
+            if (step.form != nullptr) {
                 standing.onRoll = true;
-                standing.communicant = communicantOnAdmission(fact.form, fact.communicant);
-                count(admissionStem(fact.form, standing.communicant));
+                standing.communicant = step.form->communicantOnAdmission(fact.communicant);
+                count(step.form->stem(standing.communicant));
             } else if (fact.kind == history::kProfession) {
                 if (!standing.communicant) {
                     count(QStringLiteral("txtCAProfFe"));
@@ -185,15 +228,16 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
                     const QString what = fact.kind == history::kTransfer ? QStringLiteral("Transf")
                                          : fact.kind == history::kDeath  ? QStringLiteral("Falec")
                                                                          : QStringLiteral("Excl");
-                    count(block + what);
+                    count(
+                        (standing.communicant ? QStringLiteral("txtCE") : QStringLiteral("txtNE")) +
+                        what);
                     standing.onRoll = false;
                     standing.leftByTransfer = fact.kind == history::kTransfer;
                 }
             } else if (fact.kind == history::kReactivation) {
                 if (!standing.onRoll) {
-                    count(standing.leftByTransfer
-                              ? admissionStem(QStringLiteral("TRANSFERÊNCIA"), standing.communicant)
-                              : admissionStem(QStringLiteral("RESTAURAÇÃO"), standing.communicant));
+                    count((standing.leftByTransfer ? byTransfer : byRestoration)
+                              .stem(standing.communicant));
                     standing.onRoll = true;
                 }
             }
@@ -236,13 +280,28 @@ YearFigures figuresOfYear(DataStore& store, int year) {
     std::vector<HistoryFact> history;
     std::vector<OfficerFacts> officers;
     store.AbreDB();
-    store.openRecordSet(
-        QStringLiteral("Select h.CodigoMembro, m.Sexo, h.Tipo, h.Forma, h.Data, h.Comungante "
-                       "from TBMovimentos h inner join TBMembros m on m.Codigo = h.CodigoMembro"),
-        CursorUse::List);
+    // The members' sex is read on its own rather than joined to each history row: the
+    // engine then walks the narrow index on code and sex instead of every page of the roll.
+    static const QString male = QStringLiteral("M");
+    static const QString female = QStringLiteral("F");
+    std::unordered_map<qint64, const QString*> sexes;
+    store.openRecordSet(QStringLiteral("Select Codigo, Sexo from TBMembros"), CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        history.push_back({rs.value(0).toLongLong(), rs.text(1), rs.text(2), rs.text(3),
-                           quickDate(rs.text(4)), rs.text(5) == u"SIM"});
+        const QString sex = sexSuffix(rs.text(1));
+        sexes.emplace(rs.value(0).toLongLong(),
+                      sex.isEmpty() ? nullptr : (sex == male ? &male : &female));
+    }
+    store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, Comungante "
+                                       "from TBMovimentos"),
+                        CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        const qint64 member = rs.value(0).toLongLong();
+        const auto sex = sexes.find(member);
+        if (sex == sexes.end()) {
+            continue;  // a row of a member no longer in the roll
+        }
+        history.push_back({member, sex->second != nullptr ? *sex->second : QString(), rs.text(1),
+                           rs.text(2), quickDate(rs.text(3)), rs.text(4) == u"SIM"});
     }
     store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::List);
     RecordSet& rs = store.rs();
