@@ -149,6 +149,23 @@ const QStringList& SchemaUpgrade::movimentosStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::sociedadesStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBSociedadeMembros")} +
+        addColumns(QStringLiteral("TBSociedadeMembros"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"CodigoMembro INT"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBSociedadeDiretoria")} +
+        addColumns(QStringLiteral("TBSociedadeDiretoria"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"Ano VARCHAR(60)",
+                    u"Presidente INT", u"VicePresidente INT", u"Secretario INT",
+                    u"Tesoureiro INT", u"Departamentos VARCHAR(60)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBRelSociedade")} +
+        addColumns(QStringLiteral("TBRelSociedade"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Membro VARCHAR(255)", u"Registro VARCHAR(60)",
+                    u"OndeCongrega VARCHAR(60)", u"Celular VARCHAR(60)", u"Cargo VARCHAR(60)"});
+    return statements;
+}
+
 const QStringList& SchemaUpgrade::oficiaisStatements() {
     static const QStringList statements = {
         QStringLiteral("ALTER TABLE TBOficiais ADD COLUMN CodigoMembro INT")};
@@ -264,6 +281,10 @@ void SchemaUpgrade::AtualizaOficiais() {
     }
 }
 
+void SchemaUpgrade::AtualizaSociedades() {
+    run(sociedadesStatements());
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -276,6 +297,7 @@ void SchemaUpgrade::runAll() {
     AtualizaEstatistica();
     AtualizaMovimentos();
     AtualizaOficiais();
+    AtualizaSociedades();
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {
