@@ -189,8 +189,8 @@ std::vector<TableSpec> buildTables() {
                   u"Presidente:INT", u"VicePresidente:INT", u"Secretario:INT", u"Tesoureiro:INT",
                   u"Departamentos:VARCHAR(60)"})},
         {QStringLiteral("TBRelSociedade"),
-         columns({u"Codigo:COUNTER", u"Membro:VARCHAR(255)", u"Registro:VARCHAR(60)",
-                  u"OndeCongrega:VARCHAR(60)", u"Celular:VARCHAR(60)", u"Cargo:VARCHAR(60)"})},
+         columns({u"Membro:VARCHAR(255)", u"Registro:VARCHAR(60)", u"OndeCongrega:VARCHAR(60)",
+                  u"Celular:VARCHAR(60)", u"Cargo:VARCHAR(60)"})},
     };
 }
 

@@ -157,12 +157,12 @@ const QStringList& SchemaUpgrade::sociedadesStatements() {
         QStringList{QStringLiteral("CREATE TABLE TBSociedadeDiretoria")} +
         addColumns(QStringLiteral("TBSociedadeDiretoria"),
                    {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"Ano VARCHAR(60)",
-                    u"Presidente INT", u"VicePresidente INT", u"Secretario INT",
-                    u"Tesoureiro INT", u"Departamentos VARCHAR(60)"}) +
+                    u"Presidente INT", u"VicePresidente INT", u"Secretario INT", u"Tesoureiro INT",
+                    u"Departamentos VARCHAR(60)"}) +
         QStringList{QStringLiteral("CREATE TABLE TBRelSociedade")} +
         addColumns(QStringLiteral("TBRelSociedade"),
-                   {u"Codigo COUNTER PRIMARY KEY", u"Membro VARCHAR(255)", u"Registro VARCHAR(60)",
-                    u"OndeCongrega VARCHAR(60)", u"Celular VARCHAR(60)", u"Cargo VARCHAR(60)"});
+                   {u"Membro VARCHAR(255)", u"Registro VARCHAR(60)", u"OndeCongrega VARCHAR(60)",
+                    u"Celular VARCHAR(60)", u"Cargo VARCHAR(60)"});
     return statements;
 }
 

@@ -109,12 +109,13 @@ QGroupBox* optionGroup(QWidget* parent, const QString& name, const QString& titl
     return group;
 }
 
-// The internal societies the member belongs to: one check box each, in one line.
+// The internal societies the member belongs to: one check box each, in one line beside the
+// date of admission, so the form keeps its height.
 QWidget* societyBoxes(QWidget* parent) {
     QFrame* row = namedFrame(parent, QStringLiteral("FrameSociedades"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Sociedades internas:"), row));
+    layout->addWidget(new QLabel(QStringLiteral("Sociedades:"), row));
     for (const QString& society : societyNames()) {
         auto* box = new QCheckBox(society, row);
         box->setObjectName(societyCheckBox(society));
@@ -226,7 +227,7 @@ QWidget* memberFields(QWidget* window) {
     place(label(QStringLiteral("Forma de admissão:"), admission), admission, 10, 0, 2);
     QDateEdit* admitted = namedDatePicker(panel, QStringLiteral("DTAdmissao"));
     place(label(QStringLiteral("Data de admissão:"), admitted), admitted, 10, 2, 1);
-    grid->addWidget(societyBoxes(panel), 11, 0, 1, 8);
+    grid->addWidget(societyBoxes(panel), 10, 6, 1, 2);
     for (int pair = 0; pair < 4; ++pair) {
         grid->setColumnStretch(pair * 2 + 1, 1);
     }
