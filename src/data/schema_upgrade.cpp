@@ -159,10 +159,12 @@ const QStringList& SchemaUpgrade::sociedadesStatements() {
                    {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"Ano VARCHAR(60)",
                     u"Presidente INT", u"VicePresidente INT", u"Secretario INT", u"Tesoureiro INT",
                     u"Departamentos VARCHAR(60)"}) +
-        QStringList{QStringLiteral("CREATE TABLE TBRelSociedade")} +
+        // A staging table has no key: its first column is named as it is created.
+        QStringList{
+            QStringLiteral("CREATE TABLE TBRelSociedade (Membro VARCHAR(255) COLLATE NOCASE)")} +
         addColumns(QStringLiteral("TBRelSociedade"),
-                   {u"Membro VARCHAR(255)", u"Registro VARCHAR(60)", u"OndeCongrega VARCHAR(60)",
-                    u"Celular VARCHAR(60)", u"Cargo VARCHAR(60)"});
+                   {u"Registro VARCHAR(60)", u"OndeCongrega VARCHAR(60)", u"Celular VARCHAR(60)",
+                    u"Cargo VARCHAR(60)"});
     return statements;
 }
 
