@@ -152,8 +152,23 @@ QString UsrSociedades::chosenSociety() {
 
 void UsrSociedades::showSociety() {
     loadList(kRollSelect, nullptr, {shownSociety_});
-    roll_ = memberEntries(readMembers(kRollMembers.arg(QString()), {shownSociety_}));
-    board_ = memberEntries(readMembers(kRollMembers.arg(kActiveOnly), {shownSociety_}));
+    // Labelled among the whole register, so a namesake shows which member it is even when
+    // the other bearer of the name is in no society.
+    const std::vector<MemberEntry> everyone = memberEntries(
+        readMembers(QStringLiteral("Select * from TBMembros order by Membro, Codigo"), {}));
+    const auto onRoll = [&](const QString& condition) {
+        const QStringList codes =
+            readColumn(kRollMembers.arg(condition), QStringLiteral("codigo"), {shownSociety_});
+        std::vector<MemberEntry> entries;
+        for (const MemberEntry& entry : everyone) {
+            if (codes.contains(QString::number(entry.code))) {
+                entries.push_back(entry);
+            }
+        }
+        return entries;
+    };
+    roll_ = onRoll(QString());
+    board_ = onRoll(kActiveOnly);
     for (const PostField& post : postFields()) {
         setItems(post.combo, entryLabels(board_));
     }
