@@ -81,12 +81,15 @@ QString olderType(const QString& table, const QString& column) {
     return types.value(table + u'.' + column);
 }
 
-const QStringList kTablesAddedLater{
-    QStringLiteral("TBJunta"),          QStringLiteral("TBFalecido"),
-    QStringLiteral("TBInstrucao"),      QStringLiteral("TBEstatistica"),
-    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos"),
-    QStringLiteral("TBSociedadeMembros"), QStringLiteral("TBSociedadeDiretoria"),
-    QStringLiteral("TBRelSociedade")};
+const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
+                                    QStringLiteral("TBFalecido"),
+                                    QStringLiteral("TBInstrucao"),
+                                    QStringLiteral("TBEstatistica"),
+                                    QStringLiteral("TBRelEstatistica"),
+                                    QStringLiteral("TBMovimentos"),
+                                    QStringLiteral("TBSociedadeMembros"),
+                                    QStringLiteral("TBSociedadeDiretoria"),
+                                    QStringLiteral("TBRelSociedade")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
