@@ -18,8 +18,8 @@ const std::vector<Post>& posts() {
     static const std::vector<Post> all{
         {u"Presidente", u"presidente", &SocietyBoard::president},
         {u"VicePresidente", u"vice-presidente", &SocietyBoard::vicePresident},
-        {u"Secretario", u"secretário", &SocietyBoard::secretary},
-        {u"Tesoureiro", u"tesoureiro", &SocietyBoard::treasurer},
+        {u"Secretario", u"secretário(a)", &SocietyBoard::secretary},
+        {u"Tesoureiro", u"tesoureiro(a)", &SocietyBoard::treasurer},
     };
     return all;
 }

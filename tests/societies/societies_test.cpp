@@ -154,6 +154,47 @@ TEST_F(SocietiesTest, MembershipAndPostsFollowTheChosenNamesake) {
     EXPECT_TRUE(prompt.faults().isEmpty());
 }
 
+struct BoardCase {
+    const char* label;
+    const char* field;  // set to value on a board otherwise left empty
+    const char* value;
+    const char* message;  // what Gravar diretoria says; a refusal keeps nothing
+};
+
+void PrintTo(const BoardCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class BoardChecks : public SocietiesTest, public ::testing::WithParamInterface<BoardCase> {};
+
+// The SAF has the second MARIA and ANA, who left the church, on its roll.
+TEST_P(BoardChecks, KeepOnlyActiveMembersAndWholeNumbers) {
+    sql("INSERT INTO TBSociedadeMembros (Sociedade, CodigoMembro) VALUES ('SAF', 2), ('SAF', 4)");
+    const std::unique_ptr<UsrSociedades> screen = societies(QStringLiteral("SAF"));
+    screen->form().setText(QString::fromUtf8(GetParam().field),
+                           QString::fromUtf8(GetParam().value));
+    screen->controlEvent(UsrSociedades::kSaveBoard);
+    EXPECT_EQ(prompt.takeOldest().text, QString::fromUtf8(GetParam().message));
+    const bool kept = QString::fromUtf8(GetParam().message).endsWith(u"gravada com sucesso");
+    EXPECT_EQ(query("SELECT count(*) FROM TBSociedadeDiretoria"), kept ? u"1" : u"0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardChecks,
+    ::testing::Values(
+        BoardCase{"ActiveMemberByTheirName", "CBPresidente", "maria silva",
+                  "Diretoria da sociedade SAF de 2026 gravada com sucesso"},
+        BoardCase{"MemberWhoLeftTheChurch", "CBVice", "ANA",
+                  "O nome ANA não está entre os membros ativos da sociedade SAF. Escolha o "
+                  "membro na lista."},
+        BoardCase{"MemberOfNoSociety", "CBSecretario", "JOÃO",
+                  "O nome JOÃO não está entre os membros ativos da sociedade SAF. Escolha o "
+                  "membro na lista."},
+        BoardCase{"DepartmentsInWords", "txtDepartamentos", "dois",
+                  "O número de departamentos deve ser um número inteiro."},
+        BoardCase{"NoYear", "CBAno", "", "Escolha o ano da diretoria."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct DeletionCase {
     const char* label;
     const char* postYear;  // the year of member 2's SAF presidency
