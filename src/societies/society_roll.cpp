@@ -2,10 +2,10 @@
 
 #include "data/data_store.h"
 
+#include <vector>
+
 namespace velorina {
 namespace {
-
-const QString kMemberships = QStringLiteral("TBSociedadeMembros");
 
 // The board's posts: the column that holds each and how the secretary reads it.
 struct Post {
