@@ -182,6 +182,15 @@ std::vector<TableSpec> buildTables() {
                   u"Data:VARCHAR(60)", u"Ata:VARCHAR(60)", u"Ano:VARCHAR(60)",
                   u"Igreja:VARCHAR(60)", u"Comungante:VARCHAR(60)", u"Registrado:VARCHAR(60)",
                   u"Fonte:VARCHAR(60)"})},
+        {QStringLiteral("TBSociedadeMembros"),
+         columns({u"Codigo:COUNTER", u"Sociedade:VARCHAR(60)", u"CodigoMembro:INT"})},
+        {QStringLiteral("TBSociedadeDiretoria"),
+         columns({u"Codigo:COUNTER", u"Sociedade:VARCHAR(60)", u"Ano:VARCHAR(60)",
+                  u"Presidente:INT", u"VicePresidente:INT", u"Secretario:INT", u"Tesoureiro:INT",
+                  u"Departamentos:VARCHAR(60)"})},
+        {QStringLiteral("TBRelSociedade"),
+         columns({u"Membro:VARCHAR(255)", u"Registro:VARCHAR(60)", u"OndeCongrega:VARCHAR(60)",
+                  u"Celular:VARCHAR(60)", u"Cargo:VARCHAR(60)"})},
     };
 }
 

@@ -153,6 +153,25 @@ const QStringList& SchemaUpgrade::movimentosStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::sociedadesStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBSociedadeMembros")} +
+        addColumns(QStringLiteral("TBSociedadeMembros"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"CodigoMembro INT"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBSociedadeDiretoria")} +
+        addColumns(QStringLiteral("TBSociedadeDiretoria"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"Ano VARCHAR(60)",
+                    u"Presidente INT", u"VicePresidente INT", u"Secretario INT", u"Tesoureiro INT",
+                    u"Departamentos VARCHAR(60)"}) +
+        // A staging table has no key: its first column is named as it is created.
+        QStringList{
+            QStringLiteral("CREATE TABLE TBRelSociedade (Membro VARCHAR(255) COLLATE NOCASE)")} +
+        addColumns(QStringLiteral("TBRelSociedade"),
+                   {u"Registro VARCHAR(60)", u"OndeCongrega VARCHAR(60)", u"Celular VARCHAR(60)",
+                    u"Cargo VARCHAR(60)"});
+    return statements;
+}
+
 const QStringList& SchemaUpgrade::oficiaisStatements() {
     static const QStringList statements = {
         QStringLiteral("ALTER TABLE TBOficiais ADD COLUMN CodigoMembro INT")};
@@ -268,6 +287,10 @@ void SchemaUpgrade::AtualizaOficiais() {
     }
 }
 
+void SchemaUpgrade::AtualizaSociedades() {
+    run(sociedadesStatements());
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -280,6 +303,7 @@ void SchemaUpgrade::runAll() {
     AtualizaEstatistica();
     AtualizaMovimentos();
     AtualizaOficiais();
+    AtualizaSociedades();
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

@@ -31,6 +31,9 @@ class SchemaUpgrade {
     // also trims the blanks around stored member, pastor and officer names and links the
     // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
     void AtualizaOficiais();
+    // The internal societies: their members by member code, their boards and departments
+    // per year, and the staging table of a society's member list.
+    void AtualizaSociedades();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -49,6 +52,7 @@ class SchemaUpgrade {
     static const QStringList& admissaoStatements();
     static const QStringList& movimentosStatements();
     static const QStringList& oficiaisStatements();
+    static const QStringList& sociedadesStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

@@ -9,6 +9,8 @@
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
+#include "societies/member_societies.h"
+#include "societies/society_roll.h"
 
 #include <QHash>
 
@@ -230,6 +232,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
 void UsrCadMembros::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaMembros();
     SchemaUpgrade(context_.store).AtualizaMovimentos();
+    SchemaUpgrade(context_.store).AtualizaSociedades();
     form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
@@ -564,6 +567,7 @@ void UsrCadMembros::VerMembro() {
                             cell(kPosDay2).toInt());
         setPicker(kPicker2, cell(kPosDay2).isEmpty() ? QDate() : wedding);
         form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
+        showMemberSocieties(form_, context_.store, code);
     });
 }
 
@@ -723,6 +727,7 @@ void UsrCadMembros::Cadastrar_Click() {
         const qint64 code = rs.value(QStringLiteral("codigo")).toLongLong();
         numbering_.issue(form_.text(kRollNumber));
         recordAdmissionHistory(store, code);
+        writeSocietiesOf(store, code, checkedSocieties(form_));
         store.FechaDB();
 
         context_.prompt.tell(
@@ -765,6 +770,7 @@ void UsrCadMembros::Alterar_Click() {
             rs.update();
         }
         recordAdmissionHistory(store, *heldKey());
+        writeSocietiesOf(store, code, checkedSocieties(form_));
         store.FechaDB();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
@@ -785,8 +791,10 @@ void UsrCadMembros::Excluir_Click() {
             return;
         }
         // A member still in office would stay listed as an officer after being deleted.
-        const QString refusal =
-            deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        QString refusal = deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        if (refusal.isEmpty()) {
+            refusal = societyDeletionRefusal(context_.store, *heldKey(), context_.today().year());
+        }
         if (!refusal.isEmpty()) {
             context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
@@ -795,8 +803,8 @@ void UsrCadMembros::Excluir_Click() {
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
         if (yes) {
             const qint64 code = *heldKey();
-            context_.store.deleteFirstMatch(
-                QStringLiteral("Select * from TBMembros where codigo = ?"), {code});
+            // The member's society rows go with the member.
+            deleteMemberAndSocieties(context_.store, code);
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
             showMemberChange(code);
@@ -857,6 +865,7 @@ void UsrCadMembros::clearInputs() {
     setPicker(kRegistrationDate, context_.today());
     setListText(kAdmissionForm, QString());
     setPicker(kAdmissionDate, context_.today());
+    showMemberSocieties(form_, context_.store, std::nullopt);
 }
 
 void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,

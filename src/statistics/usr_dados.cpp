@@ -9,6 +9,7 @@
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
 #include "statistics/movement_figures.h"
+#include "statistics/society_figures.h"
 #include "statistics/statistics_report.h"
 #include "statistics/statistics_sheet.h"
 
@@ -82,6 +83,7 @@ void UsrDados::Form_Load() {
         upgrade.AtualizaEstatistica();
         upgrade.AtualizaMembros();
         upgrade.AtualizaMovimentos();
+        upgrade.AtualizaSociedades();
 
         const int thisYear = context_.today().year();
         QStringList years;
@@ -275,6 +277,9 @@ void UsrDados::count(const QString& year) {
     }
     for (const auto& [field, value] : figuresOfYear(context_.store, number).figures) {
         computed_[field] = QString::number(value);
+    }
+    for (const auto& [field, value] : societyFigures(context_.store, number)) {
+        computed_[field] = value;
     }
 }
 

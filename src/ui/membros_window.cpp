@@ -2,11 +2,13 @@
 
 #include "members/member_listed_date.h"
 #include "members/usr_cad_membros.h"
+#include "societies/society_roll.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -105,6 +107,22 @@ QGroupBox* optionGroup(QWidget* parent, const QString& name, const QString& titl
     // The options keep their own width, so a click on one lands on its caption.
     layout->addStretch();
     return group;
+}
+
+// The internal societies the member belongs to: one check box each, in one line beside the
+// date of admission, so the form keeps its height.
+QWidget* societyBoxes(QWidget* parent) {
+    QFrame* row = namedFrame(parent, QStringLiteral("FrameSociedades"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Sociedades:"), row));
+    for (const QString& society : societyNames()) {
+        auto* box = new QCheckBox(society, row);
+        box->setObjectName(societyCheckBox(society));
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+    return row;
 }
 
 QWidget* memberFields(QWidget* window) {
@@ -209,6 +227,7 @@ QWidget* memberFields(QWidget* window) {
     place(label(QStringLiteral("Forma de admissão:"), admission), admission, 10, 0, 2);
     QDateEdit* admitted = namedDatePicker(panel, QStringLiteral("DTAdmissao"));
     place(label(QStringLiteral("Data de admissão:"), admitted), admitted, 10, 2, 1);
+    grid->addWidget(societyBoxes(panel), 10, 6, 1, 2);
     for (int pair = 0; pair < 4; ++pair) {
         grid->setColumnStretch(pair * 2 + 1, 1);
     }

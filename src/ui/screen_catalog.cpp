@@ -11,6 +11,7 @@
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/report_console_window.h"
+#include "ui/sociedades_window.h"
 #include "ui/users_window.h"
 #include "ui/year_positions_windows.h"
 
@@ -54,6 +55,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrDados"), [](ProgramSession& s, QWidget* parent) {
         return new DadosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrSociedades"), [](ProgramSession& s, QWidget* parent) {
+        return new SociedadesWindow(s, parent);
     });
 }
 

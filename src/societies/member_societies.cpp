@@ -1,0 +1,40 @@
+#include "societies/member_societies.h"
+
+#include "app/form.h"
+#include "data/data_store.h"
+#include "societies/society_roll.h"
+
+namespace velorina {
+
+void showMemberSocieties(Form& form, DataStore& store, std::optional<qint64> member) {
+    const QStringList joined = member ? societiesOf(store, *member) : QStringList();
+    for (const QString& society : societyNames()) {
+        form[societyCheckBox(society)].checked = joined.contains(society);
+    }
+}
+
+QStringList checkedSocieties(const Form& form) {
+    QStringList checked;
+    for (const QString& society : societyNames()) {
+        const QString box = societyCheckBox(society);
+        if (form.has(box) && form.at(box).checked) {
+            checked << society;
+        }
+    }
+    return checked;
+}
+
+bool deleteMemberAndSocieties(DataStore& store, qint64 member) {
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBMembros where codigo = ?"),
+                        CursorUse::Lookup, {member});
+    const bool found = !store.rs().eof();
+    if (found) {
+        store.rs().deleteCurrent();
+        forgetMember(store, member);
+    }
+    store.FechaDB();
+    return found;
+}
+
+}  // namespace velorina

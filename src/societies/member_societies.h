@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+namespace velorina {
+
+class DataStore;
+class Form;
+
+// The member form's society check boxes: checked for the societies the member belongs to,
+// all unchecked for no member (nothing is read then).
+void showMemberSocieties(Form& form, DataStore& store, std::optional<qint64> member);
+
+// The societies whose check boxes are checked, in the sheet's order.
+QStringList checkedSocieties(const Form& form);
+
+// Deletes a member with the member's society rows, in one unit of work. False when the
+// member was not found (nothing is deleted then).
+bool deleteMemberAndSocieties(DataStore& store, qint64 member);
+
+}  // namespace velorina
