@@ -182,6 +182,13 @@ std::vector<TableSpec> buildTables() {
                   u"Data:VARCHAR(60)", u"Ata:VARCHAR(60)", u"Ano:VARCHAR(60)",
                   u"Igreja:VARCHAR(60)", u"Comungante:VARCHAR(60)", u"Registrado:VARCHAR(60)",
                   u"Fonte:VARCHAR(60)"})},
+        {QStringLiteral("TBRelRol"),
+         columns({u"Codigo:COUNTER", u"Registro:VARCHAR(60)", u"Membro:VARCHAR(255)",
+                  u"OndeCongrega:VARCHAR(255)", u"Professo:VARCHAR(60)",
+                  u"Situacao:VARCHAR(60)"})},
+        {QStringLiteral("TBAnonimizacoes"),
+         columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Registro:VARCHAR(60)",
+                  u"Data:VARCHAR(60)", u"Usuario:VARCHAR(60)"})},
     };
 }
 

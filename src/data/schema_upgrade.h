@@ -31,6 +31,10 @@ class SchemaUpgrade {
     // also trims the blanks around stored member, pastor and officer names and links the
     // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
     void AtualizaOficiais();
+    // The staging table of the whole roll's printout.
+    void AtualizaRol();
+    // The record of the members whose personal data were erased on their request.
+    void AtualizaAnonimizacoes();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -49,6 +53,8 @@ class SchemaUpgrade {
     static const QStringList& admissaoStatements();
     static const QStringList& movimentosStatements();
     static const QStringList& oficiaisStatements();
+    static const QStringList& rolStatements();
+    static const QStringList& anonimizacoesStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

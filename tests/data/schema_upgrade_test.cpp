@@ -84,7 +84,8 @@ QString olderType(const QString& table, const QString& column) {
 const QStringList kTablesAddedLater{
     QStringLiteral("TBJunta"),          QStringLiteral("TBFalecido"),
     QStringLiteral("TBInstrucao"),      QStringLiteral("TBEstatistica"),
-    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos")};
+    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos"),
+    QStringLiteral("TBRelRol"),         QStringLiteral("TBAnonimizacoes")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
