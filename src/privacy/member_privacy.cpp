@@ -131,15 +131,22 @@ bool isColumn(const QString& name, const QString& column) {
 }
 
 // The council and board positions, by table, that hold a person's name.
-const std::pair<const char16_t*, std::initializer_list<const char16_t*>> kPositionColumns[] = {
-    {u"TBCargosConselho", {u"Presidente", u"VicePresidente", u"Secretário", u"Tesoureiro"}},
-    {u"TBJunta", {u"Presidente", u"Secretario", u"Tesoureiro"}},
+struct PositionColumns {
+    const char16_t* table;
+    std::vector<const char16_t*> columns;
 };
+const std::vector<PositionColumns>& positionColumns() {
+    static const std::vector<PositionColumns> positions{
+        {u"TBCargosConselho", {u"Presidente", u"VicePresidente", u"Secretário", u"Tesoureiro"}},
+        {u"TBJunta", {u"Presidente", u"Secretario", u"Tesoureiro"}},
+    };
+    return positions;
+}
 
 // Replaces the name in every position that holds it. True when any did.
 bool replaceInPositions(DataStore& store, const QString& name, bool replace) {
     bool found = false;
-    for (const auto& [table, columns] : kPositionColumns) {
+    for (const auto& [table, columns] : positionColumns()) {
         store.openRecordSet(QStringLiteral("Select * from ") + QString::fromUtf16(table),
                             CursorUse::Lookup);
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
