@@ -158,10 +158,10 @@ const QStringList& SchemaUpgrade::oficiaisStatements() {
 const QStringList& SchemaUpgrade::rolStatements() {
     static const QStringList statements =
         QStringList{QStringLiteral("CREATE TABLE TBRelRol")} +
-        addColumns(QStringLiteral("TBRelRol"),
-                   {u"Codigo COUNTER PRIMARY KEY", u"Registro VARCHAR(60)", u"Membro VARCHAR(255)",
-                    u"OndeCongrega VARCHAR(255)", u"Professo VARCHAR(60)",
-                    u"Situacao VARCHAR(60)"});
+        addColumns(
+            QStringLiteral("TBRelRol"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Registro VARCHAR(60)", u"Membro VARCHAR(255)",
+             u"OndeCongrega VARCHAR(255)", u"Professo VARCHAR(60)", u"Situacao VARCHAR(60)"});
     return statements;
 }
 
