@@ -229,7 +229,7 @@ void UsrDadosMembro::cmdAnonimizar_Click() {
     });
 }
 
-void UsrDadosMembro::cmdFechar_Click() {
+void UsrDadosMembro::cmdFecharDados_Click() {
     context_.navigator.closeScreen(name());
 }
 

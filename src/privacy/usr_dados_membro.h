@@ -26,7 +26,7 @@ class UsrDadosMembro : public Screen {
     void cmdImprimirDados_Click();
     void cmdSalvarJson_Click();
     void cmdAnonimizar_Click();
-    void cmdFechar_Click();
+    void cmdFecharDados_Click();
 
   private:
     void loadMembers();

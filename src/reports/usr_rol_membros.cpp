@@ -75,8 +75,8 @@ void UsrRolMembros::loadRoll() {
     form_.setText(kTotals, text);
 }
 
-void UsrRolMembros::cmdImprimir_Click() {
-    trap(QStringLiteral("cmdImprimir_Click"), [this] {
+void UsrRolMembros::cmdImprimirRol_Click() {
+    trap(QStringLiteral("cmdImprimirRol_Click"), [this] {
         // The printout always shows the roll as it stands now.
         loadRoll();
         if (members_.empty()) {
@@ -91,8 +91,8 @@ void UsrRolMembros::cmdImprimir_Click() {
     });
 }
 
-void UsrRolMembros::cmdExportarCsv_Click() {
-    trap(QStringLiteral("cmdExportarCsv_Click"), [this] {
+void UsrRolMembros::cmdExportarRol_Click() {
+    trap(QStringLiteral("cmdExportarRol_Click"), [this] {
         loadRoll();
         if (members_.empty()) {
             context_.prompt.tell(kEmptyRoll, MessageIcon::Information);
@@ -113,7 +113,7 @@ void UsrRolMembros::cmdExportarCsv_Click() {
     });
 }
 
-void UsrRolMembros::cmdFechar_Click() {
+void UsrRolMembros::cmdFecharRol_Click() {
     context_.navigator.closeScreen(name());
 }
 

@@ -24,9 +24,9 @@ class UsrRolMembros : public Screen {
     void Form_Load();
     // One of the three options was chosen: the list is read again.
     void optionClicked(const QString& option);
-    void cmdImprimir_Click();
-    void cmdExportarCsv_Click();
-    void cmdFechar_Click();
+    void cmdImprimirRol_Click();
+    void cmdExportarRol_Click();
+    void cmdFecharRol_Click();
 
     RollFilter filter() const;
 

@@ -47,7 +47,7 @@ DadosMembroWindow::DadosMembroWindow(ProgramSession& session, QWidget* parent,
     buttons->addWidget(
         namedButton(this, QStringLiteral("cmdAnonimizar"), QStringLiteral("Anonimizar…")));
     buttons->addStretch();
-    buttons->addWidget(namedButton(this, QStringLiteral("cmdFechar"), QStringLiteral("Fechar")));
+    buttons->addWidget(namedButton(this, QStringLiteral("cmdFecharDados"), QStringLiteral("Fechar")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advice);
@@ -65,8 +65,8 @@ DadosMembroWindow::DadosMembroWindow(ProgramSession& session, QWidget* parent,
                    [&screen] { screen.cmdSalvarJson_Click(); });
     bind.onClicked(QStringLiteral("cmdAnonimizar"), QStringLiteral("cmdAnonimizar_Click"),
                    [&screen] { screen.cmdAnonimizar_Click(); });
-    bind.onClicked(QStringLiteral("cmdFechar"), QStringLiteral("cmdFechar_Click"),
-                   [&screen] { screen.cmdFechar_Click(); });
+    bind.onClicked(QStringLiteral("cmdFecharDados"), QStringLiteral("cmdFecharDados_Click"),
+                   [&screen] { screen.cmdFecharDados_Click(); });
 }
 
 DadosMembroWindow::~DadosMembroWindow() = default;

@@ -48,11 +48,11 @@ RolMembrosWindow::RolMembrosWindow(ProgramSession& session, QWidget* parent,
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
-        namedButton(this, QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir")));
+        namedButton(this, QStringLiteral("cmdImprimirRol"), QStringLiteral("Imprimir")));
     buttons->addWidget(
-        namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
+        namedButton(this, QStringLiteral("cmdExportarRol"), QStringLiteral("Exportar CSV…")));
     buttons->addStretch();
-    buttons->addWidget(namedButton(this, QStringLiteral("cmdFechar"), QStringLiteral("Fechar")));
+    buttons->addWidget(namedButton(this, QStringLiteral("cmdFecharRol"), QStringLiteral("Fechar")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
@@ -67,12 +67,12 @@ RolMembrosWindow::RolMembrosWindow(ProgramSession& session, QWidget* parent,
         bind.onClicked(option, option + QStringLiteral("_Click"),
                        [&screen, option] { screen.optionClicked(option); });
     }
-    bind.onClicked(QStringLiteral("cmdImprimir"), QStringLiteral("cmdImprimir_Click"),
-                   [&screen] { screen.cmdImprimir_Click(); });
-    bind.onClicked(QStringLiteral("cmdExportarCsv"), QStringLiteral("cmdExportarCsv_Click"),
-                   [&screen] { screen.cmdExportarCsv_Click(); });
-    bind.onClicked(QStringLiteral("cmdFechar"), QStringLiteral("cmdFechar_Click"),
-                   [&screen] { screen.cmdFechar_Click(); });
+    bind.onClicked(QStringLiteral("cmdImprimirRol"), QStringLiteral("cmdImprimirRol_Click"),
+                   [&screen] { screen.cmdImprimirRol_Click(); });
+    bind.onClicked(QStringLiteral("cmdExportarRol"), QStringLiteral("cmdExportarRol_Click"),
+                   [&screen] { screen.cmdExportarRol_Click(); });
+    bind.onClicked(QStringLiteral("cmdFecharRol"), QStringLiteral("cmdFecharRol_Click"),
+                   [&screen] { screen.cmdFecharRol_Click(); });
 }
 
 RolMembrosWindow::~RolMembrosWindow() = default;

@@ -86,7 +86,7 @@ TEST_F(WholeRoll, PrintsTheMembersAndTheTotalsOfEachPlaceAndOfTheChurch) {
     EXPECT_EQ(screen.form().text(UsrRolMembros::kTotals),
               QStringLiteral("Total da igreja: 4 (SEDE: 2; ESPERANÇA: 2)"));
     screen.optionClicked(UsrRolMembros::kAll);
-    screen.cmdImprimir_Click();
+    screen.cmdImprimirRol_Click();
     ASSERT_EQ(viewer.shown, QStringList{QStringLiteral("DRRol")});
     QStringList lines;
     for (const StagingRow& row : viewer.lastRows) {
@@ -127,7 +127,7 @@ TEST_F(WholeRoll, SavesTheListAsASpreadsheetInTheExportFolder) {
     screen.optionClicked(UsrRolMembros::kInactive);
     const QString path = folder.filePath(QStringLiteral("rol.csv"));
     prompt.queueFile(folder.filePath(QStringLiteral("rol")));
-    screen.cmdExportarCsv_Click();
+    screen.cmdExportarRol_Click();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
