@@ -14,6 +14,7 @@
 #include "registers/usr_cad_oficiais.h"
 #include "reports/report_viewer.h"
 #include "statistics/movement_figures.h"
+#include "support/faulty_disk.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace velorina {
 namespace {
@@ -351,6 +353,66 @@ TEST_F(FormerMember, TheScreenAsksTwiceAndRefusesAnActiveMember) {
     EXPECT_TRUE(prompt.faults().empty());
     EXPECT_EQ(personalValuesLeft(), QStringList());
     EXPECT_TRUE(f[UsrDadosMembro::kMember].items.contains(QStringLiteral("MEMBRO ANONIMIZADO")));
+}
+
+// A disk that fills as the erasure is saved: the screen says so, and the member,
+// the positions, the printouts and the record are all as they were.
+TEST(FailedAnonymising, KeepsEverythingAsItWas) {
+    testing::FaultyDisk disk;
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    ErrorReport report{store, prompt};
+    QuietNavigator navigator;
+    ProgramContext context{
+        store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }, QStringLiteral("ana")};
+    const auto contents = [&store] {
+        QStringList rows;
+        store.AbreDB();
+        for (const char* table :
+             {"TBMembros", "TBCargosConselho", "TBRelDados", "TBAnonimizacoes"}) {
+            store.openRecordSet(QStringLiteral("SELECT * FROM ") + QLatin1String(table),
+                                CursorUse::List);
+            for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    cells << rs.text(i);
+                }
+                rows << cells.join(u'|');
+            }
+        }
+        store.FechaDB();
+        return rows;
+    };
+    store.AbreDB();
+    store.connection().execute(QStringLiteral(
+        "INSERT INTO TBMembros (Membro, Mae, registro, Ativo, Transferido) VALUES "
+        "('LUZIA BRAGA', 'ROSA BRAGA', '8', 'NÃO', 'SIM');"
+        "INSERT INTO TBCargosConselho (Secretário, ano) VALUES ('LUZIA BRAGA', '2020');"
+        "INSERT INTO TBRelDados (Membro, Dados) VALUES ('NOME DO MEMBRO:', 'LUZIA BRAGA')"));
+    store.FechaDB();
+    const QStringList before = contents();
+
+    NoViewer viewer;
+    UsrDadosMembro screen(context, viewer);
+    screen.Form_Load();
+    ControlState& combo = screen.form()[UsrDadosMembro::kMember];
+    combo.currentIndex = 0;
+    combo.text = combo.items.value(0);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    disk.failDatabaseWrites(SQLITE_FULL);
+    screen.cmdAnonimizar_Click();
+    disk.heal();
+
+    ASSERT_FALSE(prompt.all().empty());
+    EXPECT_TRUE(prompt.all().back().text.contains(QStringLiteral("está cheio. Nada foi alterado.")))
+        << prompt.all().back().text.toStdString();
+    for (const testing::ShownMessage& shown : prompt.all()) {
+        EXPECT_FALSE(shown.text.startsWith(QStringLiteral("Os dados pessoais")))
+            << shown.text.toStdString();
+    }
+    EXPECT_EQ(contents(), before);
 }
 
 }  // namespace
