@@ -182,42 +182,38 @@ TEST_F(FormerMember, HandsOverEveryStoredValueInTheJsonFile) {
     const QJsonObject json = dossierJson(*dossier, QDate(2026, 3, 1)).object();
     EXPECT_EQ(json.value(QStringLiteral("titular")).toString(), QStringLiteral("TEODORO QUIXABA"));
 
-    // Every column of his row, by name, with its stored text and a label.
+    // Every column of every row of his, by name, with its stored text and a label: his
+    // record, his admission and transfer, his office.
     SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-    SqliteStatement row =
-        connection.prepare(QStringLiteral("SELECT * FROM TBMembros WHERE Codigo = ?"));
-    row.bind({teodoro});
-    ASSERT_TRUE(row.step());
-    const QJsonArray stored = json.value(QStringLiteral("cadastro")).toArray();
-    ASSERT_EQ(stored.size(), row.columnCount());
-    for (int i = 0; i < row.columnCount(); ++i) {
-        const QJsonObject value = stored.at(i).toObject();
-        EXPECT_EQ(value.value(QStringLiteral("campo")).toString(), row.columnName(i));
-        EXPECT_EQ(value.value(QStringLiteral("valor")).toString(), valueText(row.value(i)))
-            << row.columnName(i).toStdString();
-        EXPECT_FALSE(value.value(QStringLiteral("descricao")).toString().isEmpty());
-    }
-    EXPECT_EQ(storedColumnLabel(QStringLiteral("Mae")), QStringLiteral("Mãe"));
-
-    // His admission, his transfer and his office.
-    const QJsonArray history = json.value(QStringLiteral("movimentacoes")).toArray();
-    ASSERT_EQ(history.size(), 2);
-    const auto valueIn = [](const QJsonArray& record, const char16_t* column) {
-        for (const QJsonValue& value : record) {
-            if (value.toObject().value(QStringLiteral("campo")).toString() ==
-                QString::fromUtf16(column)) {
-                return value.toObject().value(QStringLiteral("valor")).toString();
+    const auto expectRows = [&](const QJsonArray& records, const QString& sql, int count) {
+        SqliteStatement row = connection.prepare(sql);
+        row.bind({teodoro});
+        int index = 0;
+        for (; row.step(); ++index) {
+            ASSERT_LT(index, records.size()) << sql.toStdString();
+            const QJsonArray stored = records.at(index).toArray();
+            ASSERT_EQ(stored.size(), row.columnCount());
+            for (int i = 0; i < row.columnCount(); ++i) {
+                const QJsonObject value = stored.at(i).toObject();
+                EXPECT_EQ(value.value(QStringLiteral("campo")).toString(), row.columnName(i));
+                EXPECT_EQ(value.value(QStringLiteral("valor")).toString(), valueText(row.value(i)))
+                    << row.columnName(i).toStdString();
+                EXPECT_FALSE(value.value(QStringLiteral("descricao")).toString().isEmpty());
             }
         }
-        return QString();
+        EXPECT_EQ(index, count) << sql.toStdString();
+        EXPECT_EQ(records.size(), count) << sql.toStdString();
     };
-    EXPECT_EQ(valueIn(history.at(0).toArray(), u"Tipo"), QStringLiteral("ADMISSÃO"));
-    EXPECT_EQ(valueIn(history.at(1).toArray(), u"Tipo"), QStringLiteral("TRANSFERÊNCIA"));
-    EXPECT_EQ(valueIn(history.at(1).toArray(), u"Igreja"),
-              QStringLiteral("IGREJA PRESBITERIANA BETEL"));
-    const QJsonArray offices = json.value(QStringLiteral("cargosDeOficial")).toArray();
-    ASSERT_EQ(offices.size(), 1);
-    EXPECT_EQ(valueIn(offices.at(0).toArray(), u"DataInvestidura"), QStringLiteral("15/11/2020"));
+    expectRows(QJsonArray{json.value(QStringLiteral("cadastro"))},
+               QStringLiteral("SELECT * FROM TBMembros WHERE Codigo = ?"), 1);
+    expectRows(json.value(QStringLiteral("movimentacoes")).toArray(),
+               QStringLiteral("SELECT * FROM TBMovimentos WHERE CodigoMembro = ? ORDER BY Codigo"),
+               2);
+    expectRows(json.value(QStringLiteral("cargosDeOficial")).toArray(),
+               QStringLiteral("SELECT * FROM TBOficiais WHERE CodigoMembro = ? ORDER BY Codigo"),
+               1);
+    EXPECT_EQ(storedColumnLabel(QStringLiteral("Mae")), QStringLiteral("Mãe"));
+    EXPECT_EQ(storedColumnLabel(QStringLiteral("ColunaNova")), QStringLiteral("ColunaNova"));
 }
 
 TEST_F(FormerMember, AnonymisingLeavesNothingPersonalAndTheStatisticsAsTheyWere) {
