@@ -21,6 +21,8 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrRelAniversarioSede", u"relatorios.md"},
     {u"UsrDados", u"estatisticas.md"},
     {u"UsrSociedades", u"sociedades.md"},
+    {u"UsrRolMembros", u"rol-de-membros.md"},
+    {u"UsrDadosMembro", u"dados-do-membro.md"},
     {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
     {u"uSRmENSAGEM", u"saida.md"},
 };

@@ -31,6 +31,8 @@ struct ProgramContext {
     ErrorReport& report;
     Navigator& navigator;
     std::function<QDate()> today = &QDate::currentDate;
+    // The user who logged in, for the records that name who did what.
+    QString user = QString();
 };
 
 }  // namespace velorina

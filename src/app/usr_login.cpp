@@ -184,6 +184,7 @@ void UsrLogin::cmdLogin_Click() {
             context_.prompt.tell(QStringLiteral("Senha incorreta."), MessageIcon::Information);
             return;
         }
+        context_.user = form_[kUser].items.at(index);
         enterMainMenu();
     });
 }
@@ -227,7 +228,9 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
             !registerChurch()) {
             return;
         }
+        const QString newUser = form_.text(QStringLiteral("txtnovousuario"));
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
+            context_.user = newUser;
             enterMainMenu();
         }
     });

@@ -191,6 +191,12 @@ std::vector<TableSpec> buildTables() {
         {QStringLiteral("TBRelSociedade"),
          columns({u"Membro:VARCHAR(255)", u"Registro:VARCHAR(60)", u"OndeCongrega:VARCHAR(60)",
                   u"Celular:VARCHAR(60)", u"Cargo:VARCHAR(60)"})},
+        {QStringLiteral("TBRelRol"),
+         columns({u"Codigo:COUNTER", u"Registro:VARCHAR(60)", u"Membro:VARCHAR(255)",
+                  u"OndeCongrega:VARCHAR(255)", u"Professo:VARCHAR(60)", u"Situacao:VARCHAR(60)"})},
+        {QStringLiteral("TBAnonimizacoes"),
+         columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Registro:VARCHAR(60)",
+                  u"Data:VARCHAR(60)", u"Usuario:VARCHAR(60)"})},
     };
 }
 

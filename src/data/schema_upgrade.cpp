@@ -178,6 +178,25 @@ const QStringList& SchemaUpgrade::oficiaisStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::rolStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBRelRol")} +
+        addColumns(
+            QStringLiteral("TBRelRol"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Registro VARCHAR(60)", u"Membro VARCHAR(255)",
+             u"OndeCongrega VARCHAR(255)", u"Professo VARCHAR(60)", u"Situacao VARCHAR(60)"});
+    return statements;
+}
+
+const QStringList& SchemaUpgrade::anonimizacoesStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBAnonimizacoes")} +
+        addColumns(QStringLiteral("TBAnonimizacoes"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Registro VARCHAR(60)",
+                    u"Data VARCHAR(60)", u"Usuario VARCHAR(60)"});
+    return statements;
+}
+
 void SchemaUpgrade::tidyNamesAndLinkOfficers(SqliteConnection& connection) {
     // Blanks, tabs, line breaks and no-break spaces around a name.
     const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
@@ -304,6 +323,16 @@ void SchemaUpgrade::runAll() {
     AtualizaMovimentos();
     AtualizaOficiais();
     AtualizaSociedades();
+    AtualizaRol();
+    AtualizaAnonimizacoes();
+}
+
+void SchemaUpgrade::AtualizaRol() {
+    run(rolStatements());
+}
+
+void SchemaUpgrade::AtualizaAnonimizacoes() {
+    run(anonimizacoesStatements());
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

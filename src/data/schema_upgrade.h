@@ -34,6 +34,10 @@ class SchemaUpgrade {
     // The internal societies: their members by member code, their boards and departments
     // per year, and the staging table of a society's member list.
     void AtualizaSociedades();
+    // The staging table of the whole roll's printout.
+    void AtualizaRol();
+    // The record of the members whose personal data were erased on their request.
+    void AtualizaAnonimizacoes();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -53,6 +57,8 @@ class SchemaUpgrade {
     static const QStringList& movimentosStatements();
     static const QStringList& oficiaisStatements();
     static const QStringList& sociedadesStatements();
+    static const QStringList& rolStatements();
+    static const QStringList& anonimizacoesStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

@@ -85,6 +85,10 @@ class UsrRelAniversarioSede : public Screen {
     // Saves the preview list on show as a spreadsheet file.
     void cmdExportarCsv_Click();
 
+    // The whole roll and a member's data (LGPD) open in windows of their own.
+    void cmdRolMembros_Click();
+    void cmdDadosMembro_Click();
+
     // The loaders, each filling its preview list from its query.
     void LoadAniversarios();
     void LoadAniversariosMes();

@@ -334,4 +334,12 @@ void UsrRelAniversarioSede::ChameleonBtnEstat_Click() {
     context_.navigator.openScreen(QStringLiteral("UsrDados"));
 }
 
+void UsrRelAniversarioSede::cmdRolMembros_Click() {
+    context_.navigator.openScreen(QStringLiteral("UsrRolMembros"));
+}
+
+void UsrRelAniversarioSede::cmdDadosMembro_Click() {
+    context_.navigator.openScreen(QStringLiteral("UsrDadosMembro"));
+}
+
 }  // namespace velorina

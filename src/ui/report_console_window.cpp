@@ -166,6 +166,12 @@ void ReportConsoleWindow::layOut() {
     left->addSpacing(12);
     left->addWidget(
         namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
+    auto* people = new QHBoxLayout;
+    people->addWidget(
+        namedButton(this, QStringLiteral("cmdRolMembros"), QStringLiteral("Rol de Membros")));
+    people->addWidget(namedButton(this, QStringLiteral("cmdDadosMembro"),
+                                  QStringLiteral("Dados do membro (LGPD)")));
+    left->addLayout(people);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(kinds->pages());
@@ -194,6 +200,8 @@ void ReportConsoleWindow::wire() {
     click(QStringLiteral("ChameleonBtn10"), [&screen] { screen.ChameleonBtn10_Click(); });
     click(QStringLiteral("Imprimilista"), [&screen] { screen.Imprimilista_Click(); });
     click(QStringLiteral("cmdExportarCsv"), [&screen] { screen.cmdExportarCsv_Click(); });
+    click(QStringLiteral("cmdRolMembros"), [&screen] { screen.cmdRolMembros_Click(); });
+    click(QStringLiteral("cmdDadosMembro"), [&screen] { screen.cmdDadosMembro_Click(); });
     for (const char16_t* option :
          {u"OptTodos", u"OptHomens", u"OptMulheres", u"OptTodosProfessos", u"OptSIM", u"OptNão"}) {
         const QString name = QString::fromUtf16(option);

@@ -2,6 +2,7 @@
 
 #include "ui/congregacoes_window.h"
 #include "ui/copia_seguranca_window.h"
+#include "ui/dados_membro_window.h"
 #include "ui/dados_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
@@ -11,6 +12,7 @@
 #include "ui/pastores_window.h"
 #include "ui/program_session.h"
 #include "ui/report_console_window.h"
+#include "ui/rol_membros_window.h"
 #include "ui/sociedades_window.h"
 #include "ui/users_window.h"
 #include "ui/year_positions_windows.h"
@@ -58,6 +60,12 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrSociedades"), [](ProgramSession& s, QWidget* parent) {
         return new SociedadesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrRolMembros"), [](ProgramSession& s, QWidget* parent) {
+        return new RolMembrosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrDadosMembro"), [](ProgramSession& s, QWidget* parent) {
+        return new DadosMembroWindow(s, parent);
     });
 }
 

@@ -89,7 +89,9 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBMovimentos"),
                                     QStringLiteral("TBSociedadeMembros"),
                                     QStringLiteral("TBSociedadeDiretoria"),
-                                    QStringLiteral("TBRelSociedade")};
+                                    QStringLiteral("TBRelSociedade"),
+                                    QStringLiteral("TBRelRol"),
+                                    QStringLiteral("TBAnonimizacoes")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the

@@ -682,11 +682,20 @@ void ScenarioRunner::addSteps() {
             return;
         }
         if (what == u"file") {
-            requireCount(args, 2, QStringLiteral("expect file \"PATH\" [same-as \"PATH2\"]"));
+            requireCount(args, 2, QStringLiteral("expect file \"PATH\" [same-as \"PATH2\" | contains \"TEXT\"...]"));
             const QString path = programPath(args.at(1));
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 fail(QStringLiteral("expected file %1, but there is none").arg(args.at(1)));
+            }
+            if (args.size() >= 4 && args.at(2) == u"contains") {
+                const QString text = QString::fromUtf8(file.readAll());
+                for (const QString& part : args.mid(3)) {
+                    if (!text.contains(part)) {
+                        fail(QStringLiteral("%1 does not hold %2").arg(args.at(1), quoted(part)));
+                    }
+                }
+                return;
             }
             if (args.size() >= 4 && args.at(2) == u"same-as") {
                 QFile other(programPath(args.at(3)));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "reports/report_rows.h"
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velorina {
+
+class DataStore;
+struct ReportDesigner;
+
+// What the register holds about one member, for handing it to the member (LGPD): every
+// column of the member's row, the history of the member's movements and the member's
+// officer records, each value beside a plain Portuguese label.
+struct StoredValue {
+    QString column;  // the column's name as stored
+    QString label;   // what it holds, in plain words
+    QString value;   // the stored text
+};
+using StoredRecord = std::vector<StoredValue>;
+
+struct MemberDossier {
+    qint64 code = 0;
+    StoredRecord member;                // the row of TBMembros, in column order
+    std::vector<StoredRecord> history;  // TBMovimentos rows, in the order they were written
+    std::vector<StoredRecord> offices;  // TBOficiais rows tied to the member by code
+    QString name() const;
+};
+
+// The plain label of a stored column (the column's own name when it has none).
+QString storedColumnLabel(const QString& column);
+
+// Reads everything above in one unit of work; nothing when no member has that code.
+std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code);
+
+// The file handed over: the member's name, the day it was made and the three parts above,
+// every value with its column and label.
+QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made);
+
+// The printout's rows for TBRelDados: the church header, the title and, part by part,
+// one line per stored value (its label and the value).
+std::vector<StagingRow> dossierReportRows(const ChurchHeader& header, const MemberDossier& dossier);
+const ReportDesigner& designerDRDadosMembro();
+
+// The name an anonymised member is left with.
+inline const QString kAnonymisedName = QStringLiteral("MEMBRO ANONIMIZADO");
+
+// The columns of a member's row that anonymising keeps: the key, the roll number, sex,
+// standing, place, admission and the dates and minutes of the movements (the roll and the
+// yearly statistics are counted from them). Every other column is personal and is emptied.
+const QStringList& columnsKeptOnAnonymising();
+
+enum class AnonymiseOutcome {
+    Done,
+    NotFound,
+    Active,  // only a member no longer on the active roll may be anonymised
+    AlreadyAnonymised,
+};
+
+struct AnonymiseResult {
+    AnonymiseOutcome outcome = AnonymiseOutcome::NotFound;
+    // Council or board positions that hold the member's name but could belong to a
+    // namesake, and so were left as they were.
+    bool namesakePositionsLeft = false;
+};
+
+// Erases the personal data of a member who left the active roll, in one unit of work: the
+// member's row keeps only columnsKeptOnAnonymising() (the name becomes kAnonymisedName),
+// the officer records tied to the member take that name too, the council and board
+// positions holding the member's name take it when no other member bears that name, every
+// staging table of the reports is emptied (they hold copies of printed names), and the
+// erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their
+// kinds, dates, minutes and churches. When anything fails nothing is kept and the error is
+// thrown.
+AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
+                                const QDate& today);
+
+}  // namespace velorina

@@ -1,0 +1,415 @@
+// A member's data handed over (everything stored about them) and erased on request once
+// they left the active roll: nothing personal stays anywhere in the file, and the roll and
+// the year's statistics stay as they were.
+#include "privacy/member_privacy.h"
+
+#include "app/error_report.h"
+#include "app/program_context.h"
+#include "data/data_store.h"
+#include "data/prompt.h"
+#include "data/sqlite_connection.h"
+#include "members/usr_cad_membros.h"
+#include "members/usr_movimentacao.h"
+#include "privacy/usr_dados_membro.h"
+#include "registers/usr_cad_oficiais.h"
+#include "reports/report_viewer.h"
+#include "statistics/movement_figures.h"
+#include "support/faulty_disk.h"
+#include "support/quiet_navigator.h"
+#include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace velorina {
+namespace {
+
+using testing::QuietNavigator;
+using testing::ScriptedPrompt;
+using testing::TemporaryProgramFolder;
+
+struct NoViewer : ReportViewer {
+    void showReport(const ReportDesigner&, std::vector<StagingRow>) override {}
+};
+
+// The personal values typed for Teodoro, each one found nowhere else in the file.
+const QStringList kPersonal{QStringLiteral("TEODORO QUIXABA"),
+                            QStringLiteral("ONOFRE QUIXABA"),
+                            QStringLiteral("BENEDITA CAJAZEIRA"),
+                            QStringLiteral("ARISTEU MANGABEIRA"),
+                            QStringLiteral("RUA DOS CAJUEIROS"),
+                            QStringLiteral("JATIÚCA"),
+                            QStringLiteral("XIQUE-XIQUE"),
+                            QStringLiteral("(82)3333-4444"),
+                            QStringLiteral("(82)98765-4321"),
+                            QStringLiteral("teodoro@exemplo.com.br"),
+                            QStringLiteral("OURIVES"),
+                            QStringLiteral("PIRANHAS DO SERTÃO"),
+                            QStringLiteral("ESLOVENA"),
+                            QStringLiteral("23/04/1951"),
+                            QStringLiteral("17/10/1979"),
+                            QStringLiteral("VIÚVO DE PRIMEIRAS NÚPCIAS")};
+
+class FormerMember : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerMember(QStringLiteral("TEODORO QUIXABA"), true);
+        registerMember(QStringLiteral("JOSUÉ LIMA"), true);
+        teodoro = codeOf(QStringLiteral("TEODORO QUIXABA"));
+        sql(QStringLiteral(
+            "UPDATE TBMembros SET Pai = 'ONOFRE QUIXABA', Mae = 'BENEDITA CAJAZEIRA', "
+            "Conjuge = 'ARISTEU MANGABEIRA', Rua = 'RUA DOS CAJUEIROS, 77', "
+            "bairro = 'JATIÚCA', CIDADE = 'XIQUE-XIQUE', Telefone = '(82)3333-4444', "
+            "Celular = '(82)98765-4321', Email = 'teodoro@exemplo.com.br', "
+            "profissão = 'OURIVES', Naturalidade = 'PIRANHAS DO SERTÃO', "
+            "Nacionalidade = 'ESLOVENA', Nascimento = '23/04/1951', Casamento = '17/10/1979', "
+            "Ecivil = 'VIÚVO DE PRIMEIRAS NÚPCIAS', Dia2 = '17', Mes2 = 'OUTUBRO', "
+            "Ano2 = '1979' WHERE Membro = 'TEODORO QUIXABA'"));
+        // A deacon, on the council's and the board's records by name.
+        UsrCadOficiais officers(context);
+        officers.Form_Load();
+        officers.form().setText(QStringLiteral("CbMembro"), QStringLiteral("TEODORO QUIXABA"));
+        officers.form()[QStringLiteral("OptDiacono")].checked = true;
+        officers.form().setText(QStringLiteral("DtpInvestidura"), QStringLiteral("15/11/2020"));
+        officers.Cadastrar_Click();
+        ASSERT_EQ(prompt.all().back().text.toStdString(),
+                  "Cadastro do Oficial TEODORO QUIXABA efetuado com sucesso");
+        sql(
+            QStringLiteral("INSERT INTO TBCargosConselho (Presidente, Secretário, ano) VALUES "
+                           "('REV. PAULO', 'TEODORO QUIXABA', '2024')"));
+        sql(
+            QStringLiteral("INSERT INTO TBJunta (Presidente, Tesoureiro, Ano) VALUES "
+                           "('JOSUÉ LIMA', 'teodoro quixaba ', '2024')"));
+        // His record sheet was printed once.
+        sql(
+            QStringLiteral("INSERT INTO TBRelDados (Membro, Dados) VALUES "
+                           "('NOME DO MEMBRO:', 'TEODORO QUIXABA')"));
+        // He moves to another church in 2025.
+        UsrMovimentacao movements(context);
+        movements.Form_Load();
+        movements.optionClicked(QStringLiteral("Option2"));
+        Form& f = movements.form();
+        const QString list = QStringLiteral("CBMembroTransferência");
+        f.setText(QStringLiteral("DTPArrolamento"), QStringLiteral("10/02/2025"));
+        f.setText(list, QStringLiteral("TEODORO QUIXABA"));
+        f[list].currentIndex =
+            static_cast<int>(f[list].items.indexOf(QStringLiteral("TEODORO QUIXABA")));
+        f.setText(QStringLiteral("Text3"), QStringLiteral("IGREJA PRESBITERIANA BETEL"));
+        movements.cmdCadMovimentacao_Click();
+        ASSERT_EQ(query(QStringLiteral("SELECT Ativo FROM TBMembros WHERE Codigo = ") +
+                        QString::number(teodoro)),
+                  QStringList{QStringLiteral("NÃO")});
+    }
+
+    void registerMember(const QString& name, bool male) {
+        UsrCadMembros screen(context);
+        screen.Form_Load();
+        Form& f = screen.form();
+        f.setText(QStringLiteral("CbMembro"), name);
+        screen.optionClicked(male ? QStringLiteral("OptionM") : QStringLiteral("OptionF"));
+        screen.optionClicked(QStringLiteral("Opt1professo"));
+        screen.optionClicked(QStringLiteral("Optsede"));
+        f.setText(QStringLiteral("Cbdia1"), QStringLiteral("23"));
+        f.setText(QStringLiteral("CBMes1"), QStringLiteral("ABRIL"));
+        f.setText(QStringLiteral("CBAno1"), QStringLiteral("1951"));
+        f.setText(QStringLiteral("CBFormaAdmissao"), QStringLiteral("PROFISSÃO DE FÉ"));
+        f.setText(QStringLiteral("DTPCadastro"), QStringLiteral("05/05/2019"));
+        f.setText(QStringLiteral("DTAdmissao"), QStringLiteral("05/05/2019"));
+        screen.Cadastrar_Click();
+        ASSERT_EQ(prompt.all().back().text,
+                  QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"));
+    }
+
+    void sql(const QString& statement) {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        connection.execute(statement);
+    }
+
+    QStringList query(const QString& select) {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        SqliteStatement statement = connection.prepare(select);
+        statement.bind({});
+        QStringList rows;
+        while (statement.step()) {
+            QStringList cells;
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                cells << valueText(statement.value(i));
+            }
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    qint64 codeOf(const QString& name) {
+        return query(QStringLiteral("SELECT Codigo FROM TBMembros WHERE Membro = '") + name + u'\'')
+            .value(0)
+            .toLongLong();
+    }
+
+    // Every text of every column of every table that holds one of the values.
+    QStringList personalValuesLeft() {
+        QStringList found;
+        for (const QString& table :
+             query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            for (const QString& row : query(QStringLiteral("SELECT * FROM \"") + table + u'"')) {
+                for (const QString& value : kPersonal) {
+                    if (row.contains(value, Qt::CaseInsensitive)) {
+                        found << table + QStringLiteral(": ") + value;
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    ErrorReport report{store, prompt};
+    QuietNavigator navigator;
+    ProgramContext context{
+        store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }, QStringLiteral("ana")};
+    qint64 teodoro = 0;
+};
+
+TEST_F(FormerMember, HandsOverEveryStoredValueInTheJsonFile) {
+    const std::optional<MemberDossier> dossier = readMemberDossier(store, teodoro);
+    ASSERT_TRUE(dossier.has_value());
+    const QJsonObject json = dossierJson(*dossier, QDate(2026, 3, 1)).object();
+    EXPECT_EQ(json.value(QStringLiteral("titular")).toString(), QStringLiteral("TEODORO QUIXABA"));
+
+    // Every column of every row of his, by name, with its stored text and a label: his
+    // record, his admission and transfer, his office.
+    SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+    const auto expectRows = [&](const QJsonArray& records, const QString& sql, int count) {
+        SqliteStatement row = connection.prepare(sql);
+        row.bind({teodoro});
+        int index = 0;
+        for (; row.step(); ++index) {
+            ASSERT_LT(index, records.size()) << sql.toStdString();
+            const QJsonArray stored = records.at(index).toArray();
+            ASSERT_EQ(stored.size(), row.columnCount());
+            for (int i = 0; i < row.columnCount(); ++i) {
+                const QJsonObject value = stored.at(i).toObject();
+                EXPECT_EQ(value.value(QStringLiteral("campo")).toString(), row.columnName(i));
+                EXPECT_EQ(value.value(QStringLiteral("valor")).toString(), valueText(row.value(i)))
+                    << row.columnName(i).toStdString();
+                EXPECT_FALSE(value.value(QStringLiteral("descricao")).toString().isEmpty());
+            }
+        }
+        EXPECT_EQ(index, count) << sql.toStdString();
+        EXPECT_EQ(records.size(), count) << sql.toStdString();
+    };
+    expectRows(QJsonArray{json.value(QStringLiteral("cadastro"))},
+               QStringLiteral("SELECT * FROM TBMembros WHERE Codigo = ?"), 1);
+    expectRows(json.value(QStringLiteral("movimentacoes")).toArray(),
+               QStringLiteral("SELECT * FROM TBMovimentos WHERE CodigoMembro = ? ORDER BY Codigo"),
+               2);
+    expectRows(json.value(QStringLiteral("cargosDeOficial")).toArray(),
+               QStringLiteral("SELECT * FROM TBOficiais WHERE CodigoMembro = ? ORDER BY Codigo"),
+               1);
+    EXPECT_EQ(storedColumnLabel(QStringLiteral("Mae")), QStringLiteral("Mãe"));
+    EXPECT_EQ(storedColumnLabel(QStringLiteral("ColunaNova")), QStringLiteral("ColunaNova"));
+}
+
+TEST_F(FormerMember, AnonymisingLeavesNothingPersonalAndTheStatisticsAsTheyWere) {
+    ASSERT_FALSE(personalValuesLeft().isEmpty());
+    const YearFigures before2025 = figuresOfYear(store, 2025);
+    const YearFigures before2020 = figuresOfYear(store, 2020);
+    const QString historyBefore =
+        query(QStringLiteral("SELECT Tipo, Forma, Data, Ata, Ano, Igreja, Comungante FROM "
+                             "TBMovimentos ORDER BY Codigo"))
+            .join(u'\n');
+    const QString kept = QStringLiteral(
+        "SELECT registro, Sexo, Professo, OndeCongrega, Ativo, Transferido, DataTransferecia, "
+        "Destino, FormaAdmissao, DataAdmissao, dataCadastro FROM TBMembros WHERE Codigo = ");
+    const QStringList keptBefore = query(kept + QString::number(teodoro));
+
+    const AnonymiseResult result =
+        anonymiseMember(store, teodoro, QStringLiteral("ana"), QDate(2026, 3, 1));
+    EXPECT_EQ(result.outcome, AnonymiseOutcome::Done);
+    EXPECT_FALSE(result.namesakePositionsLeft);
+
+    EXPECT_EQ(personalValuesLeft(), QStringList());
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro, Pai, Mae, Dia1, Mes1, Ano1, nd, Dia2, Mes2, "
+                                   "Ano2 FROM TBMembros WHERE Codigo = ") +
+                    QString::number(teodoro)),
+              QStringList{QStringLiteral("MEMBRO ANONIMIZADO|||||||||")});
+    EXPECT_EQ(query(kept + QString::number(teodoro)), keptBefore);
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBOficiais")),
+              QStringList{QStringLiteral("MEMBRO ANONIMIZADO")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Secretário FROM TBCargosConselho")),
+              QStringList{QStringLiteral("MEMBRO ANONIMIZADO")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Presidente, Tesoureiro FROM TBJunta")),
+              QStringList{QStringLiteral("JOSUÉ LIMA|MEMBRO ANONIMIZADO")});
+    EXPECT_EQ(query(QStringLiteral("SELECT CodigoMembro, Data, Usuario FROM TBAnonimizacoes")),
+              QStringList{QString::number(teodoro) + QStringLiteral("|01/03/2026|ana")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Tipo, Forma, Data, Ata, Ano, Igreja, Comungante FROM "
+                                   "TBMovimentos ORDER BY Codigo"))
+                  .join(u'\n'),
+              historyBefore);
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBMembros WHERE Codigo <> ") +
+                    QString::number(teodoro)),
+              QStringList{QStringLiteral("JOSUÉ LIMA")});
+
+    for (const auto& [year, before] : {std::pair{2025, before2025}, std::pair{2020, before2020}}) {
+        const YearFigures after = figuresOfYear(store, year);
+        EXPECT_EQ(after.figures, before.figures) << year;
+        EXPECT_EQ(after.start.communicants, before.start.communicants) << year;
+        EXPECT_EQ(after.end.communicants, before.end.communicants) << year;
+        EXPECT_EQ(after.end.nonCommunicants, before.end.nonCommunicants) << year;
+    }
+    EXPECT_EQ(before2025.figures.at(QStringLiteral("txtCETransfM")), 1);
+}
+
+TEST_F(FormerMember, ANamesakesPositionsAreLeftAndTheRefusalsChangeNothing) {
+    // Another Teodoro Quixaba is on the roll: the council's record could be hers.
+    registerMember(QStringLiteral("TEODORO QUIXABA"), true);
+    const qint64 namesake =
+        query(QStringLiteral("SELECT max(Codigo) FROM TBMembros")).value(0).toLongLong();
+    const QString everything = QStringLiteral("SELECT * FROM TBMembros ORDER BY Codigo");
+    const QStringList before = query(everything);
+    EXPECT_EQ(anonymiseMember(store, namesake, QStringLiteral("ana"), QDate(2026, 3, 1)).outcome,
+              AnonymiseOutcome::Active);
+    EXPECT_EQ(anonymiseMember(store, 9999, QStringLiteral("ana"), QDate(2026, 3, 1)).outcome,
+              AnonymiseOutcome::NotFound);
+    EXPECT_EQ(query(everything), before);
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM TBAnonimizacoes")).isEmpty());
+
+    const AnonymiseResult result =
+        anonymiseMember(store, teodoro, QStringLiteral("ana"), QDate(2026, 3, 1));
+    EXPECT_EQ(result.outcome, AnonymiseOutcome::Done);
+    EXPECT_TRUE(result.namesakePositionsLeft);
+    EXPECT_EQ(query(QStringLiteral("SELECT Secretário FROM TBCargosConselho")),
+              QStringList{QStringLiteral("TEODORO QUIXABA")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBMembros WHERE Codigo = ") +
+                    QString::number(namesake)),
+              QStringList{QStringLiteral("TEODORO QUIXABA")});
+    EXPECT_EQ(anonymiseMember(store, teodoro, QStringLiteral("ana"), QDate(2026, 3, 2)).outcome,
+              AnonymiseOutcome::AlreadyAnonymised);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBAnonimizacoes")),
+              QStringList{QStringLiteral("1")});
+}
+
+// The screen asks twice, both starting on "Não"; a "Não" to either leaves the member as
+// they were, and an active member is refused before any question.
+TEST_F(FormerMember, TheScreenAsksTwiceAndRefusesAnActiveMember) {
+    NoViewer viewer;
+    UsrDadosMembro screen(context, viewer);
+    screen.Form_Load();
+    Form& f = screen.form();
+    const auto choose = [&f](const QString& name) {
+        ControlState& combo = f[UsrDadosMembro::kMember];
+        combo.currentIndex = static_cast<int>(combo.items.indexOf(name));
+        combo.text = name;
+    };
+    const QString everything = QStringLiteral("SELECT * FROM TBMembros ORDER BY Codigo");
+    const QStringList before = query(everything);
+
+    // The messages shown since mark.
+    const auto shownSince = [this](size_t mark) {
+        return std::vector<testing::ShownMessage>(prompt.all().begin() + static_cast<long>(mark),
+                                                  prompt.all().end());
+    };
+    size_t mark = prompt.all().size();
+    choose(QStringLiteral("JOSUÉ LIMA"));
+    screen.cmdAnonimizar_Click();
+    ASSERT_EQ(shownSince(mark).size(), 1U);
+    EXPECT_EQ(prompt.all().back().buttons, MessageButtons::Ok);
+    EXPECT_TRUE(prompt.all().back().text.startsWith(QStringLiteral("JOSUÉ LIMA é membro ativo")));
+
+    choose(QStringLiteral("TEODORO QUIXABA"));
+    for (const MessageAnswer first : {MessageAnswer::No, MessageAnswer::Yes}) {
+        mark = prompt.all().size();
+        prompt.queueAnswer(first);
+        if (first == MessageAnswer::Yes) {
+            prompt.queueAnswer(MessageAnswer::No);
+        }
+        screen.cmdAnonimizar_Click();
+        EXPECT_EQ(query(everything), before);
+        const auto shown = shownSince(mark);
+        EXPECT_EQ(shown.size(), first == MessageAnswer::Yes ? 2U : 1U);
+        for (const auto& question : shown) {
+            EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(question.defaultAnswer, MessageAnswer::No);
+            EXPECT_TRUE(question.text.contains(QStringLiteral("TEODORO QUIXABA")));
+        }
+    }
+    mark = prompt.all().size();
+    prompt.queueAnswer(MessageAnswer::Yes);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen.cmdAnonimizar_Click();
+    ASSERT_EQ(shownSince(mark).size(), 3U);
+    EXPECT_TRUE(prompt.all().back().text.startsWith(
+        QStringLiteral("Os dados pessoais de TEODORO QUIXABA")));
+    EXPECT_TRUE(prompt.faults().empty());
+    EXPECT_EQ(personalValuesLeft(), QStringList());
+    EXPECT_TRUE(f[UsrDadosMembro::kMember].items.contains(QStringLiteral("MEMBRO ANONIMIZADO")));
+}
+
+// A disk that fills as the erasure is saved: the screen says so, and the member,
+// the positions, the printouts and the record are all as they were.
+TEST(FailedAnonymising, KeepsEverythingAsItWas) {
+    testing::FaultyDisk disk;
+    TemporaryProgramFolder folder;
+    ScriptedPrompt prompt;
+    DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    ErrorReport report{store, prompt};
+    QuietNavigator navigator;
+    ProgramContext context{
+        store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }, QStringLiteral("ana")};
+    const auto contents = [&store] {
+        QStringList rows;
+        store.AbreDB();
+        for (const char* table :
+             {"TBMembros", "TBCargosConselho", "TBRelDados", "TBAnonimizacoes"}) {
+            store.openRecordSet(QStringLiteral("SELECT * FROM ") + QLatin1String(table),
+                                CursorUse::List);
+            for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i) {
+                    cells << rs.text(i);
+                }
+                rows << cells.join(u'|');
+            }
+        }
+        store.FechaDB();
+        return rows;
+    };
+    store.AbreDB();
+    store.connection().execute(QStringLiteral(
+        "INSERT INTO TBMembros (Membro, Mae, registro, Ativo, Transferido) VALUES "
+        "('LUZIA BRAGA', 'ROSA BRAGA', '8', 'NÃO', 'SIM');"
+        "INSERT INTO TBCargosConselho (Secretário, ano) VALUES ('LUZIA BRAGA', '2020');"
+        "INSERT INTO TBRelDados (Membro, Dados) VALUES ('NOME DO MEMBRO:', 'LUZIA BRAGA')"));
+    store.FechaDB();
+    const QStringList before = contents();
+
+    NoViewer viewer;
+    UsrDadosMembro screen(context, viewer);
+    screen.Form_Load();
+    ControlState& combo = screen.form()[UsrDadosMembro::kMember];
+    combo.currentIndex = 0;
+    combo.text = combo.items.value(0);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    disk.failDatabaseWrites(SQLITE_FULL);
+    screen.cmdAnonimizar_Click();
+    disk.heal();
+
+    ASSERT_FALSE(prompt.all().empty());
+    EXPECT_TRUE(prompt.all().back().text.contains(QStringLiteral("está cheio. Nada foi alterado.")))
+        << prompt.all().back().text.toStdString();
+    for (const testing::ShownMessage& shown : prompt.all()) {
+        EXPECT_FALSE(shown.text.startsWith(QStringLiteral("Os dados pessoais")))
+            << shown.text.toStdString();
+    }
+    EXPECT_EQ(contents(), before);
+}
+
+}  // namespace
+}  // namespace velorina
