@@ -182,6 +182,10 @@ std::vector<TableSpec> buildTables() {
                   u"Data:VARCHAR(60)", u"Ata:VARCHAR(60)", u"Ano:VARCHAR(60)",
                   u"Igreja:VARCHAR(60)", u"Comungante:VARCHAR(60)", u"Registrado:VARCHAR(60)",
                   u"Fonte:VARCHAR(60)"})},
+        {QStringLiteral("TBTextos"),
+         columns({u"Codigo:COUNTER", u"Documento:VARCHAR(60)", u"Texto:MEMO"})},
+        {QStringLiteral("TBRelCarta"),
+         columns({u"Codigo:COUNTER", u"Texto:VARCHAR(255)", u"Texto2:VARCHAR(255)"})},
     };
 }
 

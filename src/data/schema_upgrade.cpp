@@ -155,6 +155,17 @@ const QStringList& SchemaUpgrade::oficiaisStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::documentosStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBTextos")} +
+        addColumns(QStringLiteral("TBTextos"), {u"Codigo COUNTER PRIMARY KEY",
+                                                u"Documento VARCHAR(60)", u"Texto MEMO"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBRelCarta")} +
+        addColumns(QStringLiteral("TBRelCarta"), {u"Codigo COUNTER PRIMARY KEY",
+                                                  u"Texto VARCHAR(255)", u"Texto2 VARCHAR(255)"});
+    return statements;
+}
+
 void SchemaUpgrade::tidyNamesAndLinkOfficers(SqliteConnection& connection) {
     // Blanks, tabs, line breaks and no-break spaces around a name.
     const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
@@ -264,6 +275,10 @@ void SchemaUpgrade::AtualizaOficiais() {
     }
 }
 
+void SchemaUpgrade::AtualizaDocumentos() {
+    run(documentosStatements());
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -276,6 +291,7 @@ void SchemaUpgrade::runAll() {
     AtualizaEstatistica();
     AtualizaMovimentos();
     AtualizaOficiais();
+    AtualizaDocumentos();
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {
