@@ -158,11 +158,11 @@ const QStringList& SchemaUpgrade::oficiaisStatements() {
 const QStringList& SchemaUpgrade::documentosStatements() {
     static const QStringList statements =
         QStringList{QStringLiteral("CREATE TABLE TBTextos")} +
-        addColumns(QStringLiteral("TBTextos"), {u"Codigo COUNTER PRIMARY KEY",
-                                                u"Documento VARCHAR(60)", u"Texto MEMO"}) +
+        addColumns(QStringLiteral("TBTextos"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Documento VARCHAR(60)", u"Texto MEMO"}) +
         QStringList{QStringLiteral("CREATE TABLE TBRelCarta")} +
-        addColumns(QStringLiteral("TBRelCarta"), {u"Codigo COUNTER PRIMARY KEY",
-                                                  u"Texto VARCHAR(255)", u"Texto2 VARCHAR(255)"});
+        addColumns(QStringLiteral("TBRelCarta"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Texto VARCHAR(255)", u"Texto2 VARCHAR(255)"});
     return statements;
 }
 

@@ -17,28 +17,29 @@ const QString kYes = QStringLiteral("SIM");
 
 // A letter prints its own caption and no page footer but the rule: its date is in the text.
 ReportDesigner letterDesigner(const QString& name, const QString& caption, const QString& file) {
-    return ReportDesigner{.name = name,
-                          .table = kStagingTable,
-                          .caption = caption,
-                          .headerRules = 2,
-                          .columns = {{QStringLiteral("Texto"), 90}, {QStringLiteral("Texto2"), 90}},
-                          .footerDate = false,
-                          .footerPageNumber = false,
-                          .repeatCaptions = false,
-                          .fileName = file};
+    return ReportDesigner{
+        .name = name,
+        .table = kStagingTable,
+        .caption = caption,
+        .headerRules = 2,
+        .columns = {{QStringLiteral("Texto"), 90}, {QStringLiteral("Texto2"), 90}},
+        .footerDate = false,
+        .footerPageNumber = false,
+        .repeatCaptions = false,
+        .fileName = file};
 }
 
 const ReportDesigner& transferDesigner() {
-    static const ReportDesigner designer =
-        letterDesigner(QStringLiteral("DRCartaTransferencia"),
-                       QStringLiteral("CARTA DE TRANSFERÊNCIA"), QStringLiteral("carta-de-transferencia"));
+    static const ReportDesigner designer = letterDesigner(QStringLiteral("DRCartaTransferencia"),
+                                                          QStringLiteral("CARTA DE TRANSFERÊNCIA"),
+                                                          QStringLiteral("carta-de-transferencia"));
     return designer;
 }
 
 const ReportDesigner& baptismDesigner() {
-    static const ReportDesigner designer =
-        letterDesigner(QStringLiteral("DRCertificadoBatismo"),
-                       QStringLiteral("CERTIFICADO DE BATISMO"), QStringLiteral("certificado-de-batismo"));
+    static const ReportDesigner designer = letterDesigner(QStringLiteral("DRCertificadoBatismo"),
+                                                          QStringLiteral("CERTIFICADO DE BATISMO"),
+                                                          QStringLiteral("certificado-de-batismo"));
     return designer;
 }
 
@@ -104,8 +105,8 @@ struct MemberRow {
 MemberRow readMember(DataStore& store, qint64 member) {
     MemberRow row;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                        CursorUse::List, {member});
+    store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"), CursorUse::List,
+                        {member});
     RecordSet& rs = store.rs();
     if (!rs.eof()) {
         row.found = true;
@@ -311,10 +312,10 @@ DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member
         case DocumentKind::BaptismCertificate:
             // Baptised here: admitted by baptism (a child, or an adult with the profession).
             if (!form.contains(QStringLiteral("BATISMO")) || row[u"DataAdmissao"].isEmpty()) {
-                result.refusal =
-                    QStringLiteral("Não há data de batismo registrada para ") + name +
-                    QStringLiteral(". O batismo é o da admissão por \"BATISMO\" ou por "
-                                   "\"PROFISSÃO DE FÉ E BATISMO\".");
+                result.refusal = QStringLiteral("Não há data de batismo registrada para ") + name +
+                                 QStringLiteral(
+                                     ". O batismo é o da admissão por \"BATISMO\" ou por "
+                                     "\"PROFISSÃO DE FÉ E BATISMO\".");
                 return result;
             }
             date = row[u"DataAdmissao"];
@@ -363,7 +364,7 @@ DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member
 
 std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& filledText,
                                      int width) {
-    std::vector<StagingRow> rows{{QString()},         {header.nacional}, {header.sinodo},
+    std::vector<StagingRow> rows{{QString()},          {header.nacional}, {header.sinodo},
                                  {header.presbiterio}, {header.igreja},   {QString()},
                                  {QString()}};
     QStringList paragraphs = filledText.split(u'\n');
@@ -383,8 +384,8 @@ std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& 
     return rows;
 }
 
-bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer,
-                         DocumentKind kind, qint64 member, const QDate& today) {
+bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer, DocumentKind kind,
+                         qint64 member, const QDate& today) {
     const DocumentValues values = documentValues(store, kind, member, today);
     if (!values.refusal.isEmpty()) {
         prompt.tell(values.refusal, MessageIcon::Information);

@@ -70,7 +70,7 @@ std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& 
 
 // Fills, stages (TBRelCarta) and shows a member's document; says why not instead when the
 // member lacks what it needs. True when it was shown.
-bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer,
-                         DocumentKind kind, qint64 member, const QDate& today);
+bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer, DocumentKind kind,
+                         qint64 member, const QDate& today);
 
 }  // namespace velorina

@@ -69,11 +69,11 @@ void UsrDocumentos::print(DocumentKind kind) {
     const std::vector<size_t> named = entriesNamed(members_, box.currentIndex, box.text);
     if (named.size() != 1) {
         const QString name = box.text.trimmed();
-        context_.prompt.tell(
-            named.empty() ? QStringLiteral("Escolha o membro na lista.")
-                          : QStringLiteral("Há mais de um membro com o nome ") + name +
-                                QStringLiteral(". Escolha na lista o membro certo."),
-            MessageIcon::Information);
+        context_.prompt.tell(named.empty()
+                                 ? QStringLiteral("Escolha o membro na lista.")
+                                 : QStringLiteral("Há mais de um membro com o nome ") + name +
+                                       QStringLiteral(". Escolha na lista o membro certo."),
+                             MessageIcon::Information);
         form_.setFocus(kMember);
         return;
     }
@@ -130,8 +130,8 @@ void UsrDocumentos::cmdGravarTexto_Click() {
                             : QStringLiteral(" não são campos conhecidos e sairão impressos como "
                                              "estão escritos."));
         }
-        context_.prompt.tell(message, unknown.isEmpty() ? MessageIcon::Information
-                                                        : MessageIcon::Exclamation);
+        context_.prompt.tell(
+            message, unknown.isEmpty() ? MessageIcon::Information : MessageIcon::Exclamation);
     });
 }
 
