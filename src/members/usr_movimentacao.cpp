@@ -275,6 +275,12 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
             if (!message.isEmpty()) {
                 context_.prompt.tell(message, MessageIcon::Exclamation);
             }
+            if (*movement == Movement::Transfer && printTransferLetter_ &&
+                context_.prompt.ask(QStringLiteral("Deseja imprimir a carta de transferência de ") +
+                                        member->name.trimmed() + QStringLiteral("?"),
+                                    MessageIcon::Information)) {
+                printTransferLetter_(member->code);
+            }
         }
         Limpar();
         LoadMembros();

@@ -334,4 +334,10 @@ void UsrRelAniversarioSede::ChameleonBtnEstat_Click() {
     context_.navigator.openScreen(QStringLiteral("UsrDados"));
 }
 
+// ----- Letters and certificates -----
+
+void UsrRelAniversarioSede::cmdDocumentos_Click() {
+    context_.navigator.openScreen(QStringLiteral("UsrDocumentos"));
+}
+
 }  // namespace velorina

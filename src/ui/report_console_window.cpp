@@ -166,6 +166,8 @@ void ReportConsoleWindow::layOut() {
     left->addSpacing(12);
     left->addWidget(
         namedButton(this, QStringLiteral("cmdExportarCsv"), QStringLiteral("Exportar CSV…")));
+    left->addWidget(namedButton(this, QStringLiteral("cmdDocumentos"),
+                                QStringLiteral("Cartas e Certificados…")));
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(kinds->pages());
@@ -194,6 +196,7 @@ void ReportConsoleWindow::wire() {
     click(QStringLiteral("ChameleonBtn10"), [&screen] { screen.ChameleonBtn10_Click(); });
     click(QStringLiteral("Imprimilista"), [&screen] { screen.Imprimilista_Click(); });
     click(QStringLiteral("cmdExportarCsv"), [&screen] { screen.cmdExportarCsv_Click(); });
+    click(QStringLiteral("cmdDocumentos"), [&screen] { screen.cmdDocumentos_Click(); });
     for (const char16_t* option :
          {u"OptTodos", u"OptHomens", u"OptMulheres", u"OptTodosProfessos", u"OptSIM", u"OptNão"}) {
         const QString name = QString::fromUtf16(option);

@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/copia_seguranca_window.h"
 #include "ui/dados_window.h"
+#include "ui/documentos_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
@@ -54,6 +55,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrDados"), [](ProgramSession& s, QWidget* parent) {
         return new DadosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrDocumentos"), [](ProgramSession& s, QWidget* parent) {
+        return new DocumentosWindow(s, parent);
     });
 }
 
