@@ -66,7 +66,7 @@ DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member
 // The printed lines: the church header, the wording in lines of at most width characters
 // (a blank line between paragraphs), then the two signature lines side by side.
 std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& filledText,
-                                     int width = 86);
+                                     int width = 96);
 
 // Fills, stages (TBRelCarta) and shows a member's document; says why not instead when the
 // member lacks what it needs. True when it was shown.
