@@ -347,5 +347,54 @@ TEST_F(Movements, ClearUnchoosesTheKindsAndTheExclusionChoice) {
     EXPECT_EQ(form.text(QStringLiteral("Text2")), QString());
 }
 
+// After a transfer the letter is offered (default No) when the screen can print it; Yes
+// prints the letter of the member moved, by code, even when a namesake is listed first.
+TEST_F(Movements, TheTransferLetterIsOfferedAfterATransfer) {
+    const struct {
+        const char* label;
+        bool printable;
+        std::optional<MessageAnswer> answer;
+        bool printed;
+    } cases[] = {{"no printer, no question", false, std::nullopt, false},
+                 {"answered No", true, MessageAnswer::No, false},
+                 {"answered Yes", true, MessageAnswer::Yes, true}};
+    for (const auto& kase : cases) {
+        SCOPED_TRACE(kase.label);
+        sql(QStringLiteral("DELETE FROM TBMembros"));
+        addMember(QStringLiteral("ANA"), QString::fromUtf8(kActiveCommunicant));
+        addMember(QStringLiteral("ANA"), QString::fromUtf8(kActiveCommunicant));
+        const QString second = query(QStringLiteral("SELECT max(Codigo) FROM TBMembros"));
+        std::vector<qint64> printed;
+        UsrMovimentacao moving{context};
+        if (kase.printable) {
+            moving.offerTransferLetter([&printed](qint64 member) { printed.push_back(member); });
+        }
+        if (kase.answer) {
+            prompt.queueAnswer(*kase.answer);
+        }
+        moving.Form_Load();
+        moving.optionClicked(QStringLiteral("Option2"));
+        ControlState& list = moving.form()[QStringLiteral("CBMembroTransferência")];
+        list.currentIndex = 1;
+        list.text = list.items.at(1);
+        moving.form().setText(QStringLiteral("DTPArrolamento"), QStringLiteral("20/06/2024"));
+        moving.form().setText(QStringLiteral("Text3"), QStringLiteral("IPB DE OLINDA"));
+        moving.cmdCadMovimentacao_Click();
+        EXPECT_EQ(prompt.takeOldest().text,
+                  QStringLiteral("Transferência do ANA efetuada com sucesso"));
+        if (kase.printable) {
+            const testing::ShownMessage asked = prompt.takeOldest();
+            EXPECT_EQ(asked.text,
+                      QStringLiteral("Deseja imprimir a carta de transferência de ANA?"));
+            EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
+        }
+        EXPECT_TRUE(prompt.pending().empty());
+        EXPECT_TRUE(prompt.faults().isEmpty());
+        EXPECT_EQ(printed,
+                  kase.printed ? std::vector<qint64>{second.toLongLong()} : std::vector<qint64>{});
+    }
+}
+
 }  // namespace
 }  // namespace velorina
