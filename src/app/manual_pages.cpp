@@ -20,6 +20,7 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrMovimentacao", u"movimentacao.md"},
     {u"UsrRelAniversarioSede", u"relatorios.md"},
     {u"UsrDados", u"estatisticas.md"},
+    {u"UsrDocumentos", u"cartas.md"},
     {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
     {u"uSRmENSAGEM", u"saida.md"},
 };
