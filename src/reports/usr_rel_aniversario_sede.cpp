@@ -122,6 +122,8 @@ void UsrRelAniversarioSede::Form_Load() {
     form_.setText(QStringLiteral("DtpAssembleia"), formatShortDate(context_.today()));
     form_.setText(QStringLiteral("Text2"), QStringLiteral("3"));
     SchemaUpgrade(context_.store).AtualizaInstrucao();
+    // The record sheet prints the members' movements from the history.
+    SchemaUpgrade(context_.store).AtualizaMovimentos();
     // The member list is always of one place; the main church is offered beside the
     // congregations so the list can come back to it.
     form_[QStringLiteral("CBCongregacao")].items << QStringLiteral("SEDE");
