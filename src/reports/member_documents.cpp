@@ -3,6 +3,7 @@
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
+#include "data/schema_upgrade.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
@@ -386,6 +387,8 @@ std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& 
 
 bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer, DocumentKind kind,
                          qint64 member, const QDate& today) {
+    // An older file gets the tables of the wordings and of the printed lines first.
+    SchemaUpgrade(store).AtualizaDocumentos();
     const DocumentValues values = documentValues(store, kind, member, today);
     if (!values.refusal.isEmpty()) {
         prompt.tell(values.refusal, MessageIcon::Information);

@@ -1,6 +1,5 @@
 #include "ui/movimentacao_window.h"
 
-#include "data/schema_upgrade.h"
 #include "members/usr_movimentacao.h"
 #include "reports/member_documents.h"
 #include "ui/field_behaviour_binder.h"
@@ -60,7 +59,6 @@ MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
                                                         session.context().today);
     viewer->setParentWindow(this);
     static_cast<UsrMovimentacao&>(screen()).offerTransferLetter([viewer, &session](qint64 member) {
-        SchemaUpgrade(session.store()).AtualizaDocumentos();
         printMemberDocument(session.store(), session.prompt(), *viewer,
                             DocumentKind::TransferLetter, member, session.context().today());
     });

@@ -181,6 +181,26 @@ TEST_F(DocumentPrinting, KeptWordingIsPrintedAndABlankOneFallsBackToTheDefault) 
     ASSERT_EQ(prompt.pending().size(), 1u);
 }
 
+// A file from before the history and the letters: the record sheet and the letter bring
+// their tables up, the sheet with the movements the roll's dates tell.
+TEST_F(DocumentPrinting, AnOlderFileGetsItsTablesFirst) {
+    runSql(
+        QStringLiteral("DROP TABLE TBMovimentos; DROP TABLE TBTextos; DROP TABLE TBRelCarta; "
+                       "UPDATE TBMembros SET Transferido = 'SIM', DataTransferecia = "
+                       "'05/07/2026', Destino = 'IPB DE OLINDA' WHERE Membro = 'JOSÉ D''ÁVILA'"));
+    openConsole();
+    choose(QStringLiteral("CBMembro3"), QStringLiteral("ANA MARIA D'ÁVILA"));
+    console->CBMembro3_Click();
+    console->ImprimirFicha_Click();
+    EXPECT_TRUE(tableText(QStringLiteral("TBRelDados"))
+                    .contains(QStringLiteral("05/03/2010  ADMISSÃO - TRANSFERÊNCIA|ATA Nº 12\n")));
+    EXPECT_TRUE(printMemberDocument(store, prompt, viewer, DocumentKind::TransferLetter,
+                                    joseCode(folder.databasePath()), QDate(2026, 12, 13)));
+    EXPECT_EQ(viewer.shown,
+              (QStringList{QStringLiteral("DRDados"), QStringLiteral("DRCartaTransferencia")}));
+    EXPECT_TRUE(prompt.pending().empty());
+}
+
 TEST(MemberHistory, NewestFirstByDateThenByWriting) {
     std::vector<HistoryRow> rows(5);
     const char16_t* dates[] = {u"10/01/1999", u"15/05/2020", u"", u"15/05/2020", u"02/02/2021"};
