@@ -146,16 +146,33 @@ const QStringList kMonthsInWords{
     QStringLiteral("julho"),   QStringLiteral("agosto"),    QStringLiteral("setembro"),
     QStringLiteral("outubro"), QStringLiteral("novembro"),  QStringLiteral("dezembro")};
 
-// Lines of at most width characters, broken between words; a longer word stands alone.
-QStringList wrapParagraph(const QString& paragraph, int width) {
+// How wide a text prints in the report's detail font, in millimetres, reckoned generously
+// per character (capitals and digits are wider than small letters), so that a line
+// reckoned to fit is never cut short on the page.
+double printedWidthMm(QStringView text) {
+    double width = 0;
+    for (const QChar c : text) {
+        width += c.isSpace()    ? 1.0
+                 : c.isUpper()  ? 2.3
+                 : c.isDigit()  ? 2.0
+                 : c.isLetter() ? 1.8
+                                : 1.3;
+    }
+    return width;
+}
+
+// Lines no wider than widthMm, broken between words; a longer word stands alone.
+QStringList wrapParagraph(const QString& paragraph, double widthMm) {
     QStringList lines;
     QString line;
     for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && printedWidthMm(longer) > widthMm) {
             lines << line;
-            line.clear();
+            line = word;
+        } else {
+            line = longer;
         }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
     }
     lines << line;
     return lines;
@@ -364,7 +381,7 @@ DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member
 }
 
 std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& filledText,
-                                     int width) {
+                                     double widthMm) {
     std::vector<StagingRow> rows{{QString()},          {header.nacional}, {header.sinodo},
                                  {header.presbiterio}, {header.igreja},   {QString()},
                                  {QString()}};
@@ -373,7 +390,7 @@ std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& 
         paragraphs.removeLast();
     }
     for (const QString& paragraph : paragraphs) {
-        for (const QString& line : wrapParagraph(paragraph, width)) {
+        for (const QString& line : wrapParagraph(paragraph, widthMm)) {
             rows.push_back({line});
         }
     }

@@ -63,10 +63,10 @@ struct DocumentValues {
 DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member,
                               const QDate& today);
 
-// The printed lines: the church header, the wording in lines of at most width characters
+// The printed lines: the church header, the wording in lines no wider than widthMm
 // (a blank line between paragraphs), then the two signature lines side by side.
 std::vector<StagingRow> documentRows(const ChurchHeader& header, const QString& filledText,
-                                     int width = 96);
+                                     double widthMm = 174);
 
 // Fills, stages (TBRelCarta) and shows a member's document; says why not instead when the
 // member lacks what it needs. True when it was shown.

@@ -71,7 +71,7 @@ TEST(DocumentText, UnknownFieldsAreNamedOnceAndDatesAreWritten) {
 TEST(DocumentRows, WrapsBetweenWordsAndEndsWithTheSignatures) {
     const QString text = QStringLiteral("um dois três quatro cinco\n\nseis");
     const std::vector<StagingRow> rows = documentRows(
-        {QStringLiteral("IPB"), QString(), QString(), QStringLiteral("IGREJA")}, text, 10);
+        {QStringLiteral("IPB"), QString(), QString(), QStringLiteral("IGREJA")}, text, 18);
     std::vector<StagingRow> body(rows.begin() + 7, rows.end() - 6);
     EXPECT_EQ(body, (std::vector<StagingRow>{{QStringLiteral("um dois")},
                                              {QStringLiteral("três")},
