@@ -279,7 +279,11 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
                 context_.prompt.ask(QStringLiteral("Deseja imprimir a carta de transferência de ") +
                                         member->name.trimmed() + QStringLiteral("?"),
                                     MessageIcon::Information)) {
-                printTransferLetter_(member->code);
+                // The movement is kept whatever becomes of the letter, and the screen is
+                // cleared all the same.
+                const qint64 code = member->code;
+                trap(QStringLiteral("CartaTransferencia"),
+                     [this, code] { printTransferLetter_(code); });
             }
         }
         Limpar();

@@ -5,6 +5,7 @@
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
@@ -348,16 +349,19 @@ TEST_F(Movements, ClearUnchoosesTheKindsAndTheExclusionChoice) {
 }
 
 // After a transfer the letter is offered (default No) when the screen can print it; Yes
-// prints the letter of the member moved, by code, even when a namesake is listed first.
+// prints the letter of the member moved, by code, even when a namesake is listed first. A
+// letter that cannot be printed is reported, and the movement and the cleared screen stay.
 TEST_F(Movements, TheTransferLetterIsOfferedAfterATransfer) {
     const struct {
         const char* label;
         bool printable;
         std::optional<MessageAnswer> answer;
         bool printed;
+        bool fails = false;
     } cases[] = {{"no printer, no question", false, std::nullopt, false},
                  {"answered No", true, MessageAnswer::No, false},
-                 {"answered Yes", true, MessageAnswer::Yes, true}};
+                 {"answered Yes", true, MessageAnswer::Yes, true},
+                 {"printing fails", true, MessageAnswer::Yes, true, true}};
     for (const auto& kase : cases) {
         SCOPED_TRACE(kase.label);
         sql(QStringLiteral("DELETE FROM TBMembros"));
@@ -367,7 +371,12 @@ TEST_F(Movements, TheTransferLetterIsOfferedAfterATransfer) {
         std::vector<qint64> printed;
         UsrMovimentacao moving{context};
         if (kase.printable) {
-            moving.offerTransferLetter([&printed](qint64 member) { printed.push_back(member); });
+            moving.offerTransferLetter([&printed, &kase](qint64 member) {
+                printed.push_back(member);
+                if (kase.fails) {
+                    throw DbError(3021, QStringLiteral("disk I/O error"));
+                }
+            });
         }
         if (kase.answer) {
             prompt.queueAnswer(*kase.answer);
@@ -389,8 +398,14 @@ TEST_F(Movements, TheTransferLetterIsOfferedAfterATransfer) {
             EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
             EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
         }
+        if (kase.fails) {
+            EXPECT_TRUE(prompt.takeOldest().text.contains(QStringLiteral("CartaTransferencia")));
+        }
         EXPECT_TRUE(prompt.pending().empty());
         EXPECT_TRUE(prompt.faults().isEmpty());
+        EXPECT_EQ(query(QStringLiteral("SELECT Transferido FROM TBMembros ORDER BY Codigo")),
+                  QStringLiteral("NÃO;SIM"));
+        EXPECT_FALSE(moving.form()[QStringLiteral("Option2")].checked);
         EXPECT_EQ(printed,
                   kase.printed ? std::vector<qint64>{second.toLongLong()} : std::vector<qint64>{});
     }
