@@ -23,6 +23,7 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrSociedades", u"sociedades.md"},
     {u"UsrRolMembros", u"rol-de-membros.md"},
     {u"UsrDadosMembro", u"dados-do-membro.md"},
+    {u"UsrDocumentos", u"cartas.md"},
     {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
     {u"uSRmENSAGEM", u"saida.md"},
 };

@@ -197,6 +197,10 @@ std::vector<TableSpec> buildTables() {
         {QStringLiteral("TBAnonimizacoes"),
          columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Registro:VARCHAR(60)",
                   u"Data:VARCHAR(60)", u"Usuario:VARCHAR(60)"})},
+        {QStringLiteral("TBTextos"),
+         columns({u"Codigo:COUNTER", u"Documento:VARCHAR(60)", u"Texto:MEMO"})},
+        {QStringLiteral("TBRelCarta"),
+         columns({u"Codigo:COUNTER", u"Texto:VARCHAR(255)", u"Texto2:VARCHAR(255)"})},
     };
 }
 

@@ -197,6 +197,17 @@ const QStringList& SchemaUpgrade::anonimizacoesStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::documentosStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBTextos")} +
+        addColumns(QStringLiteral("TBTextos"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Documento VARCHAR(60)", u"Texto MEMO"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBRelCarta")} +
+        addColumns(QStringLiteral("TBRelCarta"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Texto VARCHAR(255)", u"Texto2 VARCHAR(255)"});
+    return statements;
+}
+
 void SchemaUpgrade::tidyNamesAndLinkOfficers(SqliteConnection& connection) {
     // Blanks, tabs, line breaks and no-break spaces around a name.
     const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
@@ -310,6 +321,10 @@ void SchemaUpgrade::AtualizaSociedades() {
     run(sociedadesStatements());
 }
 
+void SchemaUpgrade::AtualizaDocumentos() {
+    run(documentosStatements());
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -325,6 +340,7 @@ void SchemaUpgrade::runAll() {
     AtualizaSociedades();
     AtualizaRol();
     AtualizaAnonimizacoes();
+    AtualizaDocumentos();
 }
 
 void SchemaUpgrade::AtualizaRol() {

@@ -38,6 +38,8 @@ class SchemaUpgrade {
     void AtualizaRol();
     // The record of the members whose personal data were erased on their request.
     void AtualizaAnonimizacoes();
+    // The wording of the church's letters and certificates, and the table they print from.
+    void AtualizaDocumentos();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -59,6 +61,7 @@ class SchemaUpgrade {
     static const QStringList& sociedadesStatements();
     static const QStringList& rolStatements();
     static const QStringList& anonimizacoesStatements();
+    static const QStringList& documentosStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

@@ -6,6 +6,7 @@
 #include "data/schema_upgrade.h"
 #include "members/member_day_code.h"
 #include "members/member_history.h"
+#include "members/member_history_list.h"
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
@@ -221,6 +222,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     showStatusText(false);
     showCongregationList(false);
     form_[kAdmissionForm].items = kAdmissionForms;
+    setUpHistoryList(form_);
     for (const QStringList* group :
          {&kMaritalGroup, &kLiteracyGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
         checkOption(*group, QString());
@@ -494,6 +496,7 @@ void UsrCadMembros::VerMembro() {
         checkOption(kLiteracyGroup, QString());
         holdKey(code);
         setButtons(false, true, true);
+        showMemberHistory(form_, context_.store, code);
 
         form_.setText(kName, cell(kPosName));
         setListText(kMonth1, cell(kPosMonth1));
@@ -866,6 +869,7 @@ void UsrCadMembros::clearInputs() {
     setListText(kAdmissionForm, QString());
     setPicker(kAdmissionDate, context_.today());
     showMemberSocieties(form_, context_.store, std::nullopt);
+    clearMemberHistory(form_);
 }
 
 void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,

@@ -275,6 +275,16 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
             if (!message.isEmpty()) {
                 context_.prompt.tell(message, MessageIcon::Exclamation);
             }
+            if (*movement == Movement::Transfer && printTransferLetter_ &&
+                context_.prompt.ask(QStringLiteral("Deseja imprimir a carta de transferência de ") +
+                                        member->name.trimmed() + QStringLiteral("?"),
+                                    MessageIcon::Information)) {
+                // The movement is kept whatever becomes of the letter, and the screen is
+                // cleared all the same.
+                const qint64 code = member->code;
+                trap(QStringLiteral("CartaTransferencia"),
+                     [this, code] { printTransferLetter_(code); });
+            }
         }
         Limpar();
         LoadMembros();

@@ -4,6 +4,7 @@
 #include "members/movement_kind.h"
 #include "registers/member_choice.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ class UsrMovimentacao : public Screen {
     void Cmdlimpar_Click();
     // A date picker's date changed: the year box follows the chosen kind's date.
     void datePickerChanged(const QString& picker);
+    // How the transfer letter of a member just transferred is printed: given, the secretary
+    // is asked after each transfer whether to print it.
+    void offerTransferLetter(std::function<void(qint64 member)> print) {
+        printTransferLetter_ = std::move(print);
+    }
 
   private:
     void carregar();
@@ -54,6 +60,7 @@ class UsrMovimentacao : public Screen {
     const MovementKind* chosenKind() const;
 
     std::map<QString, std::vector<MemberEntry>> entries_;  // list name -> its members
+    std::function<void(qint64)> printTransferLetter_;
 };
 
 }  // namespace velorina

@@ -1,5 +1,7 @@
 #include "reports/report_rows.h"
 
+#include "data/history_lines.h"
+
 namespace velorina {
 namespace {
 
@@ -143,6 +145,8 @@ const std::vector<SheetLine>& sheetLines() {
         {u"DATA DO CADASTRO:", 19},
         {u"NÚMERO DO REGISTRO:", 20},
         {u"NÚMERO DA ATA DE ARROLAMENTO:", 23},
+        {u"FORMA DE ADMISSÃO:", 25},
+        {u"DATA DE ADMISSÃO:", 26},
     };
     return lines;
 }
@@ -156,7 +160,8 @@ std::vector<StagingRow> sheetHeader(const ChurchHeader& header) {
 
 std::vector<StagingRow> recordSheetRows(const ChurchHeader& header,
                                         const std::vector<QStringList>& members,
-                                        const QString& birthDay, const QString& birthMonth) {
+                                        const QString& birthDay, const QString& birthMonth,
+                                        const std::vector<std::vector<HistoryRow>>& histories) {
     std::vector<StagingRow> rows = sheetHeader(header);
     for (const SheetLine& line : sheetLines()) {
         const QString label = QString::fromUtf16(line.label);
@@ -167,6 +172,32 @@ std::vector<StagingRow> recordSheetRows(const ChurchHeader& header,
                                             QStringLiteral(" de ") + cell(member, 4)
                                       : cell(member, line.subItem);
             rows.push_back({label, value});
+        }
+    }
+    // The movements: the date and what happened on the left; the minute and the church on
+    // the right. Namesakes each get their own block, under their name and their place in the
+    // order of the values above.
+    for (size_t i = 0; i < histories.size() && i < members.size(); ++i) {
+        rows.push_back({QString()});
+        rows.push_back({QStringLiteral("MOVIMENTAÇÕES:"),
+                        members.size() > 1 ? cell(members[i], 1) + QStringLiteral(" (") +
+                                                 QString::number(i + 1) + QStringLiteral("º)")
+                                           : QString()});
+        if (histories[i].empty()) {
+            rows.push_back({QStringLiteral("NENHUMA MOVIMENTAÇÃO REGISTRADA")});
+        }
+        for (const HistoryRow& movement : histories[i]) {
+            QStringList details;
+            if (!movement.minute.isEmpty()) {
+                details << QStringLiteral("ATA Nº ") + movement.minute;
+            }
+            if (!movement.church.isEmpty()) {
+                details << historyChurchText(movement);
+            }
+            rows.push_back(
+                {(movement.date.isEmpty() ? QString() : movement.date + QStringLiteral("  ")) +
+                     historyKindText(movement),
+                 details.join(QStringLiteral(" - "))});
         }
     }
     return rows;

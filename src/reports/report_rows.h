@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/movement_history.h"
 #include "reports/staging_table.h"
 
 #include <QString>
@@ -42,11 +43,14 @@ std::vector<StagingRow> attendanceReportRows(const ChurchHeader& header,
                                              const AssemblyDetails& assembly,
                                              const std::vector<QStringList>& listRows);
 
-// The record sheet: filled from the members' rows (item text then the 24 record fields),
-// with the birth day and month of the member chosen, or blank to be filled by hand.
+// The record sheet: filled from the members' rows (item text then the 24 record fields,
+// the form and the date of admission), with the birth day and month of the member chosen,
+// and then each member's movements (histories, in step with members, newest first); or
+// blank to be filled by hand.
 std::vector<StagingRow> recordSheetRows(const ChurchHeader& header,
                                         const std::vector<QStringList>& members,
-                                        const QString& birthDay, const QString& birthMonth);
+                                        const QString& birthDay, const QString& birthMonth,
+                                        const std::vector<std::vector<HistoryRow>>& histories = {});
 std::vector<StagingRow> blankRecordSheetRows(const ChurchHeader& header);
 
 }  // namespace velorina

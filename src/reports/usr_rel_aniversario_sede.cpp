@@ -3,6 +3,7 @@
 #include "app/list_sort.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
+#include "data/history_lines.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
@@ -121,6 +122,8 @@ void UsrRelAniversarioSede::Form_Load() {
     form_.setText(QStringLiteral("DtpAssembleia"), formatShortDate(context_.today()));
     form_.setText(QStringLiteral("Text2"), QStringLiteral("3"));
     SchemaUpgrade(context_.store).AtualizaInstrucao();
+    // The record sheet prints the members' movements from the history.
+    SchemaUpgrade(context_.store).AtualizaMovimentos();
     // The member list is always of one place; the main church is offered beside the
     // congregations so the list can come back to it.
     form_[QStringLiteral("CBCongregacao")].items << QStringLiteral("SEDE");
@@ -233,7 +236,7 @@ void UsrRelAniversarioSede::fillList(const QString& list, const QString& sql,
                     << text(u"alfabetizacao") << text(u"Nacionalidade") << text(u"Professo")
                     << text(u"OndeCongrega") << text(u"dataCadastro") << text(u"registro")
                     << text(u"Naturalidade") << text(u"Sexo") << text(u"AtaArrolamento")
-                    << text(u"Conjuge");
+                    << text(u"Conjuge") << text(u"FormaAdmissao") << text(u"DataAdmissao");
                 break;
         }
         rows.push_back(std::move(row));
@@ -570,11 +573,16 @@ void UsrRelAniversarioSede::ImprimirFicha_Click() {
             context_.prompt.tell(kEmptyListRecordSheet, MessageIcon::Information);
             return;
         }
-        StageAndShow(designerDRDados(), blank
-                                            ? blankRecordSheetRows(churchHeader())
-                                            : recordSheetRows(churchHeader(), members.rows,
-                                                              form_.text(QStringLiteral("cbdia")),
-                                                              form_.text(QStringLiteral("CBMes"))));
+        // Each member's movements, newest first, from the history.
+        std::vector<std::vector<HistoryRow>> histories;
+        for (const QStringList& member : blank ? std::vector<QStringList>{} : members.rows) {
+            histories.push_back(readMemberHistory(context_.store, member.value(0).toLongLong()));
+        }
+        StageAndShow(designerDRDados(),
+                     blank ? blankRecordSheetRows(churchHeader())
+                           : recordSheetRows(churchHeader(), members.rows,
+                                             form_.text(QStringLiteral("cbdia")),
+                                             form_.text(QStringLiteral("CBMes")), histories));
         clearCombo(QStringLiteral("CBMembro3"));
     });
 }

@@ -82,6 +82,9 @@ class UsrRelAniversarioSede : public Screen {
     void ChameleonBtnEst_Click();
     void ChameleonBtnEstat_Click();
 
+    // Opens "Cartas e Certificados": a member's letters and certificates and their wording.
+    void cmdDocumentos_Click();
+
     // Saves the preview list on show as a spreadsheet file.
     void cmdExportarCsv_Click();
 

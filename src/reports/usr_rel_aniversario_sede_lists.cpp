@@ -342,4 +342,10 @@ void UsrRelAniversarioSede::cmdDadosMembro_Click() {
     context_.navigator.openScreen(QStringLiteral("UsrDadosMembro"));
 }
 
+// ----- Letters and certificates -----
+
+void UsrRelAniversarioSede::cmdDocumentos_Click() {
+    context_.navigator.openScreen(QStringLiteral("UsrDocumentos"));
+}
+
 }  // namespace velorina

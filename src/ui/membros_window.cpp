@@ -5,6 +5,7 @@
 #include "societies/society_roll.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/row_list.h"
 #include "ui/window_kit.h"
 
 #include <QCalendarWidget>
@@ -15,10 +16,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -123,6 +126,35 @@ QWidget* societyBoxes(QWidget* parent) {
     }
     layout->addStretch();
     return row;
+}
+
+// The loaded member's movements, newest first: a read-only list beside the member list,
+// so the form grows no taller.
+void addHistoryList(QWidget* window) {
+    auto* members = window->findChild<RowList*>(QStringLiteral("LstMembros"));
+    auto* outer = qobject_cast<QBoxLayout*>(window->layout());
+    const int at = outer == nullptr || members == nullptr ? -1 : outer->indexOf(members);
+    if (at < 0) {
+        return;
+    }
+    auto* box = namedGroup(window, QStringLiteral("FrameHistorico"),
+                           QStringLiteral("Movimentações do membro"));
+    auto* inside = new QVBoxLayout(box);
+    inside->setContentsMargins(4, 2, 4, 4);
+    RowList* list = namedList(box, QStringLiteral("LstHistorico"), 4);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setColumnWidth(0, 170);
+    list->setColumnWidth(1, 78);
+    list->setColumnWidth(2, 40);
+    inside->addWidget(list);
+    box->setFixedWidth(430);
+    const int stretch = outer->stretch(at);
+    delete outer->takeAt(at);
+    auto* row = new QHBoxLayout;
+    row->addWidget(members, 1);
+    row->addWidget(box);
+    outer->insertLayout(at, row, stretch);
 }
 
 QWidget* memberFields(QWidget* window) {
@@ -240,6 +272,7 @@ MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
     : RegisterWindow(std::make_unique<UsrCadMembros>(session.context()), &memberFields, session,
                      parent) {
     resize(1060, 700);
+    addHistoryList(this);
     // A typed text that happens to equal an entry is not a choice from the drop-down:
     // leaving the box must not load the member of that name, nor move the focus on.
     for (QComboBox* combo : findChildren<QComboBox*>()) {

@@ -1,9 +1,11 @@
 #include "ui/movimentacao_window.h"
 
 #include "members/usr_movimentacao.h"
+#include "reports/member_documents.h"
 #include "ui/field_behaviour_binder.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
+#include "ui/report_preview_dialog.h"
 #include "ui/row_list.h"
 #include "ui/window_kit.h"
 
@@ -52,6 +54,14 @@ QGroupBox* inputGroup(QWidget* parent, const QString& name, QFormLayout*& form) 
 
 MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
     : ScreenWindow(std::make_unique<UsrMovimentacao>(session.context()), session, parent) {
+    // The transfer letter is offered right after a transfer, in a preview over this window.
+    auto viewer = std::make_shared<PreviewReportViewer>(session.prompt(), session.store(),
+                                                        session.context().today);
+    viewer->setParentWindow(this);
+    static_cast<UsrMovimentacao&>(screen()).offerTransferLetter([viewer, &session](qint64 member) {
+        printMemberDocument(session.store(), session.prompt(), *viewer,
+                            DocumentKind::TransferLetter, member, session.context().today());
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(namedLabel(this, QStringLiteral("LblAno"), QStringLiteral("Ano:")));
     auto* year = namedLineEdit(this, QStringLiteral("ano"));

@@ -172,6 +172,8 @@ void ReportConsoleWindow::layOut() {
     people->addWidget(namedButton(this, QStringLiteral("cmdDadosMembro"),
                                   QStringLiteral("Dados do membro (LGPD)")));
     left->addLayout(people);
+    left->addWidget(namedButton(this, QStringLiteral("cmdDocumentos"),
+                                QStringLiteral("Cartas e Certificados…")));
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(kinds->pages());
@@ -202,6 +204,7 @@ void ReportConsoleWindow::wire() {
     click(QStringLiteral("cmdExportarCsv"), [&screen] { screen.cmdExportarCsv_Click(); });
     click(QStringLiteral("cmdRolMembros"), [&screen] { screen.cmdRolMembros_Click(); });
     click(QStringLiteral("cmdDadosMembro"), [&screen] { screen.cmdDadosMembro_Click(); });
+    click(QStringLiteral("cmdDocumentos"), [&screen] { screen.cmdDocumentos_Click(); });
     for (const char16_t* option :
          {u"OptTodos", u"OptHomens", u"OptMulheres", u"OptTodosProfessos", u"OptSIM", u"OptNão"}) {
         const QString name = QString::fromUtf16(option);

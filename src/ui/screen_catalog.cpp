@@ -4,6 +4,7 @@
 #include "ui/copia_seguranca_window.h"
 #include "ui/dados_membro_window.h"
 #include "ui/dados_window.h"
+#include "ui/documentos_window.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
@@ -66,6 +67,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrDadosMembro"), [](ProgramSession& s, QWidget* parent) {
         return new DadosMembroWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrDocumentos"), [](ProgramSession& s, QWidget* parent) {
+        return new DocumentosWindow(s, parent);
     });
 }
 

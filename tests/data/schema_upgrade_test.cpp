@@ -91,7 +91,9 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBSociedadeDiretoria"),
                                     QStringLiteral("TBRelSociedade"),
                                     QStringLiteral("TBRelRol"),
-                                    QStringLiteral("TBAnonimizacoes")};
+                                    QStringLiteral("TBAnonimizacoes"),
+                                    QStringLiteral("TBTextos"),
+                                    QStringLiteral("TBRelCarta")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -193,7 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaEstatistica", &SchemaUpgrade::AtualizaEstatistica},
                       ProcedureCase{"AtualizaMovimentos", &SchemaUpgrade::AtualizaMovimentos},
                       ProcedureCase{"AtualizaOficiais", &SchemaUpgrade::AtualizaOficiais},
-                      ProcedureCase{"AtualizaSociedades", &SchemaUpgrade::AtualizaSociedades}),
+                      ProcedureCase{"AtualizaSociedades", &SchemaUpgrade::AtualizaSociedades},
+                      ProcedureCase{"AtualizaRol", &SchemaUpgrade::AtualizaRol},
+                      ProcedureCase{"AtualizaAnonimizacoes", &SchemaUpgrade::AtualizaAnonimizacoes},
+                      ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the

@@ -5,6 +5,7 @@
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
@@ -345,6 +346,69 @@ TEST_F(Movements, ClearUnchoosesTheKindsAndTheExclusionChoice) {
     }
     EXPECT_FALSE(form.at(QStringLiteral("Frame3")).visible);
     EXPECT_EQ(form.text(QStringLiteral("Text2")), QString());
+}
+
+// After a transfer the letter is offered (default No) when the screen can print it; Yes
+// prints the letter of the member moved, by code, even when a namesake is listed first. A
+// letter that cannot be printed is reported, and the movement and the cleared screen stay.
+TEST_F(Movements, TheTransferLetterIsOfferedAfterATransfer) {
+    const struct {
+        const char* label;
+        bool printable;
+        std::optional<MessageAnswer> answer;
+        bool printed;
+        bool fails = false;
+    } cases[] = {{"no printer, no question", false, std::nullopt, false},
+                 {"answered No", true, MessageAnswer::No, false},
+                 {"answered Yes", true, MessageAnswer::Yes, true},
+                 {"printing fails", true, MessageAnswer::Yes, true, true}};
+    for (const auto& kase : cases) {
+        SCOPED_TRACE(kase.label);
+        sql(QStringLiteral("DELETE FROM TBMembros"));
+        addMember(QStringLiteral("ANA"), QString::fromUtf8(kActiveCommunicant));
+        addMember(QStringLiteral("ANA"), QString::fromUtf8(kActiveCommunicant));
+        const QString second = query(QStringLiteral("SELECT max(Codigo) FROM TBMembros"));
+        std::vector<qint64> printed;
+        UsrMovimentacao moving{context};
+        if (kase.printable) {
+            moving.offerTransferLetter([&printed, &kase](qint64 member) {
+                printed.push_back(member);
+                if (kase.fails) {
+                    throw DbError(3021, QStringLiteral("disk I/O error"));
+                }
+            });
+        }
+        if (kase.answer) {
+            prompt.queueAnswer(*kase.answer);
+        }
+        moving.Form_Load();
+        moving.optionClicked(QStringLiteral("Option2"));
+        ControlState& list = moving.form()[QStringLiteral("CBMembroTransferência")];
+        list.currentIndex = 1;
+        list.text = list.items.at(1);
+        moving.form().setText(QStringLiteral("DTPArrolamento"), QStringLiteral("20/06/2024"));
+        moving.form().setText(QStringLiteral("Text3"), QStringLiteral("IPB DE OLINDA"));
+        moving.cmdCadMovimentacao_Click();
+        EXPECT_EQ(prompt.takeOldest().text,
+                  QStringLiteral("Transferência do ANA efetuada com sucesso"));
+        if (kase.printable) {
+            const testing::ShownMessage asked = prompt.takeOldest();
+            EXPECT_EQ(asked.text,
+                      QStringLiteral("Deseja imprimir a carta de transferência de ANA?"));
+            EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
+        }
+        if (kase.fails) {
+            EXPECT_TRUE(prompt.takeOldest().text.contains(QStringLiteral("CartaTransferencia")));
+        }
+        EXPECT_TRUE(prompt.pending().empty());
+        EXPECT_TRUE(prompt.faults().isEmpty());
+        EXPECT_EQ(query(QStringLiteral("SELECT Transferido FROM TBMembros ORDER BY Codigo")),
+                  QStringLiteral("NÃO;SIM"));
+        EXPECT_FALSE(moving.form()[QStringLiteral("Option2")].checked);
+        EXPECT_EQ(printed,
+                  kase.printed ? std::vector<qint64>{second.toLongLong()} : std::vector<qint64>{});
+    }
 }
 
 }  // namespace
