@@ -31,6 +31,9 @@ class SchemaUpgrade {
     // also trims the blanks around stored member, pastor and officer names and links the
     // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
     void AtualizaOficiais();
+    // The Sunday school's classes, teachers, students, enrolments, lessons and attendance,
+    // and the staging table of its printouts.
+    void AtualizaEscolaDominical();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -49,6 +52,7 @@ class SchemaUpgrade {
     static const QStringList& admissaoStatements();
     static const QStringList& movimentosStatements();
     static const QStringList& oficiaisStatements();
+    static const QStringList& escolaDominicalStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

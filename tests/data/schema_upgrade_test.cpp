@@ -84,7 +84,11 @@ QString olderType(const QString& table, const QString& column) {
 const QStringList kTablesAddedLater{
     QStringLiteral("TBJunta"),          QStringLiteral("TBFalecido"),
     QStringLiteral("TBInstrucao"),      QStringLiteral("TBEstatistica"),
-    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos")};
+    QStringLiteral("TBRelEstatistica"), QStringLiteral("TBMovimentos"),
+    QStringLiteral("TBEDClasses"),      QStringLiteral("TBEDProfessores"),
+    QStringLiteral("TBEDAlunos"),       QStringLiteral("TBEDMatriculas"),
+    QStringLiteral("TBEDAulas"),        QStringLiteral("TBEDPresencas"),
+    QStringLiteral("TBRelEscola")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -185,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaMeses", &SchemaUpgrade::AtualizaMeses},
                       ProcedureCase{"AtualizaEstatistica", &SchemaUpgrade::AtualizaEstatistica},
                       ProcedureCase{"AtualizaMovimentos", &SchemaUpgrade::AtualizaMovimentos},
-                      ProcedureCase{"AtualizaOficiais", &SchemaUpgrade::AtualizaOficiais}),
+                      ProcedureCase{"AtualizaOficiais", &SchemaUpgrade::AtualizaOficiais},
+                      ProcedureCase{"AtualizaEscolaDominical",
+                                    &SchemaUpgrade::AtualizaEscolaDominical}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the
