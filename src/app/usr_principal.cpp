@@ -33,7 +33,7 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("ChameleonBtn9"), QStringLiteral("Junta  Diaconal"), QString(), true,
          QStringLiteral("UsrJunta")},
         {QStringLiteral("ChameleonBtn10"), QStringLiteral("Escola   Dominical"),
-         QStringLiteral("Escola Dominical"), false, QString()},
+         QStringLiteral("Escola Dominical"), true, QStringLiteral("UsrEscolaDominical")},
         {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
          QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
          QStringLiteral("UsrCopiaSeguranca")},

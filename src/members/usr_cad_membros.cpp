@@ -9,6 +9,7 @@
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
 #include "registers/stored_number_format.h"
+#include "sundayschool/school_member_ties.h"
 
 #include <QHash>
 
@@ -785,8 +786,10 @@ void UsrCadMembros::Excluir_Click() {
             return;
         }
         // A member still in office would stay listed as an officer after being deleted.
-        const QString refusal =
-            deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        QString refusal = deletionRefusal(context_.store, *heldKey(), context_.today().year());
+        if (refusal.isEmpty()) {
+            refusal = sundaySchoolDeletionRefusal(context_.store, *heldKey());
+        }
         if (!refusal.isEmpty()) {
             context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
@@ -795,6 +798,7 @@ void UsrCadMembros::Excluir_Click() {
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
         if (yes) {
             const qint64 code = *heldKey();
+            keepFormerStudent(context_.store, code);
             context_.store.deleteFirstMatch(
                 QStringLiteral("Select * from TBMembros where codigo = ?"), {code});
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),

@@ -11,6 +11,7 @@
 #include "statistics/movement_figures.h"
 #include "statistics/statistics_report.h"
 #include "statistics/statistics_sheet.h"
+#include "statistics/sunday_school_figures.h"
 
 #include <QRegularExpression>
 
@@ -82,6 +83,7 @@ void UsrDados::Form_Load() {
         upgrade.AtualizaEstatistica();
         upgrade.AtualizaMembros();
         upgrade.AtualizaMovimentos();
+        upgrade.AtualizaEscolaDominical();
 
         const int thisYear = context_.today().year();
         QStringList years;
@@ -275,6 +277,9 @@ void UsrDados::count(const QString& year) {
     }
     for (const auto& [field, value] : figuresOfYear(context_.store, number).figures) {
         computed_[field] = QString::number(value);
+    }
+    for (const auto& [field, value] : sundaySchoolFigures(context_.store, number)) {
+        computed_[field] = value;
     }
 }
 

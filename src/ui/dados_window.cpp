@@ -2,6 +2,7 @@
 
 #include "statistics/movement_figures.h"
 #include "statistics/statistics_sheet.h"
+#include "statistics/sunday_school_figures.h"
 #include "statistics/usr_dados.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -109,7 +110,7 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
                    [&logic] { logic.Imprimilista_Click(); });
     bind.onClicked(UsrDados::kExport, QStringLiteral("cmdExportar_Click"),
                    [&logic] { logic.cmdExportar_Click(); });
-    for (const QString& field : computedFields()) {
+    for (const QString& field : computedFields() + sundaySchoolFields()) {
         bind.onTextEdited(field, field + QStringLiteral("_Change"), [this, &logic] {
             logic.figureEdited();
             markCorrections();
@@ -212,6 +213,15 @@ QWidget* DadosWindow::buildOthers() {
     otherGrid->setColumnStretch(4, 1);
     layout->addWidget(other);
 
+    QGroupBox* school = namedGroup(column, QString(), StatisticsSheet::kSundaySchoolCaption);
+    auto* schoolRow = new QHBoxLayout(school);
+    for (const SheetLine& line : StatisticsSheet::sundaySchool()) {
+        schoolRow->addWidget(new QLabel(line.caption, school));
+        schoolRow->addWidget(figureField(school, line.fields.at(0)));
+    }
+    schoolRow->addStretch();
+    layout->addWidget(school);
+
     layout->addWidget(new QLabel(StatisticsSheet::kCommentsCaption, column));
     auto* comments = new QPlainTextEdit(column);
     comments->setObjectName(StatisticsSheet::kComments);
@@ -237,7 +247,7 @@ void DadosWindow::load() {
 
 void DadosWindow::markCorrections() {
     const SheetFigures corrected = logic().corrections();
-    for (const QString& field : computedFields()) {
+    for (const QString& field : computedFields() + sundaySchoolFields()) {
         auto* edit = findChild<QLineEdit*>(field);
         if (edit == nullptr) {
             continue;

@@ -3,6 +3,7 @@
 #include "ui/congregacoes_window.h"
 #include "ui/copia_seguranca_window.h"
 #include "ui/dados_window.h"
+#include "ui/escola_dominical_windows.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
@@ -54,6 +55,15 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrDados"), [](ProgramSession& s, QWidget* parent) {
         return new DadosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaDominical"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaDominicalWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaClasses"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaClassesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaAlunos"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaAlunosWindow(s, parent);
     });
 }
 
