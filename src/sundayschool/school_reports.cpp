@@ -31,7 +31,7 @@ void addHeading(std::vector<StagingRow>& rows, const QString& church) {
 
 QStringList schoolStagingColumns() {
     QStringList columns{QStringLiteral("Nome")};
-    for (int i = 1; i <= kSheetDates; ++i) {
+    for (int i = 1; i <= kStagedColumns; ++i) {
         columns << QStringLiteral("C%1").arg(i);
     }
     return columns;
@@ -45,9 +45,11 @@ ReportDesigner attendanceSheetDesigner(int dates) {
                             .lineHeightMm = 6,
                             .fileName = QStringLiteral("chamada")};
     const int shown = std::clamp(dates, 1, kSheetDates);
-    designer.columns.push_back({QStringLiteral("Nome"), 180.0 - shown * 8.0});
+    // A day's caption ("29/3") and its box fit a column of 8.5 mm.
+    constexpr double kDayWidthMm = 8.5;
+    designer.columns.push_back({QStringLiteral("Nome"), 180.0 - shown * kDayWidthMm});
     for (int i = 1; i <= shown; ++i) {
-        designer.columns.push_back({QStringLiteral("C%1").arg(i), 8});
+        designer.columns.push_back({QStringLiteral("C%1").arg(i), kDayWidthMm});
     }
     return designer;
 }
@@ -99,7 +101,7 @@ std::vector<StagingRow> attendanceSheetRows(const SchoolData& data, const QStrin
         const size_t last = std::min(dates.size(), first + kSheetDates);
         StagingRow caption{QStringLiteral("ALUNO")};
         for (size_t i = first; i < last; ++i) {
-            caption << dates[i].toString(QStringLiteral("dd/MM"));
+            caption << dates[i].toString(QStringLiteral("d/M"));
         }
         rows.push_back(caption);
         for (const SchoolStudent* student : students) {

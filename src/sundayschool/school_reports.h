@@ -9,10 +9,11 @@
 namespace velorina {
 
 // The Sunday school's printouts, staged in TBRelEscola (Nome, C1 to C15).
+constexpr int kStagedColumns = 15;
 QStringList schoolStagingColumns();
 
 // How many dates one block of the attendance sheet holds across the page.
-constexpr int kSheetDates = 15;
+constexpr int kSheetDates = 14;
 
 // The class attendance sheet of a quarter: the class's students (by name) against the
 // dates, each with an empty box to tick by hand; the dates are the quarter's Sundays and

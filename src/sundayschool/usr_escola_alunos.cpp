@@ -379,7 +379,10 @@ void UsrEscolaAlunos::Limpar() {
 
 void UsrEscolaAlunos::listRowChosen() {
     trap(QStringLiteral("LstAlunos_ItemClick"), [this] {
+        // Nothing of the row shown before stays: the fields start fresh, the choice kept.
+        const int chosen = form_[kList].selectedRow;
         Limpar();
+        form_[kList].selectedRow = chosen;
         setButtons(false, true, true);
         if (!loadSelectedRow()) {
             return;

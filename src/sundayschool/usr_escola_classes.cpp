@@ -70,6 +70,7 @@ void UsrEscolaClasses::Form_Load() {
         }
         members_ = memberEntries(members);
         setItems(kTeacher, entryLabels(members_));
+        Limpar();
         LoadClasses();
     });
 }

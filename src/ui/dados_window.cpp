@@ -132,6 +132,17 @@ QWidget* DadosWindow::buildMembers() {
         }
         blocks->addWidget(buildBlock(group, block), 0, Qt::AlignTop);
     }
+    // The Sunday school's figures, two lines of two, under the members' blocks.
+    QGroupBox* school = namedGroup(column, QString(), StatisticsSheet::kSundaySchoolCaption);
+    auto* schoolGrid = new QGridLayout(school);
+    const std::vector<SheetLine>& schoolLines = StatisticsSheet::sundaySchool();
+    for (int i = 0; i < static_cast<int>(schoolLines.size()); ++i) {
+        const SheetLine& line = schoolLines.at(static_cast<size_t>(i));
+        schoolGrid->addWidget(new QLabel(line.caption, school), i / 2, (i % 2) * 2);
+        schoolGrid->addWidget(figureField(school, line.fields.at(0)), i / 2, (i % 2) * 2 + 1);
+    }
+    schoolGrid->setColumnStretch(4, 1);
+    layout->addWidget(school);
     layout->addStretch();
     return column;
 }
@@ -212,15 +223,6 @@ QWidget* DadosWindow::buildOthers() {
     }
     otherGrid->setColumnStretch(4, 1);
     layout->addWidget(other);
-
-    QGroupBox* school = namedGroup(column, QString(), StatisticsSheet::kSundaySchoolCaption);
-    auto* schoolRow = new QHBoxLayout(school);
-    for (const SheetLine& line : StatisticsSheet::sundaySchool()) {
-        schoolRow->addWidget(new QLabel(line.caption, school));
-        schoolRow->addWidget(figureField(school, line.fields.at(0)));
-    }
-    schoolRow->addStretch();
-    layout->addWidget(school);
 
     layout->addWidget(new QLabel(StatisticsSheet::kCommentsCaption, column));
     auto* comments = new QPlainTextEdit(column);
