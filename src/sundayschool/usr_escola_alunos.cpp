@@ -123,9 +123,8 @@ void UsrEscolaAlunos::controlEvent(const QString& control) {
 // who is not a member is typed in.
 void UsrEscolaAlunos::showKind() {
     const QString kind = checkedOption(kKinds);
-    form_.setVisible(kMember, kind == kMemberKind);
-    form_.setVisible(kName, kind == kOtherKind);
-    form_.setVisible(kBirth, kind == kOtherKind);
+    form_.setVisible(QStringLiteral("FrameMembro"), kind == kMemberKind);
+    form_.setVisible(QStringLiteral("FrameNaoMembro"), kind == kOtherKind);
 }
 
 std::optional<MemberEntry> UsrEscolaAlunos::chosenMember() {

@@ -178,7 +178,8 @@ bool UsrEscolaDominical::chosenQuarter(int& year, int& quarter) const {
 void UsrEscolaDominical::showGrid() {
     ControlState& grid = form_[kGrid];
     lessons_.clear();
-    QStringList headers{QStringLiteral("Codigo"), QStringLiteral("ALUNO")};
+    QStringList headers{QStringLiteral("ALUNO")};
+    rowStudents_.clear();
     std::vector<QStringList> rows;
     int year = 0;
     int quarter = 0;
@@ -190,7 +191,8 @@ void UsrEscolaDominical::showGrid() {
             headers << lesson->date.toString(QStringLiteral("dd/MM"));
         }
         for (const SchoolStudent* student : data_.studentsOf(*class_, from, to)) {
-            QStringList cells{QString::number(student->code), student->name};
+            rowStudents_.push_back(student->code);
+            QStringList cells{student->name};
             for (const Lesson* lesson : lessons_) {
                 const Enrolment* enrolment = data_.enrolmentOn(student->code, lesson->date);
                 cells << (enrolment == nullptr || enrolment->schoolClass != *class_ ? kNotEnrolled
@@ -265,11 +267,11 @@ void UsrEscolaDominical::cellToggled(int row, int column) {
         }
         chosenColumn_ = column;
         QStringList cells = grid.rows[static_cast<size_t>(row)];
-        const qint64 student = cells.value(0).toLongLong();
+        const qint64 student = rowStudents_.at(static_cast<size_t>(row));
         const Enrolment* enrolment = data_.enrolmentOn(student, shown->date);
         if (enrolment == nullptr || enrolment->schoolClass != *class_) {
             context_.prompt.tell(QStringLiteral("%1 não estava matriculado nesta classe em %2.")
-                                     .arg(cells.value(1), formatShortDate(shown->date)),
+                                     .arg(cells.value(0), formatShortDate(shown->date)),
                                  MessageIcon::Information);
             showDay();
             return;

@@ -36,8 +36,8 @@ class UsrEscolaDominical : public Screen {
     static const QString kBirthdays;   // cmdAniversariantes
     static const QString kClasses;     // cmdClasses
     static const QString kStudents;    // cmdAlunos
-    // The grid's first columns: the student's key (hidden) and name; the days follow.
-    static constexpr int kFirstDayColumn = 2;
+    // The grid's first column is the student's name; the days follow.
+    static constexpr int kFirstDayColumn = 1;
     static const QString kPresent;      // "X"
     static const QString kNotEnrolled;  // a day the student was not in the class
 
@@ -80,6 +80,7 @@ class UsrEscolaDominical : public Screen {
     std::vector<qint64> classCodes_;
     std::optional<qint64> class_;
     std::vector<const Lesson*> lessons_;
+    std::vector<qint64> rowStudents_;            // the grid's rows, by student key
     std::vector<std::pair<int, int>> quarters_;  // the quarter chooser's entries
     int chosenColumn_ = -1;
 };

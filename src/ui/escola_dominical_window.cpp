@@ -67,7 +67,6 @@ EscolaDominicalWindow::EscolaDominicalWindow(ProgramSession& session, QWidget* p
 
     grid_ = new AttendanceGrid(S::kFirstDayColumn, this);
     grid_->setObjectName(S::kGrid);
-    grid_->setColumnHidden(0, true);
     grid_->header()->setStretchLastSection(false);
     grid_->header()->setDefaultSectionSize(52);
     grid_->header()->setDefaultAlignment(Qt::AlignCenter);
@@ -178,6 +177,10 @@ void EscolaDominicalWindow::openRegister(const QString& screen,
 }
 
 void EscolaDominicalWindow::followChosenColumn() {
+    // The names get room, whatever the days shown.
+    if (grid_->header()->count() > 0 && grid_->header()->sectionSize(0) < 260) {
+        grid_->header()->resizeSection(0, 260);
+    }
     const int column = logic().chosenColumn();
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
     if (column >= 0 && grid_->model()->rowCount() > 0) {

@@ -76,19 +76,19 @@ TEST_F(AttendanceGridTest, MarksOnlyTheDaysTheStudentWasInTheClass) {
     UsrEscolaDominical screen(context, viewer);
     screen.Form_Load();
     const ControlState& grid = screen.form()[UsrEscolaDominical::kGrid];
-    EXPECT_EQ(grid.headers, QStringList({QStringLiteral("Codigo"), QStringLiteral("ALUNO"),
-                                         QStringLiteral("04/01"), QStringLiteral("11/01")}));
+    EXPECT_EQ(grid.headers, QStringList({QStringLiteral("ALUNO"), QStringLiteral("04/01"),
+                                         QStringLiteral("11/01")}));
     ASSERT_EQ(grid.rows.size(), 1u);
-    EXPECT_EQ(grid.rows[0], QStringList({QStringLiteral("1"), QStringLiteral("DAVI COSTA"),
+    EXPECT_EQ(grid.rows[0], QStringList({QStringLiteral("DAVI COSTA"),
                                          UsrEscolaDominical::kNotEnrolled, QString()}));
 
-    screen.cellToggled(0, 2);
+    screen.cellToggled(0, 1);
     EXPECT_EQ(messages(), "DAVI COSTA não estava matriculado nesta classe em 04/01/2026.");
-    screen.cellToggled(0, 3);
-    EXPECT_EQ(grid.rows[0].value(3), UsrEscolaDominical::kPresent);
+    screen.cellToggled(0, 2);
+    EXPECT_EQ(grid.rows[0].value(2), UsrEscolaDominical::kPresent);
     EXPECT_EQ(query(QStringLiteral("SELECT CodigoAula, CodigoAluno FROM TBEDPresencas")), "1|1");
-    screen.cellToggled(0, 3);
-    EXPECT_EQ(grid.rows[0].value(3), QString());
+    screen.cellToggled(0, 2);
+    EXPECT_EQ(grid.rows[0].value(2), QString());
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBEDPresencas")), "0");
     EXPECT_EQ(messages(), "");
 }
