@@ -2,6 +2,7 @@
 
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
+#include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
 #include <algorithm>
@@ -182,6 +183,14 @@ SchoolData readSchool(DataStore& store) {
     }
     store.FechaDB();
     return data;
+}
+
+void deleteTogether(DataStore& store, qint64 key, const QStringList& statements) {
+    store.AbreDB();
+    for (const QString& statement : statements) {
+        store.connection().execute(statement, {key});
+    }
+    store.FechaDB();
 }
 
 int quarterOf(const QDate& day) {

@@ -78,6 +78,10 @@ struct SchoolData {
 
 SchoolData readSchool(DataStore& store);
 
+// Runs each statement with key as its one parameter, all in one unit of work: a row and
+// the rows that point at it go together or not at all.
+void deleteTogether(DataStore& store, qint64 key, const QStringList& statements);
+
 // The quarter (1 to 4) of a day, and its first and last days.
 int quarterOf(const QDate& day);
 QDate quarterStart(int year, int quarter);

@@ -333,26 +333,31 @@ void UsrEscolaAlunos::Alterar_Click() {
     });
 }
 
+// A student goes with the enrolments and the attendance that point at them.
 void UsrEscolaAlunos::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        const std::optional<qint64> key = heldKey();
-        const QString name =
-            key ? form_[kList].rows.at(static_cast<size_t>(form_[kList].selectedRow)).value(1)
-                : QString();
-        form_.setText(kName, name);
-        if (askAndDeleteHeldRow(QStringLiteral("Tem certeza que deseja excluir este Aluno? Suas "
-                                               "matrículas e sua frequência também serão "
-                                               "excluídas."),
-                                QStringLiteral("Escolha na lista o Aluno que deseja excluir."),
-                                kName, QStringLiteral("Exclusão do Aluno "))) {
-            DataStore& store = context_.store;
-            store.AbreDB();
-            store.connection().execute(
-                QStringLiteral("Delete from TBEDMatriculas where CodigoAluno = ?"), {*key});
-            store.connection().execute(
-                QStringLiteral("Delete from TBEDPresencas where CodigoAluno = ?"), {*key});
-            store.FechaDB();
+        const ControlState& list = form_[kList];
+        if (!heldKey() || list.selectedRow < 0 ||
+            list.selectedRow >= static_cast<int>(list.rows.size())) {
+            context_.prompt.tell(QStringLiteral("Escolha na lista o Aluno que deseja excluir."),
+                                 MessageIcon::Information);
+            return;
         }
+        const qint64 key = *heldKey();
+        const QString name = list.rows.at(static_cast<size_t>(list.selectedRow)).value(1);
+        if (!context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Aluno? Suas "
+                                                "matrículas e sua frequência também serão "
+                                                "excluídas."),
+                                 MessageIcon::None, MessageAnswer::No)) {
+            return;
+        }
+        deleteTogether(context_.store, key,
+                       {QStringLiteral("Delete from TBEDPresencas where CodigoAluno = ?"),
+                        QStringLiteral("Delete from TBEDMatriculas where CodigoAluno = ?"),
+                        QStringLiteral("Delete from TBEDAlunos where Codigo = ?")});
+        context_.prompt.tell(
+            QStringLiteral("Exclusão do Aluno ") + name + QStringLiteral(" efetuada com sucesso"),
+            MessageIcon::Exclamation);
         Limpar();
         LoadAlunos();
     });

@@ -274,35 +274,38 @@ void UsrEscolaClasses::Alterar_Click() {
 // A class with students or attendance keeps its history: it is closed, not deleted.
 void UsrEscolaClasses::Excluir_Click() {
     trap(QStringLiteral("Excluir_Click"), [this] {
-        if (heldKey()) {
-            const SchoolData data = readSchool(context_.store);
-            const qint64 key = *heldKey();
-            const bool used =
-                std::any_of(data.enrolments.begin(), data.enrolments.end(),
-                            [key](const Enrolment& e) { return e.schoolClass == key; }) ||
-                std::any_of(data.lessons.begin(), data.lessons.end(),
-                            [key](const Lesson& l) { return l.schoolClass == key; });
-            if (used) {
-                context_.prompt.tell(QStringLiteral("A classe ") + form_.text(kName).trimmed() +
-                                         QStringLiteral(" tem alunos ou chamadas registrados e "
-                                                        "não pode ser excluída. Para deixar de "
-                                                        "usá-la, marque-a como encerrada."),
-                                     MessageIcon::Exclamation);
-                return;
-            }
+        if (!heldKey()) {
+            context_.prompt.tell(QStringLiteral("Escolha na lista a Classe que deseja excluir."),
+                                 MessageIcon::Information);
+            return;
         }
-        const std::optional<qint64> key = heldKey();
-        if (askAndDeleteHeldRow(QStringLiteral("Tem certeza que deseja excluir esta Classe?"),
-                                QStringLiteral("Escolha na lista a Classe que deseja excluir."),
-                                kName, QStringLiteral("Exclusão da Classe "))) {
-            DataStore& store = context_.store;
-            store.AbreDB();
-            store.connection().execute(
-                QStringLiteral("Delete from TBEDProfessores where CodigoClasse = ?"), {*key});
-            store.FechaDB();
-            LoadClasses();
+        const qint64 key = *heldKey();
+        const QString name = form_.text(kName).trimmed();
+        const SchoolData data = readSchool(context_.store);
+        const bool used = std::any_of(data.enrolments.begin(), data.enrolments.end(),
+                                      [key](const Enrolment& e) { return e.schoolClass == key; }) ||
+                          std::any_of(data.lessons.begin(), data.lessons.end(),
+                                      [key](const Lesson& l) { return l.schoolClass == key; });
+        if (used) {
+            context_.prompt.tell(QStringLiteral("A classe ") + name +
+                                     QStringLiteral(" tem alunos ou chamadas registrados e não "
+                                                    "pode ser excluída. Para deixar de usá-la, "
+                                                    "marque-a como encerrada."),
+                                 MessageIcon::Exclamation);
+            return;
         }
+        if (!context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir esta Classe?"),
+                                 MessageIcon::None, MessageAnswer::No)) {
+            return;
+        }
+        deleteTogether(context_.store, key,
+                       {QStringLiteral("Delete from TBEDProfessores where CodigoClasse = ?"),
+                        QStringLiteral("Delete from TBEDClasses where Codigo = ?")});
+        context_.prompt.tell(
+            QStringLiteral("Exclusão da Classe ") + name + QStringLiteral(" efetuada com sucesso"),
+            MessageIcon::Exclamation);
         Limpar();
+        LoadClasses();
     });
 }
 
