@@ -71,6 +71,9 @@ EscolaDominicalWindow::EscolaDominicalWindow(ProgramSession& session, QWidget* p
     grid_->header()->setDefaultSectionSize(52);
     grid_->header()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setMinimumHeight(220);
+    // The cell the keyboard is on stands out within its row.
+    grid_->setStyleSheet(QStringLiteral(
+        "QTreeView::item:focus { background: #ffe680; color: black; border: 1px solid #806000; }"));
 
     auto* day = new QHBoxLayout;
     QLabel* caption = namedLabel(this, S::kDayCaption);
