@@ -10,18 +10,9 @@
 namespace velorina {
 namespace {
 
-const QStringList& monthNames() {
-    static const QStringList names{
-        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
-        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
-        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
-        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
-    return names;
-}
-
 // A member's birth date from the roll's split day, month name and year.
 QDate rollBirth(const QString& day, const QString& month, const QString& year) {
-    const qsizetype index = monthNames().indexOf(month.trimmed().toUpper());
+    const qsizetype index = rollMonthNames().indexOf(month.trimmed().toUpper());
     return QDate(year.trimmed().toInt(), static_cast<int>(index) + 1, day.trimmed().toInt());
 }
 
@@ -35,6 +26,15 @@ bool covers(const Enrolment& enrolment, const QDate& day) {
 }
 
 }  // namespace
+
+const QStringList& rollMonthNames() {
+    static const QStringList names{
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
+    return names;
+}
 
 const SchoolClass* SchoolData::schoolClass(qint64 code) const {
     for (const SchoolClass& each : classes) {

@@ -78,6 +78,9 @@ struct SchoolData {
 
 SchoolData readSchool(DataStore& store);
 
+// The months as the roll writes them: "JANEIRO" to "DEZEMBRO".
+const QStringList& rollMonthNames();
+
 // Runs each statement with key as its one parameter, all in one unit of work: a row and
 // the rows that point at it go together or not at all.
 void deleteTogether(DataStore& store, qint64 key, const QStringList& statements);

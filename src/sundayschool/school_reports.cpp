@@ -10,15 +10,6 @@ namespace {
 
 const QString kBox = QStringLiteral("☐");
 
-const QStringList& monthCaptions() {
-    static const QStringList names{
-        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
-        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
-        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
-        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
-    return names;
-}
-
 // The church's name and the school's, with an empty line under them.
 void addHeading(std::vector<StagingRow>& rows, const QString& church) {
     rows.push_back({QString()});
@@ -186,7 +177,7 @@ std::vector<StagingRow> studentBirthdayRows(const SchoolData& data, const QStrin
                                             int month) {
     std::vector<StagingRow> rows;
     addHeading(rows, church);
-    rows.push_back({QStringLiteral("MÊS: ") + monthCaptions().value(month - 1)});
+    rows.push_back({QStringLiteral("MÊS: ") + rollMonthNames().value(month - 1)});
     rows.push_back({QString()});
     rows.push_back({QStringLiteral("ALUNO"), QStringLiteral("CLASSE"), QStringLiteral("DIA")});
     std::vector<std::pair<int, StagingRow>> found;

@@ -13,15 +13,6 @@
 namespace velorina {
 namespace {
 
-const QStringList& monthCaptions() {
-    static const QStringList names{
-        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
-        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
-        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
-        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
-    return names;
-}
-
 // A count typed in: empty for none, or digits.
 bool countTyped(const QString& text, int& count) {
     const QString plain = text.trimmed();
@@ -99,9 +90,9 @@ void UsrEscolaDominical::Form_Load() {
         quarter.currentIndex = 4 + quarterOf(today) - 1;
         quarter.text = captions.at(quarter.currentIndex);
         ControlState& month = form_[kMonth];
-        month.items = monthCaptions();
+        month.items = rollMonthNames();
         month.currentIndex = today.month() - 1;
-        month.text = monthCaptions().at(month.currentIndex);
+        month.text = rollMonthNames().at(month.currentIndex);
         form_.setText(kDay, formatShortDate(today));
         loadClasses();
         if (!class_) {
