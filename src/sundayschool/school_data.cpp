@@ -262,6 +262,29 @@ ClassFigures schoolFigures(const SchoolData& data, const QDate& from, const QDat
     return total;
 }
 
+QStringList studentLabels(const std::vector<const SchoolStudent*>& students) {
+    std::map<QString, int> bearers;
+    for (const SchoolStudent* each : students) {
+        ++bearers[each->name.trimmed().toCaseFolded()];
+    }
+    QStringList labels;
+    std::map<QString, int> shown;
+    for (const SchoolStudent* each : students) {
+        QString label = each->name.trimmed();
+        if (bearers[label.toCaseFolded()] > 1 && each->birth.isValid()) {
+            label += QStringLiteral(" (NASC. %1)").arg(formatShortDate(each->birth));
+        }
+        ++shown[label.toCaseFolded()];
+        labels << label;
+    }
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (shown[labels.at(i).toCaseFolded()] > 1) {
+            labels[i] += QStringLiteral(" [CÓD. %1]").arg(students[static_cast<size_t>(i)]->code);
+        }
+    }
+    return labels;
+}
+
 QStringList classLabels(const std::vector<SchoolClass>& classes) {
     std::map<QString, int> bearers;
     for (const SchoolClass& each : classes) {

@@ -118,6 +118,10 @@ ClassFigures classFigures(const SchoolData& data, qint64 schoolClass, const QDat
 // (the school on a usual lesson day), and the other figures summed.
 ClassFigures schoolFigures(const SchoolData& data, const QDate& from, const QDate& to);
 
+// The names a list of students shows: a name borne by two of them gets the birth date, or
+// the student's code when that still leaves them alike.
+QStringList studentLabels(const std::vector<const SchoolStudent*>& students);
+
 // Classes told apart for a drop-down: a name borne by two classes gets its room or code.
 QStringList classLabels(const std::vector<SchoolClass>& classes);
 

@@ -95,8 +95,8 @@ std::vector<StagingRow> attendanceSheetRows(const SchoolData& data, const QStrin
             caption << dates[i].toString(QStringLiteral("d/M"));
         }
         rows.push_back(caption);
-        for (const SchoolStudent* student : students) {
-            StagingRow line{student->name};
+        for (const QString& name : studentLabels(students)) {
+            StagingRow line{name};
             for (size_t i = first; i < last; ++i) {
                 line << kBox;
             }

@@ -181,9 +181,12 @@ void UsrEscolaDominical::showGrid() {
         for (const Lesson* lesson : lessons_) {
             headers << lesson->date.toString(QStringLiteral("dd/MM"));
         }
-        for (const SchoolStudent* student : data_.studentsOf(*class_, from, to)) {
+        const std::vector<const SchoolStudent*> students = data_.studentsOf(*class_, from, to);
+        const QStringList names = studentLabels(students);
+        for (size_t i = 0; i < students.size(); ++i) {
+            const SchoolStudent* student = students[i];
             rowStudents_.push_back(student->code);
-            QStringList cells{student->name};
+            QStringList cells{names.at(static_cast<qsizetype>(i))};
             for (const Lesson* lesson : lessons_) {
                 const Enrolment* enrolment = data_.enrolmentOn(student->code, lesson->date);
                 cells << (enrolment == nullptr || enrolment->schoolClass != *class_ ? kNotEnrolled

@@ -54,6 +54,16 @@ TEST_P(AttendanceSheet, SplitsTheDaysIntoBlocksThatFitThePage) {
     EXPECT_EQ(first->value(1), QStringLiteral("4/1"));
     EXPECT_EQ(first->value(2),
               GetParam().wednesdays ? QStringLiteral("7/1") : QStringLiteral("11/1"));
+    // Namesakes are told apart on the sheet to tick by hand.
+    data.students[0].name = QStringLiteral("ANA");
+    data.students[0].birth = QDate(2015, 3, 2);
+    const std::vector<StagingRow> namesakes =
+        attendanceSheetRows(data, QStringLiteral("IGREJA"), 1, 2026, 1);
+    const auto caption = std::find_if(namesakes.begin(), namesakes.end(),
+                                      [](const auto& row) { return row.value(0) == u"ALUNO"; });
+    ASSERT_LT(caption + 2, namesakes.end());
+    EXPECT_EQ((caption + 1)->value(0), QStringLiteral("ANA (NASC. 02/03/2015)"));
+    EXPECT_EQ((caption + 2)->value(0), QStringLiteral("ANA"));
     EXPECT_EQ(attendanceSheetDesigner(blocks.front()).columns.size(),
               static_cast<size_t>(blocks.front() + 1));
 }
