@@ -26,6 +26,9 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrDocumentos", u"cartas.md"},
     {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
     {u"uSRmENSAGEM", u"saida.md"},
+    {u"UsrEscolaDominical", u"escola-dominical.md"},
+    {u"UsrEscolaClasses", u"escola-dominical.md"},
+    {u"UsrEscolaAlunos", u"escola-dominical.md"},
 };
 
 }  // namespace

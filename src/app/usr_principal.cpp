@@ -33,7 +33,7 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("ChameleonBtn9"), QStringLiteral("Junta  Diaconal"), QString(), true,
          QStringLiteral("UsrJunta")},
         {QStringLiteral("ChameleonBtn10"), QStringLiteral("Escola   Dominical"),
-         QStringLiteral("Escola Dominical"), false, QString()},
+         QStringLiteral("Escola Dominical"), true, QStringLiteral("UsrEscolaDominical")},
         {QStringLiteral("cmdSociedades"), QStringLiteral("Sociedades Internas"),
          QStringLiteral("Membros, diretoria e departamentos de cada sociedade interna"), true,
          QStringLiteral("UsrSociedades")},

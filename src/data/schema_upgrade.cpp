@@ -341,6 +341,7 @@ void SchemaUpgrade::runAll() {
     AtualizaRol();
     AtualizaAnonimizacoes();
     AtualizaDocumentos();
+    AtualizaEscolaDominical();
 }
 
 void SchemaUpgrade::AtualizaRol() {
@@ -367,6 +368,49 @@ void SchemaUpgrade::keepYearsAhead(const QDate& today) {
     store_.rs().setField(QStringLiteral("ano"), target);
     store_.rs().update();
     store_.FechaDB();
+}
+
+}  // namespace velorina
+
+namespace velorina {
+
+const QStringList& SchemaUpgrade::escolaDominicalStatements() {
+    static const QStringList statements = [] {
+        QStringList all;
+        const auto add = [&all](const QString& table,
+                                std::initializer_list<const char16_t*> columns) {
+            all << QStringLiteral("CREATE TABLE ") + table;
+            all << addColumns(table, columns);
+        };
+        add(QStringLiteral("TBEDClasses"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Classe VARCHAR(60)", u"FaixaEtaria VARCHAR(60)",
+             u"Sala VARCHAR(60)", u"Revista VARCHAR(120)", u"Ativa VARCHAR(60)"});
+        add(QStringLiteral("TBEDProfessores"),
+            {u"Codigo COUNTER PRIMARY KEY", u"CodigoClasse INT", u"CodigoMembro INT"});
+        add(QStringLiteral("TBEDAlunos"),
+            {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Nome VARCHAR(60)",
+             u"Nascimento VARCHAR(60)", u"Pais VARCHAR(120)", u"Fone VARCHAR(60)"});
+        add(QStringLiteral("TBEDMatriculas"),
+            {u"Codigo COUNTER PRIMARY KEY", u"CodigoAluno INT", u"CodigoClasse INT",
+             u"Inicio VARCHAR(60)", u"Fim VARCHAR(60)"});
+        add(QStringLiteral("TBEDAulas"),
+            {u"Codigo COUNTER PRIMARY KEY", u"CodigoClasse INT", u"Data VARCHAR(60)",
+             u"Visitantes VARCHAR(60)", u"Biblias VARCHAR(60)", u"Oferta VARCHAR(60)"});
+        add(QStringLiteral("TBEDPresencas"),
+            {u"Codigo COUNTER PRIMARY KEY", u"CodigoAula INT", u"CodigoAluno INT"});
+        add(QStringLiteral("TBRelEscola"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Nome VARCHAR(255)", u"C1 VARCHAR(60)",
+             u"C2 VARCHAR(60)", u"C3 VARCHAR(60)", u"C4 VARCHAR(60)", u"C5 VARCHAR(60)",
+             u"C6 VARCHAR(60)", u"C7 VARCHAR(60)", u"C8 VARCHAR(60)", u"C9 VARCHAR(60)",
+             u"C10 VARCHAR(60)", u"C11 VARCHAR(60)", u"C12 VARCHAR(60)", u"C13 VARCHAR(60)",
+             u"C14 VARCHAR(60)", u"C15 VARCHAR(60)"});
+        return all;
+    }();
+    return statements;
+}
+
+void SchemaUpgrade::AtualizaEscolaDominical() {
+    run(escolaDominicalStatements());
 }
 
 }  // namespace velorina

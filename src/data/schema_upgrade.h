@@ -40,6 +40,9 @@ class SchemaUpgrade {
     void AtualizaAnonimizacoes();
     // The wording of the church's letters and certificates, and the table they print from.
     void AtualizaDocumentos();
+    // The Sunday school's classes, teachers, students, enrolments, lessons and attendance,
+    // and the staging table of its printouts.
+    void AtualizaEscolaDominical();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.
@@ -62,6 +65,7 @@ class SchemaUpgrade {
     static const QStringList& rolStatements();
     static const QStringList& anonimizacoesStatements();
     static const QStringList& documentosStatements();
+    static const QStringList& escolaDominicalStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

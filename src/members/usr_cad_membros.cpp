@@ -12,6 +12,7 @@
 #include "registers/stored_number_format.h"
 #include "societies/member_societies.h"
 #include "societies/society_roll.h"
+#include "sundayschool/school_member_ties.h"
 
 #include <QHash>
 
@@ -798,6 +799,9 @@ void UsrCadMembros::Excluir_Click() {
         if (refusal.isEmpty()) {
             refusal = societyDeletionRefusal(context_.store, *heldKey(), context_.today().year());
         }
+        if (refusal.isEmpty()) {
+            refusal = sundaySchoolDeletionRefusal(context_.store, *heldKey());
+        }
         if (!refusal.isEmpty()) {
             context_.prompt.tell(refusal, MessageIcon::Exclamation);
             return;
@@ -806,7 +810,9 @@ void UsrCadMembros::Excluir_Click() {
             context_.prompt.ask(QStringLiteral("Tem certeza que deseja excluir este Membro?"));
         if (yes) {
             const qint64 code = *heldKey();
-            // The member's society rows go with the member.
+            // A former student keeps the name on the school's history; the society
+            // rows go with the member.
+            keepFormerStudent(context_.store, code);
             deleteMemberAndSocieties(context_.store, code);
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);

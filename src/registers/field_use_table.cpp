@@ -70,6 +70,16 @@ constexpr FieldUse kFieldUses[] = {
     {u"UsrJunta", u"CBPresidente", K::UpperCase, {}},
     {u"UsrJunta", u"CBSecretario", K::UpperCase, {}},
     {u"UsrJunta", u"CBTesoureiro", K::UpperCase, {}},
+
+    {u"UsrEscolaClasses", u"txtClasse", K::UpperCase, {}},
+    {u"UsrEscolaClasses", u"txtFaixaEtaria", K::UpperCase, {}},
+    {u"UsrEscolaClasses", u"txtSala", K::UpperCase, {}},
+    {u"UsrEscolaClasses", u"txtRevista", K::UpperCase, {}},
+    {u"UsrEscolaClasses", u"CbProfessor", K::UpperCase, {}},
+
+    {u"UsrEscolaAlunos", u"CbMembro", K::UpperCase, {}},
+    {u"UsrEscolaAlunos", u"txtNome", K::UpperCase, {}},
+    {u"UsrEscolaAlunos", u"txtPais", K::UpperCase, {}},
 };
 
 }  // namespace

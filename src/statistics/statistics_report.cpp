@@ -108,6 +108,9 @@ std::vector<QStringList> statisticsReportRows(const QStringList& church, const Q
     rows.push_back({StatisticsSheet::kOtherDataCaption});
     addLines(rows, StatisticsSheet::otherData(), figures);
     rows.push_back({QString()});
+    rows.push_back({StatisticsSheet::kSundaySchoolCaption});
+    addLines(rows, StatisticsSheet::sundaySchool(), figures);
+    rows.push_back({QString()});
     rows.push_back({StatisticsSheet::kCommentsCaption});
     const auto comments = figures.find(StatisticsSheet::kComments);
     if (comments != figures.end()) {
@@ -170,6 +173,9 @@ std::vector<QStringList> statisticsExportRows(const QString& year, const SheetFi
     }
     for (const SheetLine& line : StatisticsSheet::otherData()) {
         add(StatisticsSheet::kOtherDataCaption, line);
+    }
+    for (const SheetLine& line : StatisticsSheet::sundaySchool()) {
+        add(StatisticsSheet::kSundaySchoolCaption, line);
     }
     add(StatisticsSheet::kCommentsCaption,
         {StatisticsSheet::kCommentsCaption, {StatisticsSheet::kComments}});

@@ -133,6 +133,9 @@ const QStringList& StatisticsSheet::fields() {
         for (const SheetLine& line : otherData()) {
             all << line.fields;
         }
+        for (const SheetLine& line : sundaySchool()) {
+            all << line.fields;
+        }
         all << kComments;
         return all;
     }();

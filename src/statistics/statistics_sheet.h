@@ -51,6 +51,9 @@ struct StatisticsSheet {
     static const QString kTotalsCaption;  // "Membros no rol:"
     static const std::vector<SocietyLine>& societies();
     static const std::vector<SheetLine>& otherData();
+    // The Sunday school's classes, teachers, students and average attendance.
+    static const QString kSundaySchoolCaption;  // "Escola Dominical:"
+    static const std::vector<SheetLine>& sundaySchool();
 
     // Every field of the sheet, in sheet order, the comments last.
     static const QStringList& fields();

@@ -12,6 +12,7 @@
 #include "statistics/society_figures.h"
 #include "statistics/statistics_report.h"
 #include "statistics/statistics_sheet.h"
+#include "statistics/sunday_school_figures.h"
 
 #include <QRegularExpression>
 
@@ -84,6 +85,7 @@ void UsrDados::Form_Load() {
         upgrade.AtualizaMembros();
         upgrade.AtualizaMovimentos();
         upgrade.AtualizaSociedades();
+        upgrade.AtualizaEscolaDominical();
 
         const int thisYear = context_.today().year();
         QStringList years;
@@ -279,6 +281,9 @@ void UsrDados::count(const QString& year) {
         computed_[field] = QString::number(value);
     }
     for (const auto& [field, value] : societyFigures(context_.store, number)) {
+        computed_[field] = value;
+    }
+    for (const auto& [field, value] : sundaySchoolFigures(context_.store, number)) {
         computed_[field] = value;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "statistics/movement_figures.h"
 #include "statistics/statistics_sheet.h"
+#include "statistics/sunday_school_figures.h"
 #include "statistics/usr_dados.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -109,7 +110,7 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
                    [&logic] { logic.Imprimilista_Click(); });
     bind.onClicked(UsrDados::kExport, QStringLiteral("cmdExportar_Click"),
                    [&logic] { logic.cmdExportar_Click(); });
-    for (const QString& field : computedFields()) {
+    for (const QString& field : computedFields() + sundaySchoolFields()) {
         bind.onTextEdited(field, field + QStringLiteral("_Change"), [this, &logic] {
             logic.figureEdited();
             markCorrections();
@@ -131,6 +132,17 @@ QWidget* DadosWindow::buildMembers() {
         }
         blocks->addWidget(buildBlock(group, block), 0, Qt::AlignTop);
     }
+    // The Sunday school's figures, two lines of two, under the members' blocks.
+    QGroupBox* school = namedGroup(column, QString(), StatisticsSheet::kSundaySchoolCaption);
+    auto* schoolGrid = new QGridLayout(school);
+    const std::vector<SheetLine>& schoolLines = StatisticsSheet::sundaySchool();
+    for (int i = 0; i < static_cast<int>(schoolLines.size()); ++i) {
+        const SheetLine& line = schoolLines.at(static_cast<size_t>(i));
+        schoolGrid->addWidget(new QLabel(line.caption, school), i / 2, (i % 2) * 2);
+        schoolGrid->addWidget(figureField(school, line.fields.at(0)), i / 2, (i % 2) * 2 + 1);
+    }
+    schoolGrid->setColumnStretch(4, 1);
+    layout->addWidget(school);
     layout->addStretch();
     return column;
 }
@@ -237,7 +249,7 @@ void DadosWindow::load() {
 
 void DadosWindow::markCorrections() {
     const SheetFigures corrected = logic().corrections();
-    for (const QString& field : computedFields()) {
+    for (const QString& field : computedFields() + sundaySchoolFields()) {
         auto* edit = findChild<QLineEdit*>(field);
         if (edit == nullptr) {
             continue;

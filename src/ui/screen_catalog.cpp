@@ -5,6 +5,7 @@
 #include "ui/dados_membro_window.h"
 #include "ui/dados_window.h"
 #include "ui/documentos_window.h"
+#include "ui/escola_dominical_windows.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
 #include "ui/membros_window.h"
@@ -70,6 +71,15 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrDocumentos"), [](ProgramSession& s, QWidget* parent) {
         return new DocumentosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaDominical"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaDominicalWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaClasses"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaClassesWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrEscolaAlunos"), [](ProgramSession& s, QWidget* parent) {
+        return new EscolaAlunosWindow(s, parent);
     });
 }
 

@@ -93,7 +93,14 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBRelRol"),
                                     QStringLiteral("TBAnonimizacoes"),
                                     QStringLiteral("TBTextos"),
-                                    QStringLiteral("TBRelCarta")};
+                                    QStringLiteral("TBRelCarta"),
+                                    QStringLiteral("TBEDClasses"),
+                                    QStringLiteral("TBEDProfessores"),
+                                    QStringLiteral("TBEDAlunos"),
+                                    QStringLiteral("TBEDMatriculas"),
+                                    QStringLiteral("TBEDAulas"),
+                                    QStringLiteral("TBEDPresencas"),
+                                    QStringLiteral("TBRelEscola")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -198,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaSociedades", &SchemaUpgrade::AtualizaSociedades},
                       ProcedureCase{"AtualizaRol", &SchemaUpgrade::AtualizaRol},
                       ProcedureCase{"AtualizaAnonimizacoes", &SchemaUpgrade::AtualizaAnonimizacoes},
-                      ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos}),
+                      ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos},
+                      ProcedureCase{"AtualizaEscolaDominical",
+                                    &SchemaUpgrade::AtualizaEscolaDominical}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the
