@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/fresh_schema.h"
 #include "data/movement_history.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
@@ -133,12 +134,10 @@ const QStringList& SchemaUpgrade::estatisticaStatements() {
 }
 
 const QStringList& SchemaUpgrade::admissaoStatements() {
-    // The index lets the statistics read each member's sex without the pages of the roll.
     static const QStringList statements =
         addColumns(QStringLiteral("TBMembros"),
                    {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"}) +
-        QStringList{
-            QStringLiteral("CREATE INDEX IF NOT EXISTS IXMembrosSexo ON TBMembros (Codigo, Sexo)")};
+        registerIndexes();
     return statements;
 }
 
