@@ -38,13 +38,27 @@ QString rollNumberAfter(const QString& last, qint64 increment) {
 
 void MemberRollNumbering::LoadNumeracao() {
     store_.AbreDB();
+    readCounter();
+    store_.FechaDB();
+}
+
+void MemberRollNumbering::readCounter() {
     store_.openRecordSet(QStringLiteral("Select * from TBNumeracao"), CursorUse::List);
     RecordSet& rs = store_.rs();
     if (!rs.eof()) {
         counterCode_ = rs.value(QStringLiteral("codigo")).toLongLong();
         lastNumber_ = rs.text(QStringLiteral("Numeracao"));
     }
-    store_.FechaDB();
+}
+
+QString MemberRollNumbering::claim(const QString& shown) {
+    const std::optional<qint64> proposed = readRollNumber(lastNumber_);
+    readCounter();
+    const std::optional<qint64> typed = readRollNumber(shown);
+    if (proposed && typed && *typed == *proposed + 1) {
+        return apuranumeracao();
+    }
+    return shown;
 }
 
 QString MemberRollNumbering::apuranumeracao() const {

@@ -8,6 +8,7 @@
 #include "members/member_history.h"
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
+#include "registers/register_number.h"
 #include "registers/stored_number_format.h"
 
 #include <QHash>
@@ -705,14 +706,19 @@ void UsrCadMembros::Cadastrar_Click() {
             return;
         }
 
-        // The member and the counter's step are one write: both are kept or neither.
+        // The member and the counter's step are one write: both are kept or neither. The
+        // write begins as the file's one writer, so the number is taken from a counter that
+        // no other station can move before the member is stored with it.
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
+        const QString shownNumber = form_.text(kRollNumber).trimmed();
+        const QString rollNumber = numbering_.claim(shownNumber);
         // A set of no rows, to add the new one to without reading the others.
         store.openRecordSet(QStringLiteral("Select * from TBMembros where 0"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
         writeMember(rs, true, birth, wedding);
+        rs.setField(QStringLiteral("registro"), rollNumber);
         rs.setField(QStringLiteral("Transferido"), kNo);
         rs.setField(QStringLiteral("excluido"), kNo);
         rs.setField(QStringLiteral("Ativo"), kYes);
@@ -721,13 +727,14 @@ void UsrCadMembros::Cadastrar_Click() {
         rs.setField(QStringLiteral("disciplina"), QStringLiteral("0"));
         rs.update();
         const qint64 code = rs.value(QStringLiteral("codigo")).toLongLong();
-        numbering_.issue(form_.text(kRollNumber));
+        numbering_.issue(rollNumber);
         recordAdmissionHistory(store, code);
         store.FechaDB();
 
-        context_.prompt.tell(
-            QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"),
-            MessageIcon::Exclamation);
+        context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
+                                 QStringLiteral(" efetuado com sucesso") +
+                                 numberTakenNotice(shownNumber, rollNumber),
+                             MessageIcon::Exclamation);
         Limpar();
         showMemberChange(code);
         drawRollNumber();
@@ -757,7 +764,7 @@ void UsrCadMembros::Alterar_Click() {
 
         const qint64 code = *heldKey();
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             CursorUse::Lookup, {code});
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
