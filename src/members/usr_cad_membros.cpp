@@ -287,7 +287,11 @@ void UsrCadMembros::fillLookups() {
 }
 
 void UsrCadMembros::drawRollNumber() {
-    trap(QStringLiteral("LoadNumeracao"), [this] { numbering_.LoadNumeracao(); });
+    // A counter that could not be read (the file in use by another station) has been told
+    // of; nothing is proposed from it.
+    if (!trap(QStringLiteral("LoadNumeracao"), [this] { numbering_.LoadNumeracao(); })) {
+        return;
+    }
     trap(QStringLiteral("apuranumeracao"),
          [this] { form_.setText(kRollNumber, numbering_.apuranumeracao()); });
 }

@@ -22,6 +22,7 @@
 #include <QDate>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -84,37 +85,55 @@ int run(const Station& station) {
     ErrorReport report(store, prompt);
     testing::QuietNavigator navigator;
     ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 12, 13); }};
-    std::unique_ptr<RegisterScreen> screen;
-    if (station.kind == QStringLiteral("pastors")) {
-        screen = std::make_unique<UsrCadPastores>(context);
-    } else {
-        screen = std::make_unique<UsrCadMembros>(context);
-    }
-    screen->Form_Load();
-
     const QString busy = engineConditionMessage(EngineCondition::Busy, store.databasePath());
     int registered = 0;
     int refused = 0;
     bool sound = true;
     size_t seen = 0;
-    // Prints the messages shown since the last look; tells whether one was a success.
-    const auto look = [&]() {
+    // Prints the messages shown since the last look and sorts them: a success, the file in
+    // use, or anything else (which a secretary would not expect).
+    struct Seen {
         bool success = false;
         bool inUse = false;
+    };
+    const auto look = [&]() {
+        Seen found;
         for (; seen < prompt.all().size(); ++seen) {
             const QString& text = prompt.all()[seen].text;
             print(QStringLiteral("MESSAGE ") + text);
             if (text.contains(QStringLiteral("efetuado com sucesso"))) {
-                success = true;
+                found.success = true;
             } else if (text == busy) {
-                inUse = true;
+                found.inUse = true;
             } else {
                 sound = false;
             }
         }
-        return std::make_pair(success, inUse);
+        return found;
     };
-    look();
+    // Presses a button (or opens the screen) until the file was not in use on the way.
+    const auto untilNotInUse = [&](const std::function<void()>& press) {
+        for (int attempt = 0; attempt < kAttempts && sound; ++attempt) {
+            press();
+            if (!look().inUse) {
+                return;
+            }
+        }
+        sound = false;
+    };
+
+    // Opened as the window opens it: what its opening could not read is told, and the
+    // screen is opened again.
+    std::unique_ptr<RegisterScreen> screen;
+    untilNotInUse([&] {
+        if (station.kind == QStringLiteral("pastors")) {
+            screen = std::make_unique<UsrCadPastores>(context);
+        } else {
+            screen = std::make_unique<UsrCadMembros>(context);
+        }
+        runEvent(report, screen->moduleLabel(), QStringLiteral("Form_Load"),
+                 [&] { screen->Form_Load(); });
+    });
     for (int n = 1; n <= station.count && sound; ++n) {
         const Typed typed = typedFor(station, n);
         for (const auto& [field, text] : typed.texts) {
@@ -126,11 +145,16 @@ int run(const Station& station) {
         bool done = false;
         for (int attempt = 0; attempt < kAttempts && !done && sound; ++attempt) {
             screen->Cadastrar_Click();
-            const auto [success, inUse] = look();
-            if (success) {
+            const Seen found = look();
+            if (found.success) {
                 done = true;
                 ++registered;
-            } else if (inUse) {
+                // Stored, but the screen could not read the next number afterwards: Clear
+                // draws it again.
+                if (found.inUse) {
+                    untilNotInUse([&] { screen->Cmdlimpar_Click(); });
+                }
+            } else if (found.inUse) {
                 ++refused;
                 sound = fieldsKept(screen->form(), typed);
             } else {
