@@ -451,7 +451,8 @@ std::vector<Save> saves() {
             },
             [](Screen& s) { as<RegisterScreen>(s).Alterar_Click(); }, typed);
     }
-    const QStringList memberTables{QStringLiteral("TBMembros"), QStringLiteral("TBNumeracao")};
+    const QStringList memberTables{QStringLiteral("TBMembros"), QStringLiteral("TBNumeracao"),
+                                   QStringLiteral("TBMovimentos")};
     add(
         "MemberRegister", memberTables, &typedMember,
         [](Screen& s) { as<UsrCadMembros>(s).Cadastrar_Click(); }, fieldNames(kMember));
@@ -471,7 +472,8 @@ std::vector<Save> saves() {
             return screen;
         },
         [](Screen& s) { as<UsrCadMembros>(s).Excluir_Click(); }, fieldNames(kMember));
-    const QStringList movementTables{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais")};
+    const QStringList movementTables{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais"),
+                                     QStringLiteral("TBMovimentos")};
     const QStringList movementTyped{QStringLiteral("DTPicker1"), QStringLiteral("Text1"),
                                     QStringLiteral("Text3")};
     const QString active = QStringLiteral("'SIM', 'SIM', 'NÃO', 'NÃO'");
