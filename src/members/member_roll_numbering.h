@@ -43,8 +43,12 @@ class MemberRollNumbering {
     const QString& lastNumber() const { return lastNumber_; }
 
   private:
-    // Reads the counter row in the caller's unit of work.
-    void readCounter();
+    struct CounterRow {
+        qint64 code = 0;
+        QString last;
+    };
+    // Reads the counter row in the caller's unit of work; none when the table is empty.
+    std::optional<CounterRow> readCounter();
 
     DataStore& store_;
     std::optional<qint64> counterCode_;

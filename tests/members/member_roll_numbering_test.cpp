@@ -10,6 +10,9 @@
 #include "support/temporary_program_folder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace velorina {
 namespace {
@@ -165,6 +168,39 @@ TEST_F(MemberScreen, NumbersAreDrawnIssuedAndSharedByEveryMember) {
     }
     EXPECT_EQ(query(QStringLiteral("SELECT registro, Professo FROM TBMembros ORDER BY Codigo")),
               QStringLiteral("1.000|NÃO;1.001|SIM;50|NÃO;1.500|SIM;25|NÃO;40|SIM"));
+}
+
+// Another station issues the proposed number, and this station's first Register finds the
+// file in use and keeps nothing. Pressing Register again still takes the next free number,
+// not the one the box shows.
+TEST_F(MemberScreen, RegisterAgainAfterTheFileWasInUseTakesTheNextFreeNumber) {
+    sql(QStringLiteral("UPDATE TBNumeracao SET Numeracao = '20'"));
+    reopen();
+    ASSERT_EQ(form().text(QStringLiteral("txtregistro")), QStringLiteral("21"));
+    sql(QStringLiteral("UPDATE TBNumeracao SET Numeracao = '24'"));
+    fillNewMember(QStringLiteral("ANA"), true);
+
+    // The other station reads on, so this one's commit cannot take the file at once.
+    store_.AbreDB();
+    sqlite3_busy_timeout(store_.connection().handle(), 0);
+    store_.FechaDB();
+    auto reader =
+        std::make_unique<SqliteConnection>(folder_.databasePath(), DataStore::defaultPassword());
+    reader->execute(QStringLiteral("BEGIN"));
+    reader->execute(QStringLiteral("SELECT count(*) FROM TBMembros"));
+    screen_.Cadastrar_Click();
+    reader.reset();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo."));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBMembros")), QStringLiteral("0"));
+    EXPECT_EQ(form().text(QStringLiteral("txtregistro")), QStringLiteral("21"));
+
+    screen_.Cadastrar_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cadastro de ANA efetuado com sucesso.\r\nO número "
+                                            "21 já foi dado em outra estação; este cadastro "
+                                            "recebeu o número 25."));
+    EXPECT_EQ(query(QStringLiteral("SELECT registro FROM TBMembros")), QStringLiteral("25"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Numeracao FROM TBNumeracao")), QStringLiteral("25"));
 }
 
 // The member and the counter's step are one write. A number typed that is not one is
