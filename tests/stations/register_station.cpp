@@ -1,10 +1,12 @@
-// One station of the shared-file test. It registers members (or pastors) into the database
-// file of a program folder through the register screen's own logic, as a secretary would:
-// when the file is in use by the other station and the save is refused, the fields still
-// hold what was typed and Register is pressed again.
+// One station of the shared-file test. It registers members or pastors, or records the
+// death of members already on the roll, in the database file of a program folder through the
+// screen's own logic, as a secretary would: when the file is in use by the other station and
+// the save is refused, the fields still hold what was typed and the button is pressed again.
 //
-//   velorina-register-station FOLDER members|pastors PREFIX COUNT
+//   velorina-register-station FOLDER members|pastors|movements PREFIX COUNT
 //
+// The n-th row is named PREFIX and n in three digits ("ESTAÇÃO UM 007"); a movement is
+// recorded for the member of that name.
 // Every message the program shows is printed as "MESSAGE <text>" (line ends as "\n");
 // the last line is "REGISTERED <n> REFUSED <n>". Exits with 1 on anything a secretary
 // would not expect: another message, fields changed by a refused save, or a save refused
@@ -13,7 +15,9 @@
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/engine_condition.h"
+#include "members/movement_kind.h"
 #include "members/usr_cad_membros.h"
+#include "members/usr_movimentacao.h"
 #include "registers/usr_cad_pastores.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
@@ -47,26 +51,65 @@ void print(const QString& line) {
     std::fflush(stdout);
 }
 
-// The fields typed for the n-th registration, and the options checked with them.
+// The fields typed for the n-th save, and the options checked with them.
 struct Typed {
     std::map<QString, QString> texts;
     QStringList options;
 };
 
-Typed typedFor(const Station& station, int n) {
-    const QString name = station.prefix + QStringLiteral(" %1").arg(n, 3, 10, QChar(u'0'));
-    if (station.kind == QStringLiteral("pastors")) {
-        return {{{QStringLiteral("CbMembro"), name},
-                 {QStringLiteral("txtcidade"), QStringLiteral("RECIFE")}},
-                {QStringLiteral("Option6"), QStringLiteral("Option5")}};
+// One screen the station works at: how it is made, what is typed for the n-th save and
+// which button saves.
+struct Desk {
+    std::function<std::unique_ptr<Screen>(ProgramContext&)> make;
+    std::function<Typed(const QString& name)> typed;
+    std::function<void(Screen&)> save;
+    // Run before the typed texts are put in (a movement's kind is chosen first).
+    std::function<void(Screen&)> prepare = [](Screen&) {};
+};
+
+Desk deskFor(const QString& kind) {
+    if (kind == QStringLiteral("pastors")) {
+        return {[](ProgramContext& c) { return std::make_unique<UsrCadPastores>(c); },
+                [](const QString& name) {
+                    return Typed{{{QStringLiteral("CbMembro"), name},
+                                  {QStringLiteral("txtcidade"), QStringLiteral("RECIFE")}},
+                                 {QStringLiteral("Option6"), QStringLiteral("Option5")}};
+                },
+                [](Screen& s) { static_cast<UsrCadPastores&>(s).Cadastrar_Click(); }};
     }
-    return {{{QStringLiteral("CbMembro"), name},
-             {QStringLiteral("Cbdia1"), QStringLiteral("10")},
-             {QStringLiteral("CBMes1"), QStringLiteral("OUTUBRO")},
-             {QStringLiteral("CBAno1"), QStringLiteral("1980")},
-             {QStringLiteral("txtmae"), QStringLiteral("ANA DAS DORES")},
-             {QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA")}},
-            {QStringLiteral("Opt1professo"), QStringLiteral("OptionF"), QStringLiteral("Optsede")}};
+    if (kind == QStringLiteral("movements")) {
+        const MovementKind& death = movementKind(Movement::Death);
+        return {
+            [](ProgramContext& c) { return std::make_unique<UsrMovimentacao>(c); },
+            [&death](const QString& name) {
+                return Typed{
+                    {{death.memberList, name}, {death.datePicker, QStringLiteral("15/03/2025")}},
+                    {}};
+            },
+            [](Screen& s) { static_cast<UsrMovimentacao&>(s).cmdCadMovimentacao_Click(); },
+            [&death](Screen& s) { static_cast<UsrMovimentacao&>(s).optionClicked(death.option); }};
+    }
+    return {[](ProgramContext& c) { return std::make_unique<UsrCadMembros>(c); },
+            [](const QString& name) {
+                return Typed{{{QStringLiteral("CbMembro"), name},
+                              {QStringLiteral("Cbdia1"), QStringLiteral("10")},
+                              {QStringLiteral("CBMes1"), QStringLiteral("OUTUBRO")},
+                              {QStringLiteral("CBAno1"), QStringLiteral("1980")},
+                              {QStringLiteral("txtmae"), QStringLiteral("ANA DAS DORES")},
+                              {QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA")}},
+                             {QStringLiteral("Opt1professo"), QStringLiteral("OptionF"),
+                              QStringLiteral("Optsede")}};
+            },
+            [](Screen& s) { static_cast<UsrCadMembros&>(s).Cadastrar_Click(); }};
+}
+
+// Puts a text in a field; in a list, the entry of that text is chosen as a click would.
+void type(Form& form, const QString& field, const QString& text) {
+    ControlState& control = form[field];
+    control.text = text;
+    if (!control.items.isEmpty()) {
+        control.currentIndex = static_cast<int>(control.items.indexOf(text));
+    }
 }
 
 bool fieldsKept(const Form& form, const Typed& typed) {
@@ -101,7 +144,7 @@ int run(const Station& station) {
         for (; seen < prompt.all().size(); ++seen) {
             const QString& text = prompt.all()[seen].text;
             print(QStringLiteral("MESSAGE ") + text);
-            if (text.contains(QStringLiteral("efetuado com sucesso"))) {
+            if (text.contains(QStringLiteral("com sucesso"))) {
                 found.success = true;
             } else if (text == busy) {
                 found.inUse = true;
@@ -124,35 +167,46 @@ int run(const Station& station) {
 
     // Opened as the window opens it: what its opening could not read is told, and the
     // screen is opened again.
-    std::unique_ptr<RegisterScreen> screen;
+    const Desk desk = deskFor(station.kind);
+    std::unique_ptr<Screen> screen;
     untilNotInUse([&] {
-        if (station.kind == QStringLiteral("pastors")) {
-            screen = std::make_unique<UsrCadPastores>(context);
-        } else {
-            screen = std::make_unique<UsrCadMembros>(context);
-        }
-        runEvent(report, screen->moduleLabel(), QStringLiteral("Form_Load"),
-                 [&] { screen->Form_Load(); });
+        screen = desk.make(context);
+        runEvent(report, screen->moduleLabel(), QStringLiteral("Form_Load"), [&] {
+            if (auto* movements = dynamic_cast<UsrMovimentacao*>(screen.get())) {
+                movements->Form_Load();
+            } else {
+                static_cast<RegisterScreen&>(*screen).Form_Load();
+            }
+        });
     });
     for (int n = 1; n <= station.count && sound; ++n) {
-        const Typed typed = typedFor(station, n);
+        const Typed typed =
+            desk.typed(station.prefix + QStringLiteral(" %1").arg(n, 3, 10, QChar(u'0')));
+        desk.prepare(*screen);
         for (const auto& [field, text] : typed.texts) {
-            screen->form().setText(field, text);
+            type(screen->form(), field, text);
         }
         for (const QString& option : typed.options) {
             screen->form()[option].checked = true;
         }
         bool done = false;
         for (int attempt = 0; attempt < kAttempts && !done && sound; ++attempt) {
-            screen->Cadastrar_Click();
+            desk.save(*screen);
             const Seen found = look();
             if (found.success) {
                 done = true;
                 ++registered;
-                // Stored, but the screen could not read the next number afterwards: Clear
-                // draws it again.
+                // Kept, but the screen could not read the register afterwards: Clear (or
+                // reopening the screen) reads it again.
                 if (found.inUse) {
-                    untilNotInUse([&] { screen->Cmdlimpar_Click(); });
+                    untilNotInUse([&] {
+                        if (auto* registers = dynamic_cast<RegisterScreen*>(screen.get())) {
+                            registers->Cmdlimpar_Click();
+                        } else {
+                            screen = desk.make(context);
+                            static_cast<UsrMovimentacao&>(*screen).Form_Load();
+                        }
+                    });
                 }
             } else if (found.inUse) {
                 ++refused;
@@ -178,8 +232,10 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 5) {
-        std::fputs("usage: velorina-register-station FOLDER members|pastors PREFIX COUNT\n",
-                   stderr);
+        std::fputs(
+            "usage: velorina-register-station FOLDER members|pastors|movements PREFIX "
+            "COUNT\n",
+            stderr);
         return 2;
     }
     velorina::Station station{arguments[1], arguments[2], arguments[3], arguments[4].toInt()};
