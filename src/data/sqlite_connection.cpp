@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace velorina {
 namespace {
 
@@ -27,14 +30,14 @@ DbError engineError(int number, int extended, const QString& description, const 
 // engine's own wait sleeps ever longer (up to a tenth of a second) between looks, and so
 // keeps missing the short gaps between the writes of a station that writes one row after
 // another; a station that looks every two milliseconds gets its turn.
-constexpr int kBusyStepMs = 2;
+constexpr std::chrono::milliseconds kBusyStep{2};
 constexpr int kBusySteps = 1000;
 
 int waitForOtherStation(void*, int stepsDone) {
     if (stepsDone >= kBusySteps) {
         return 0;
     }
-    sqlite3_sleep(kBusyStepMs);
+    std::this_thread::sleep_for(kBusyStep);
     return 1;
 }
 
