@@ -9,9 +9,13 @@ namespace velorina {
 QString startConditionText(DatabaseCondition condition, const QString& path) {
     const QString file = u'"' + QDir::toNativeSeparators(path) + u'"';
     switch (condition) {
-        // The same words as when a unit of work meets these conditions of the engine.
+        // At the start the file is named, as the user is asked whether to try again or leave.
         case DatabaseCondition::InUse:
-            return engineConditionMessage(EngineCondition::Busy, path);
+            return QStringLiteral(
+                       "O banco de dados %1 está em uso por outra estação. Nada foi "
+                       "alterado. Aguarde alguns instantes e tente novamente.")
+                .arg(file);
+        // The same words as when a unit of work meets this condition of the engine.
         case DatabaseCondition::Unreadable:
             return engineConditionMessage(EngineCondition::CannotOpen, path);
         case DatabaseCondition::Empty:

@@ -41,6 +41,10 @@ bool isAccessFile(const QString& path) {
            engine == QByteArrayView("Standard ACE DB");
 }
 
+QString beginStatement(UnitOfWork unit) {
+    return unit == UnitOfWork::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
 // The conditions of a file that exists and could be opened another time.
 bool isPassingCondition(EngineCondition condition) {
     return condition == EngineCondition::Busy || condition == EngineCondition::DiskFull ||
@@ -73,18 +77,18 @@ QString DataStore::databasePath() const {
     return QDir(programFolder_).filePath(databaseFileName());
 }
 
-void DataStore::openPhysical(const QString& path) {
+void DataStore::openPhysical(const QString& path, UnitOfWork unit) {
     const FileIdentity identity = identityOf(path);
     const bool sameFile = physical_ && physical_->path() == path &&
                           identity.device == physicalDevice_ && identity.inode == physicalInode_;
-    if (sameFile && beginOnKeptConnection()) {
+    if (sameFile && beginOnKeptConnection(unit)) {
         return;
     }
     physical_.reset();
     physical_ = std::make_unique<SqliteConnection>(path, password_);
     physicalDevice_ = identity.device;
     physicalInode_ = identity.inode;
-    physical_->execute(QStringLiteral("BEGIN"));
+    physical_->execute(beginStatement(unit));
     open_ = true;
 }
 
@@ -92,9 +96,9 @@ void DataStore::openPhysical(const QString& path) {
 // overwritten in place since (a backup copied over it keeps the inode); the keyed connection
 // cannot read such a file, so a read of the schema decides whether it must be opened afresh.
 // Another station holding the file is no reason to open it afresh: that is reported.
-bool DataStore::beginOnKeptConnection() {
+bool DataStore::beginOnKeptConnection(UnitOfWork unit) {
     try {
-        physical_->execute(QStringLiteral("BEGIN"));
+        physical_->execute(beginStatement(unit));
         physical_->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& error) {
         if (engineCondition(error) == EngineCondition::Busy) {
@@ -114,7 +118,7 @@ void DataStore::tellAccessError() {
                     messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void DataStore::AbreDB() {
+void DataStore::AbreDB(UnitOfWork unit) {
     // A unit of work left open is finished first, as closing the connection would.
     FechaDB();
     const QString path = databasePath();
@@ -122,7 +126,7 @@ void DataStore::AbreDB() {
         if (!QFileInfo::exists(path) && !locateMissingFile()) {
             return;
         }
-        openPhysical(path);
+        openPhysical(path, unit);
     } catch (const DbError& error) {
         physical_.reset();
         open_ = false;
@@ -245,7 +249,7 @@ void DataStore::openRecordSet(const QString& sql, CursorUse use, const QVariantL
 }
 
 bool DataStore::deleteFirstMatch(const QString& sql, const QVariantList& params) {
-    AbreDB();
+    AbreDB(UnitOfWork::Write);
     openRecordSet(sql, CursorUse::Lookup, params);
     const bool found = !recordSet_.eof();
     if (found) {

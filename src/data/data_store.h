@@ -14,6 +14,12 @@ namespace velorina {
 class DbError;
 class SqliteConnection;
 
+// How a unit of work begins. A unit that writes begins as the file's one writer: another
+// station's writer is waited for at the start (the engine's busy timeout), before anything
+// is read, so that what the unit reads (a counter, a member's standing) cannot change under
+// it before its writes are kept.
+enum class UnitOfWork { Read, Write };
+
 // The one place that knows where the database file is and how to open it.
 //
 // Every unit of work calls AbreDB, opens the shared record set, reads or writes, and calls
@@ -38,7 +44,7 @@ class DataStore {
     // DbError instead, for the event's trap to say so (see engine_condition.h).
     // When the file is missing, asks the user to locate it; if the user cancels, tells the
     // user and throws ProgramEndRequested.
-    void AbreDB();
+    void AbreDB(UnitOfWork unit = UnitOfWork::Read);
     // Closes the shared record set and commits and closes the shared connection.
     // Does nothing when nothing is open. When the commit fails, the unit's writes are
     // rolled back and the DbError is thrown, so that the caller never reports a success.
@@ -85,8 +91,8 @@ class DataStore {
   private:
     bool locateMissingFile();
     bool importChosenFile(const QString& chosen);
-    void openPhysical(const QString& path);
-    bool beginOnKeptConnection();
+    void openPhysical(const QString& path, UnitOfWork unit);
+    bool beginOnKeptConnection(UnitOfWork unit);
     void tellAccessError();
     void endTransactionQuietly();
 

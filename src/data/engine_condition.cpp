@@ -91,10 +91,9 @@ QString engineConditionMessage(EngineCondition condition, const QString& databas
         case EngineCondition::Other:
             return {};
         case EngineCondition::Busy:
-            return QStringLiteral(
-                       "O banco de dados %1 está em uso por outra estação. Nada foi "
-                       "alterado. Aguarde alguns instantes e tente novamente.")
-                .arg(file);
+            // Said when another station kept the file past the wait: nothing of the
+            // operation was written, and the same operation can simply be tried again.
+            return QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo.");
         case EngineCondition::DiskFull:
             return QStringLiteral(
                        "O disco onde está o banco de dados %1 está cheio. Nada foi "

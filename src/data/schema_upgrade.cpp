@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 #include "data/fresh_schema.h"
 #include "data/movement_history.h"
 #include "data/sqlite_connection.h"
@@ -276,7 +277,12 @@ void SchemaUpgrade::AtualizaMovimentos() {
         try {
             store_.openRecordSet(QStringLiteral("Select * from TBMovimentos where Codigo = 0"),
                                  CursorUse::List);
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
+            // Only a missing table is missing: a file in use by another station is no reason
+            // to fill the history from the roll again.
+            if (engineCondition(error) != EngineCondition::Other) {
+                throw;
+            }
             present = false;
         }
         if (!present) {

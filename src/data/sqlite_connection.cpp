@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace velorina {
 namespace {
 
@@ -21,6 +24,21 @@ DbError engineError(int number, int extended, const QString& description, const 
         }
     }
     return DbError(number, description, extended);
+}
+
+// Another station's lock is waited for in short steps, about two seconds in all. The
+// engine's own wait sleeps ever longer (up to a tenth of a second) between looks, and so
+// keeps missing the short gaps between the writes of a station that writes one row after
+// another; a station that looks every two milliseconds gets its turn.
+constexpr std::chrono::milliseconds kBusyStep{2};
+constexpr int kBusySteps = 1000;
+
+int waitForOtherStation(void*, int stepsDone) {
+    if (stepsDone >= kBusySteps) {
+        return 0;
+    }
+    std::this_thread::sleep_for(kBusyStep);
+    return 1;
 }
 
 }  // namespace
@@ -45,8 +63,9 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     }
     const QByteArray keyBytes = key.toUtf8();
     sqlite3_key(db_, keyBytes.constData(), static_cast<int>(keyBytes.size()));
-    // Another station's short lock is waited for rather than reported.
-    sqlite3_busy_timeout(db_, 2000);
+    // Another station's short lock is waited for rather than reported, on every statement
+    // of this connection, BEGIN and COMMIT included.
+    sqlite3_busy_handler(db_, &waitForOtherStation, nullptr);
     installTextComparison(db_);
     try {
         // A wrong key or a damaged file shows here, as "file is not a database".

@@ -38,13 +38,33 @@ QString rollNumberAfter(const QString& last, qint64 increment) {
 
 void MemberRollNumbering::LoadNumeracao() {
     store_.AbreDB();
-    store_.openRecordSet(QStringLiteral("Select * from TBNumeracao"), CursorUse::List);
-    RecordSet& rs = store_.rs();
-    if (!rs.eof()) {
-        counterCode_ = rs.value(QStringLiteral("codigo")).toLongLong();
-        lastNumber_ = rs.text(QStringLiteral("Numeracao"));
+    if (const std::optional<CounterRow> row = readCounter()) {
+        counterCode_ = row->code;
+        lastNumber_ = row->last;
     }
     store_.FechaDB();
+}
+
+std::optional<MemberRollNumbering::CounterRow> MemberRollNumbering::readCounter() {
+    store_.openRecordSet(QStringLiteral("Select * from TBNumeracao"), CursorUse::List);
+    RecordSet& rs = store_.rs();
+    if (rs.eof()) {
+        return std::nullopt;
+    }
+    return CounterRow{rs.value(QStringLiteral("codigo")).toLongLong(),
+                      rs.text(QStringLiteral("Numeracao"))};
+}
+
+// The draw is left as it was: when this registration's write is not kept (the file was in
+// use), pressing Register again still finds the box showing the drawn proposal.
+QString MemberRollNumbering::claim(const QString& shown) {
+    const std::optional<qint64> drawn = readRollNumber(lastNumber_);
+    const std::optional<qint64> typed = readRollNumber(shown);
+    if (!drawn || !typed || *typed != *drawn + 1) {
+        return shown;
+    }
+    const std::optional<CounterRow> row = readCounter();
+    return row ? rollNumberAfter(row->last) : shown;
 }
 
 QString MemberRollNumbering::apuranumeracao() const {

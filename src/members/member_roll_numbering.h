@@ -28,6 +28,13 @@ class MemberRollNumbering {
     // The next number, "#,##0", from the last read (throws when there is none).
     QString apuranumeracao() const;
 
+    // The roll number a new member is stored with, inside the caller's write unit (begun
+    // as the file's writer). shown is the roll number box's text. While it still holds the
+    // number proposed at the last draw, the counter is read again and its next number is
+    // given: another station may have issued the proposed number since. A number the user
+    // typed herself is hers to give.
+    QString claim(const QString& shown);
+
     // Sets the counter to the number a member was just stored with. It runs inside the
     // caller's unit of work, so that the member row and the counter step are kept or
     // dropped together. Throws when rollNumber is not a number or the counter row is gone.
@@ -36,6 +43,13 @@ class MemberRollNumbering {
     const QString& lastNumber() const { return lastNumber_; }
 
   private:
+    struct CounterRow {
+        qint64 code = 0;
+        QString last;
+    };
+    // Reads the counter row in the caller's unit of work; none when the table is empty.
+    std::optional<CounterRow> readCounter();
+
     DataStore& store_;
     std::optional<qint64> counterCode_;
     QString lastNumber_;

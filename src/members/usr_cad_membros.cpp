@@ -9,6 +9,7 @@
 #include "members/member_history_list.h"
 #include "members/member_offices.h"
 #include "registers/field_kind.h"
+#include "registers/register_number.h"
 #include "registers/stored_number_format.h"
 #include "societies/member_societies.h"
 #include "societies/society_roll.h"
@@ -292,7 +293,11 @@ void UsrCadMembros::fillLookups() {
 }
 
 void UsrCadMembros::drawRollNumber() {
-    trap(QStringLiteral("LoadNumeracao"), [this] { numbering_.LoadNumeracao(); });
+    // A counter that could not be read (the file in use by another station) has been told
+    // of; nothing is proposed from it.
+    if (!trap(QStringLiteral("LoadNumeracao"), [this] { numbering_.LoadNumeracao(); })) {
+        return;
+    }
     trap(QStringLiteral("apuranumeracao"),
          [this] { form_.setText(kRollNumber, numbering_.apuranumeracao()); });
 }
@@ -713,14 +718,19 @@ void UsrCadMembros::Cadastrar_Click() {
             return;
         }
 
-        // The member and the counter's step are one write: both are kept or neither.
+        // The member and the counter's step are one write: both are kept or neither. The
+        // write begins as the file's one writer, so the number is taken from a counter that
+        // no other station can move before the member is stored with it.
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
+        const QString shownNumber = form_.text(kRollNumber).trimmed();
+        const QString rollNumber = numbering_.claim(shownNumber);
         // A set of no rows, to add the new one to without reading the others.
         store.openRecordSet(QStringLiteral("Select * from TBMembros where 0"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
         writeMember(rs, true, birth, wedding);
+        rs.setField(QStringLiteral("registro"), rollNumber);
         rs.setField(QStringLiteral("Transferido"), kNo);
         rs.setField(QStringLiteral("excluido"), kNo);
         rs.setField(QStringLiteral("Ativo"), kYes);
@@ -729,14 +739,15 @@ void UsrCadMembros::Cadastrar_Click() {
         rs.setField(QStringLiteral("disciplina"), QStringLiteral("0"));
         rs.update();
         const qint64 code = rs.value(QStringLiteral("codigo")).toLongLong();
-        numbering_.issue(form_.text(kRollNumber));
+        numbering_.issue(rollNumber);
         recordAdmissionHistory(store, code);
         writeSocietiesOf(store, code, checkedSocieties(form_));
         store.FechaDB();
 
-        context_.prompt.tell(
-            QStringLiteral("Cadastro de ") + name + QStringLiteral(" efetuado com sucesso"),
-            MessageIcon::Exclamation);
+        context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
+                                 QStringLiteral(" efetuado com sucesso") +
+                                 numberTakenNotice(shownNumber, rollNumber),
+                             MessageIcon::Exclamation);
         Limpar();
         showMemberChange(code);
         drawRollNumber();
@@ -766,7 +777,7 @@ void UsrCadMembros::Alterar_Click() {
 
         const qint64 code = *heldKey();
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             CursorUse::Lookup, {code});
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {

@@ -359,8 +359,10 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     const std::vector<qint64> unlinked =
         kind.officerLeavesOffice ? unlinkedOfficerRecords(member) : std::vector<qint64>();
 
+    // Begun as the file's one writer: the member's standing read here is the one the
+    // movement changes, whatever another station does meanwhile.
     DataStore& store = context_.store;
-    store.AbreDB();
+    store.AbreDB(UnitOfWork::Write);
     const QString memberSql =
         QStringLiteral("Select * from TBMembros where Codigo = ? and (%1)").arg(kind.members);
     store.openRecordSet(memberSql, CursorUse::Lookup, {member.code});

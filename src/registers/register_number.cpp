@@ -22,4 +22,20 @@ QString nextRegisterNumber(const QString& stored) {
     return formatRollNumber(lastIssuedNumber(stored) + 1);
 }
 
+QString numberToIssue(const QString& shown, const QString& drawnLast, const QString& lastNow) {
+    if (shown == nextRegisterNumber(drawnLast)) {
+        return nextRegisterNumber(lastNow);
+    }
+    return shown;
+}
+
+QString numberTakenNotice(const QString& shown, const QString& stored) {
+    if (shown == stored) {
+        return {};
+    }
+    return QStringLiteral(".\r\nO número ") + shown +
+           QStringLiteral(" já foi dado em outra estação; este cadastro recebeu o número ") +
+           stored + u'.';
+}
+
 }  // namespace velorina

@@ -331,28 +331,39 @@ void UsrCadPastores::Cadastrar_Click() {
             form_.setFocus(kName);
             return;
         }
+        // The pastor and the counter's step are one write, begun as the file's one writer:
+        // the number is taken from a counter no other station can move meanwhile.
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
+        const QString counterSql =
+            QStringLiteral("Select * from TBNumeracaoPastor where Codigo = 1");
+        store.openRecordSet(counterSql, CursorUse::List);
+        const QString lastNow =
+            store.rs().eof() ? QString() : store.rs().text(QStringLiteral("Numeracao"));
+        const QString shown = form_.text(kNumber);
+        const QString number =
+            numberToIssue(shown, form_.text(QStringLiteral("txtnumero")), lastNow);
         store.openRecordSet(QStringLiteral("Select * from TBPastores"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
         writePastor(rs, QStringLiteral("SIM"));
+        rs.setField(QStringLiteral("registro"), number);
         rs.update();
         // The number just given is the counter's last; its row is made when a file lacks it,
         // so that the next pastor is not given the same number.
-        store.openRecordSet(QStringLiteral("Select * from TBNumeracaoPastor where Codigo = 1"),
-                            CursorUse::Lookup);
+        store.openRecordSet(counterSql, CursorUse::Lookup);
         RecordSet& counter = store.rs();
         if (counter.eof()) {
             counter.addNew();
             counter.setField(QStringLiteral("Codigo"), 1);
         }
-        counter.setField(QStringLiteral("Numeracao"), form_.text(kNumber));
+        counter.setField(QStringLiteral("Numeracao"), number);
         counter.update();
         store.FechaDB();
-        context_.prompt.tell(
-            QStringLiteral("Cadastro do Pastor ") + name + QStringLiteral(" efetuado com sucesso"),
-            MessageIcon::Exclamation);
+        context_.prompt.tell(QStringLiteral("Cadastro do Pastor ") + name +
+                                 QStringLiteral(" efetuado com sucesso") +
+                                 numberTakenNotice(shown, number),
+                             MessageIcon::Exclamation);
         checkOption(kCivilChoice, QString());
         Limpar();
         LoadPastores(QString());
@@ -373,7 +384,7 @@ void UsrCadPastores::Alterar_Click() {
         const QString name = form_.text(kName);
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        store.AbreDB();
+        store.AbreDB(UnitOfWork::Write);
         store.openRecordSet(QStringLiteral("Select * from TBPastores where Codigo = ?"),
                             CursorUse::Lookup, {key});
         RecordSet& rs = store.rs();

@@ -16,8 +16,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace velorina {
 namespace {
@@ -333,6 +335,31 @@ TEST_F(DataStoreTest, FileHeldByAnotherStationIsThrownAsBusy) {
     other.execute(QStringLiteral("COMMIT"));
     store.AbreDB();
     EXPECT_TRUE(store.isOpen());
+}
+
+// A unit that writes begins as the file's writer: another station's write is waited for
+// before anything is read, and the unit then reads what that write left.
+TEST_F(DataStoreTest, WriteUnitWaitsForAnotherStationsWrite) {
+    SqliteConnection other(folder.databasePath(), DataStore::defaultPassword());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other.execute(QStringLiteral("UPDATE TBNumeracao SET Numeracao = 41"));
+    std::thread finisher([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.execute(QStringLiteral("COMMIT"));
+    });
+    try {
+        store.AbreDB(UnitOfWork::Write);
+    } catch (const DbError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    finisher.join();
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_EQ(firstColumn(store.connection(), QStringLiteral("SELECT Numeracao FROM TBNumeracao")),
+              QStringList{QStringLiteral("41")});
+    store.connection().execute(QStringLiteral("UPDATE TBNumeracao SET Numeracao = 42"));
+    store.FechaDB();
+    EXPECT_EQ(firstColumn(other, QStringLiteral("SELECT Numeracao FROM TBNumeracao")),
+              QStringList{QStringLiteral("42")});
 }
 
 TEST_F(DataStoreTest, KeepsThePhysicalConnectionWhileTheFileStaysTheSame) {

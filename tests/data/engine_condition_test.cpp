@@ -101,7 +101,7 @@ const QRegularExpression kEnglish(
                    "file|readonly|attempt|write|table|such|not)\\b"),
     QRegularExpression::CaseInsensitiveOption);
 
-TEST(EngineCondition, EachResultCodeIsOnePlainMessageNamingTheFile) {
+TEST(EngineCondition, EachResultCodeIsOnePlainMessage) {
     const QString path = QStringLiteral("/tmp/igreja/BDAROLVASTRA.mdb");
     for (const CodeCase& each : kCodes) {
         const QString english = QString::fromUtf8(sqlite3_errstr(each.code));
@@ -113,9 +113,16 @@ TEST(EngineCondition, EachResultCodeIsOnePlainMessageNamingTheFile) {
             EXPECT_TRUE(message.isEmpty());
             continue;
         }
-        EXPECT_TRUE(message.contains(u'"' + path + u'"')) << message.toStdString();
         EXPECT_FALSE(message.contains(english, Qt::CaseInsensitive)) << message.toStdString();
         EXPECT_FALSE(kEnglish.match(message).hasMatch()) << message.toStdString();
+        // Another station's lock passes: the same operation is simply tried again.
+        if (each.condition == C::Busy) {
+            EXPECT_EQ(
+                message,
+                QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo."));
+            continue;
+        }
+        EXPECT_TRUE(message.contains(u'"' + path + u'"')) << message.toStdString();
         // What to do comes after what happened.
         EXPECT_TRUE(message.contains(QStringLiteral("tente novamente")) ||
                     message.contains(QStringLiteral("Restaure")) ||

@@ -10,6 +10,9 @@
 #include "support/temporary_program_folder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace velorina {
 namespace {
@@ -123,15 +126,22 @@ class MemberScreen : public ::testing::Test {
 TEST_F(MemberScreen, NumbersAreDrawnIssuedAndSharedByEveryMember) {
     const struct {
         const char* counter;   // the counter before the draw
+        const char* moved;     // the counter another station left after the draw (or none)
         const char* typed;     // the number the user leaves in the box (empty: the proposal)
         const char* proposed;  // the proposal shown
         const char* stored;    // the counter after Register
         const char* next;      // the next proposal
+        const char* notice;    // what the success message adds
     } cases[] = {
-        {"999", "", "1.000", "1000", "1.001"},
-        {"1000", "", "1.001", "1001", "1.002"},
-        {"120", "50", "121", "50", "51"},
-        {"7", "1.500", "8", "1500", "1.501"},
+        {"999", "", "", "1.000", "1000", "1.001", ""},
+        {"1000", "", "", "1.001", "1001", "1.002", ""},
+        {"120", "", "50", "121", "50", "51", ""},
+        {"7", "", "1.500", "8", "1500", "1.501", ""},
+        // The proposal was given elsewhere meanwhile: the member takes the next free number.
+        {"20", "24", "", "21", "25", "26",
+         ".\r\nO número 21 já foi dado em outra estação; este cadastro recebeu o número 25."},
+        // A number typed by hand is the user's, whatever the counter became.
+        {"30", "34", "40", "31", "40", "41", ""},
     };
     int member = 0;
     for (const auto& c : cases) {
@@ -139,6 +149,10 @@ TEST_F(MemberScreen, NumbersAreDrawnIssuedAndSharedByEveryMember) {
                 .arg(QString::fromUtf8(c.counter)));
         reopen();
         EXPECT_EQ(form().text(QStringLiteral("txtregistro")), QString::fromUtf8(c.proposed));
+        if (*c.moved != '\0') {
+            sql(QStringLiteral("UPDATE TBNumeracao SET Numeracao = '%1'")
+                    .arg(QString::fromUtf8(c.moved)));
+        }
         ++member;
         fillNewMember(QStringLiteral("MEMBRO %1").arg(member), member % 2 == 0);
         if (*c.typed != '\0') {
@@ -146,13 +160,47 @@ TEST_F(MemberScreen, NumbersAreDrawnIssuedAndSharedByEveryMember) {
         }
         screen_.Cadastrar_Click();
         EXPECT_EQ(lastMessage(),
-                  QStringLiteral("Cadastro de MEMBRO %1 efetuado com sucesso").arg(member));
+                  QStringLiteral("Cadastro de MEMBRO %1 efetuado com sucesso").arg(member) +
+                      QString::fromUtf8(c.notice));
         EXPECT_EQ(query(QStringLiteral("SELECT Numeracao FROM TBNumeracao")),
                   QString::fromUtf8(c.stored));
         EXPECT_EQ(form().text(QStringLiteral("txtregistro")), QString::fromUtf8(c.next));
     }
     EXPECT_EQ(query(QStringLiteral("SELECT registro, Professo FROM TBMembros ORDER BY Codigo")),
-              QStringLiteral("1.000|NÃO;1.001|SIM;50|NÃO;1.500|SIM"));
+              QStringLiteral("1.000|NÃO;1.001|SIM;50|NÃO;1.500|SIM;25|NÃO;40|SIM"));
+}
+
+// Another station issues the proposed number, and this station's first Register finds the
+// file in use and keeps nothing. Pressing Register again still takes the next free number,
+// not the one the box shows.
+TEST_F(MemberScreen, RegisterAgainAfterTheFileWasInUseTakesTheNextFreeNumber) {
+    sql(QStringLiteral("UPDATE TBNumeracao SET Numeracao = '20'"));
+    reopen();
+    ASSERT_EQ(form().text(QStringLiteral("txtregistro")), QStringLiteral("21"));
+    sql(QStringLiteral("UPDATE TBNumeracao SET Numeracao = '24'"));
+    fillNewMember(QStringLiteral("ANA"), true);
+
+    // The other station reads on, so this one's commit cannot take the file at once.
+    store_.AbreDB();
+    sqlite3_busy_timeout(store_.connection().handle(), 0);
+    store_.FechaDB();
+    auto reader =
+        std::make_unique<SqliteConnection>(folder_.databasePath(), DataStore::defaultPassword());
+    reader->execute(QStringLiteral("BEGIN"));
+    reader->execute(QStringLiteral("SELECT count(*) FROM TBMembros"));
+    screen_.Cadastrar_Click();
+    reader.reset();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo."));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBMembros")), QStringLiteral("0"));
+    EXPECT_EQ(form().text(QStringLiteral("txtregistro")), QStringLiteral("21"));
+
+    screen_.Cadastrar_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cadastro de ANA efetuado com sucesso.\r\nO número "
+                                            "21 já foi dado em outra estação; este cadastro "
+                                            "recebeu o número 25."));
+    EXPECT_EQ(query(QStringLiteral("SELECT registro FROM TBMembros")), QStringLiteral("25"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Numeracao FROM TBNumeracao")), QStringLiteral("25"));
 }
 
 // The member and the counter's step are one write. A number typed that is not one is

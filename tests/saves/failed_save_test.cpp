@@ -1,6 +1,6 @@
-// A save whose commit fails (a full disk, another station holding the file, a disk error)
-// is never reported as a success: the user reads one plain message saying what happened,
-// nothing of the save is stored, and the fields keep what was typed so it can be tried
+// A save whose commit fails (a full disk, another station reading or writing the file, a
+// disk error) is never reported as a success: the user reads one plain message saying what
+// happened, nothing of the save is stored, and the fields keep what was typed so it can be tried
 // again. Every kind of save of every screen is tried under each failure.
 #include "app/error_report.h"
 #include "app/program_context.h"
@@ -53,7 +53,7 @@ struct NoViewer : ReportViewer {
     void showReport(const ReportDesigner&, std::vector<StagingRow>) override {}
 };
 
-enum class Failure { HeldLock, DiskFull, DiskError };
+enum class Failure { HeldLock, HeldWriteLock, DiskFull, DiskError };
 
 class FailedSave;
 
@@ -122,6 +122,16 @@ class FailedSave : public ::testing::TestWithParam<std::tuple<Save, Failure>> {
                 holder_->execute(QStringLiteral("BEGIN"));
                 holder_->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
                 break;
+            case Failure::HeldWriteLock:
+                // Another station is writing and goes on writing: the save cannot begin its
+                // own write, and is not left waiting for it.
+                store.AbreDB();
+                sqlite3_busy_timeout(store.connection().handle(), 0);
+                store.FechaDB();
+                holder_ = std::make_unique<SqliteConnection>(folder.databasePath(),
+                                                             DataStore::defaultPassword());
+                holder_->execute(QStringLiteral("BEGIN IMMEDIATE"));
+                break;
             case Failure::DiskFull:
                 disk.failDatabaseWrites(SQLITE_FULL);
                 break;
@@ -139,6 +149,7 @@ class FailedSave : public ::testing::TestWithParam<std::tuple<Save, Failure>> {
     static EngineCondition conditionOf(Failure failure) {
         switch (failure) {
             case Failure::HeldLock:
+            case Failure::HeldWriteLock:
                 return EngineCondition::Busy;
             case Failure::DiskFull:
                 return EngineCondition::DiskFull;
@@ -440,7 +451,8 @@ std::vector<Save> saves() {
             },
             [](Screen& s) { as<RegisterScreen>(s).Alterar_Click(); }, typed);
     }
-    const QStringList memberTables{QStringLiteral("TBMembros"), QStringLiteral("TBNumeracao")};
+    const QStringList memberTables{QStringLiteral("TBMembros"), QStringLiteral("TBNumeracao"),
+                                   QStringLiteral("TBMovimentos")};
     add(
         "MemberRegister", memberTables, &typedMember,
         [](Screen& s) { as<UsrCadMembros>(s).Cadastrar_Click(); }, fieldNames(kMember));
@@ -460,7 +472,8 @@ std::vector<Save> saves() {
             return screen;
         },
         [](Screen& s) { as<UsrCadMembros>(s).Excluir_Click(); }, fieldNames(kMember));
-    const QStringList movementTables{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais")};
+    const QStringList movementTables{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais"),
+                                     QStringLiteral("TBMovimentos")};
     const QStringList movementTyped{QStringLiteral("DTPicker1"), QStringLiteral("Text1"),
                                     QStringLiteral("Text3")};
     const QString active = QStringLiteral("'SIM', 'SIM', 'NÃO', 'NÃO'");
@@ -562,16 +575,17 @@ TEST_P(FailedSave, IsToldPlainlyStoresNothingAndKeepsTheFields) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Save, Failure>>& info) {
-    static const char* const failures[] = {"HeldLock", "DiskFull", "DiskError"};
+    static const char* const failures[] = {"HeldLock", "HeldWriteLock", "DiskFull", "DiskError"};
     return std::get<0>(info.param).label + "_" +
            failures[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSave, FailedSave,
-                         ::testing::Combine(::testing::ValuesIn(saves()),
-                                            ::testing::Values(Failure::HeldLock, Failure::DiskFull,
-                                                              Failure::DiskError)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    EachSave, FailedSave,
+    ::testing::Combine(::testing::ValuesIn(saves()),
+                       ::testing::Values(Failure::HeldLock, Failure::HeldWriteLock,
+                                         Failure::DiskFull, Failure::DiskError)),
+    caseName);
 
 }  // namespace
 }  // namespace velorina
