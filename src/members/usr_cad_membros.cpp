@@ -824,7 +824,7 @@ void UsrCadMembros::Excluir_Click() {
             // A former student keeps the name on the school's history; the society
             // rows go with the member.
             keepFormerStudent(context_.store, code);
-            deleteMemberAndSocieties(context_.store, code);
+            deleteMemberWithTies(context_.store, code);
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
             showMemberChange(code);

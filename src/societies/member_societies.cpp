@@ -2,6 +2,7 @@
 
 #include "app/form.h"
 #include "data/data_store.h"
+#include "data/sqlite_connection.h"
 #include "societies/society_roll.h"
 
 namespace velorina {
@@ -24,14 +25,18 @@ QStringList checkedSocieties(const Form& form) {
     return checked;
 }
 
-bool deleteMemberAndSocieties(DataStore& store, qint64 member) {
-    store.AbreDB();
+bool deleteMemberWithTies(DataStore& store, qint64 member) {
+    store.AbreDB(UnitOfWork::Write);
     store.openRecordSet(QStringLiteral("Select * from TBMembros where codigo = ?"),
                         CursorUse::Lookup, {member});
     const bool found = !store.rs().eof();
     if (found) {
         store.rs().deleteCurrent();
         forgetMember(store, member);
+        // A registration deleted as a mistake takes its movements with it: no history row
+        // is left pointing at nobody.
+        store.connection().execute(
+            QStringLiteral("DELETE FROM TBMovimentos WHERE CodigoMembro = ?"), {member});
     }
     store.FechaDB();
     return found;

@@ -16,8 +16,8 @@ void showMemberSocieties(Form& form, DataStore& store, std::optional<qint64> mem
 // The societies whose check boxes are checked, in the sheet's order.
 QStringList checkedSocieties(const Form& form);
 
-// Deletes a member with the member's society rows, in one unit of work. False when the
-// member was not found (nothing is deleted then).
-bool deleteMemberAndSocieties(DataStore& store, qint64 member);
+// Deletes a member with the member's society rows and movements history, in one write. False
+// when the member was not found (nothing is deleted then).
+bool deleteMemberWithTies(DataStore& store, qint64 member);
 
 }  // namespace velorina

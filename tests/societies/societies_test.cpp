@@ -207,10 +207,13 @@ void PrintTo(const DeletionCase& c, std::ostream* out) {
 
 class MemberDeletion : public SocietiesTest, public ::testing::WithParamInterface<DeletionCase> {};
 
-// Member 2 is in the SAF and the UMP and presided the SAF in the case's year; JOÃO stays.
-TEST_P(MemberDeletion, LeavesNoSocietyRowPointingAtNothing) {
+// Member 2 is in the SAF and the UMP, presided the SAF in the case's year and has two
+// movements; JOÃO stays.
+TEST_P(MemberDeletion, LeavesNoSocietyOrHistoryRowPointingAtNothing) {
     sql("INSERT INTO TBSociedadeMembros (Sociedade, CodigoMembro) VALUES ('SAF', 2), "
         "('UMP', 2), ('UMP', 3)");
+    sql("INSERT INTO TBMovimentos (CodigoMembro, Tipo, Data) VALUES (2, 'ADMISSÃO', "
+        "'01/02/2020'), (2, 'DISCIPLINA', '01/03/2021'), (3, 'ADMISSÃO', '01/02/2020')");
     SqliteConnection(folder.databasePath(), DataStore::defaultPassword())
         .execute(QStringLiteral("INSERT INTO TBSociedadeDiretoria (Sociedade, Ano, Presidente, "
                                 "Tesoureiro, Departamentos) VALUES ('SAF', '%1', 2, 3, '2')")
@@ -229,11 +232,13 @@ TEST_P(MemberDeletion, LeavesNoSocietyRowPointingAtNothing) {
                       .arg(QString::fromUtf8(GetParam().postYear)));
         EXPECT_EQ(query("SELECT count(*) FROM TBMembros WHERE Codigo = 2"), u"1");
         EXPECT_EQ(query("SELECT count(*) FROM TBSociedadeMembros"), u"3");
+        EXPECT_EQ(query("SELECT count(*) FROM TBMovimentos"), u"3");
         return;
     }
     EXPECT_EQ(query("SELECT count(*) FROM TBMembros WHERE Codigo = 2"), u"0");
     EXPECT_EQ(dangling(), QString());
     EXPECT_EQ(query("SELECT Sociedade, CodigoMembro FROM TBSociedadeMembros"), u"UMP|3");
+    EXPECT_EQ(query("SELECT CodigoMembro, Tipo FROM TBMovimentos"), u"3|ADMISSÃO");
     EXPECT_EQ(query("SELECT coalesce(Presidente, ''), Tesoureiro, Departamentos FROM "
                     "TBSociedadeDiretoria"),
               u"|3|2");
