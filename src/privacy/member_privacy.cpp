@@ -205,6 +205,19 @@ std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code) {
         QStringLiteral("Select * from TBOficiais where CodigoMembro = ? order by Codigo"),
         CursorUse::List, {code});
     dossier.offices = readRecords(store.rs());
+    store.openRecordSet(
+        QStringLiteral("Select * from TBSociedadeMembros where CodigoMembro = ? order by Codigo"),
+        CursorUse::List, {code});
+    dossier.societies = readRecords(store.rs());
+    store.openRecordSet(QStringLiteral("Select * from TBSociedadeDiretoria where ? in "
+                                       "(Presidente, VicePresidente, Secretario, Tesoureiro) "
+                                       "order by Codigo"),
+                        CursorUse::List, {code});
+    dossier.boards = readRecords(store.rs());
+    store.openRecordSet(
+        QStringLiteral("Select * from TBEDAlunos where CodigoMembro = ? order by Codigo"),
+        CursorUse::List, {code});
+    dossier.school = readRecords(store.rs());
     store.FechaDB();
     return dossier;
 }
@@ -216,6 +229,9 @@ QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made) {
         {QStringLiteral("cadastro"), recordJson(dossier.member)},
         {QStringLiteral("movimentacoes"), recordsJson(dossier.history)},
         {QStringLiteral("cargosDeOficial"), recordsJson(dossier.offices)},
+        {QStringLiteral("sociedadesInternas"), recordsJson(dossier.societies)},
+        {QStringLiteral("diretoriasDeSociedades"), recordsJson(dossier.boards)},
+        {QStringLiteral("escolaDominical"), recordsJson(dossier.school)},
     });
 }
 
@@ -242,10 +258,16 @@ std::vector<StagingRow> dossierReportRows(const ChurchHeader& header,
         rows.push_back({QString()});
         rows.push_back({QStringLiteral("NENHUMA MOVIMENTAÇÃO REGISTRADA")});
     }
-    index = 0;
-    for (const StoredRecord& record : dossier.offices) {
-        part(QStringLiteral("CARGO DE OFICIAL ") + QString::number(++index), record);
-    }
+    const auto parts = [&part](const QString& title, const std::vector<StoredRecord>& records) {
+        int number = 0;
+        for (const StoredRecord& record : records) {
+            part(title + QString::number(++number), record);
+        }
+    };
+    parts(QStringLiteral("CARGO DE OFICIAL "), dossier.offices);
+    parts(QStringLiteral("SOCIEDADE INTERNA "), dossier.societies);
+    parts(QStringLiteral("DIRETORIA DE SOCIEDADE "), dossier.boards);
+    parts(QStringLiteral("ESCOLA DOMINICAL "), dossier.school);
     return rows;
 }
 
@@ -293,7 +315,7 @@ const QStringList& columnsKeptOnAnonymising() {
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
                                 const QDate& today) {
     AnonymiseResult result;
-    store.AbreDB();
+    store.AbreDB(UnitOfWork::Write);
     try {
         store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             CursorUse::Lookup, {code});
@@ -330,6 +352,12 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
             officer.setField(QStringLiteral("Membro"), kAnonymisedName);
             officer.update();
         }
+
+        // A Sunday-school student row copies the member's name and contacts.
+        store.connection().execute(
+            QStringLiteral("UPDATE TBEDAlunos SET Nome = ?, Nascimento = '', Pais = '', Fone = '' "
+                           "WHERE CodigoMembro = ?"),
+            {kAnonymisedName, code});
 
         // Council and board positions name their holders by text only: the name is taken
         // out when it can be no one else's.

@@ -15,8 +15,8 @@ class DataStore;
 struct ReportDesigner;
 
 // What the register holds about one member, for handing it to the member (LGPD): every
-// column of the member's row, the history of the member's movements and the member's
-// officer records, each value beside a plain Portuguese label.
+// column of the member's row, the history of the member's movements, the member's officer,
+// internal society and Sunday-school records, each value beside a plain Portuguese label.
 struct StoredValue {
     QString column;  // the column's name as stored
     QString label;   // what it holds, in plain words
@@ -26,9 +26,12 @@ using StoredRecord = std::vector<StoredValue>;
 
 struct MemberDossier {
     qint64 code = 0;
-    StoredRecord member;                // the row of TBMembros, in column order
-    std::vector<StoredRecord> history;  // TBMovimentos rows, in the order they were written
-    std::vector<StoredRecord> offices;  // TBOficiais rows tied to the member by code
+    StoredRecord member;                  // the row of TBMembros, in column order
+    std::vector<StoredRecord> history;    // TBMovimentos rows, in the order they were written
+    std::vector<StoredRecord> offices;    // TBOficiais rows tied to the member by code
+    std::vector<StoredRecord> societies;  // TBSociedadeMembros rows of the member
+    std::vector<StoredRecord> boards;     // TBSociedadeDiretoria rows naming the member
+    std::vector<StoredRecord> school;     // TBEDAlunos rows tied to the member
     QString name() const;
 };
 

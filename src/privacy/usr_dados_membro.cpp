@@ -43,7 +43,10 @@ UsrDadosMembro::UsrDadosMembro(ProgramContext& context, ReportViewer& viewer)
 
 void UsrDadosMembro::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
-        SchemaUpgrade(context_.store).AtualizaAnonimizacoes();
+        SchemaUpgrade upgrade(context_.store);
+        upgrade.AtualizaAnonimizacoes();
+        upgrade.AtualizaSociedades();
+        upgrade.AtualizaEscolaDominical();
         loadMembers();
     });
 }

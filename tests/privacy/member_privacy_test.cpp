@@ -84,6 +84,16 @@ class FormerMember : public ::testing::Test {
         sql(
             QStringLiteral("INSERT INTO TBJunta (Presidente, Tesoureiro, Ano) VALUES "
                            "('JOSUÉ LIMA', 'teodoro quixaba ', '2024')"));
+        // He was in the UPH, its treasurer in 2024, and studied in the Sunday school.
+        sql(QStringLiteral("INSERT INTO TBSociedadeMembros (Sociedade, CodigoMembro) VALUES "
+                           "('UPH', %1)")
+                .arg(teodoro));
+        sql(QStringLiteral("INSERT INTO TBSociedadeDiretoria (Sociedade, Ano, Tesoureiro, "
+                           "Departamentos) VALUES ('UPH', '2024', %1, '1')")
+                .arg(teodoro));
+        sql(QStringLiteral("INSERT INTO TBEDAlunos (CodigoMembro, Nome, Pais, Fone) VALUES "
+                           "(%1, 'TEODORO QUIXABA', 'ONOFRE QUIXABA', '(82)98765-4321')")
+                .arg(teodoro));
         // His record sheet was printed once.
         sql(
             QStringLiteral("INSERT INTO TBRelDados (Membro, Dados) VALUES "
@@ -212,6 +222,12 @@ TEST_F(FormerMember, HandsOverEveryStoredValueInTheJsonFile) {
     expectRows(json.value(QStringLiteral("cargosDeOficial")).toArray(),
                QStringLiteral("SELECT * FROM TBOficiais WHERE CodigoMembro = ? ORDER BY Codigo"),
                1);
+    expectRows(json.value(QStringLiteral("sociedadesInternas")).toArray(),
+               QStringLiteral("SELECT * FROM TBSociedadeMembros WHERE CodigoMembro = ?"), 1);
+    expectRows(json.value(QStringLiteral("diretoriasDeSociedades")).toArray(),
+               QStringLiteral("SELECT * FROM TBSociedadeDiretoria WHERE Tesoureiro = ?"), 1);
+    expectRows(json.value(QStringLiteral("escolaDominical")).toArray(),
+               QStringLiteral("SELECT * FROM TBEDAlunos WHERE CodigoMembro = ?"), 1);
     EXPECT_EQ(storedColumnLabel(QStringLiteral("Mae")), QStringLiteral("Mãe"));
     EXPECT_EQ(storedColumnLabel(QStringLiteral("ColunaNova")), QStringLiteral("ColunaNova"));
 }
