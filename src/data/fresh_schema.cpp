@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
+#include "data/search_indexes.h"
 #include "data/sqlite_connection.h"
 
 #include <QFile>
@@ -231,6 +232,9 @@ void createFreshSchema(SqliteConnection& connection, const QDate& today) {
         }
         connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(quoteIdentifier(table.name), definitions.join(u',')));
+    }
+    for (const QString& statement : searchIndexStatements()) {
+        connection.execute(statement);
     }
     for (int month = 1; month <= 12; ++month) {
         connection.execute(QStringLiteral("INSERT INTO TBMeses (meses, NumeroMes) VALUES (?, ?)"),

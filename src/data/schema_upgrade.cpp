@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/movement_history.h"
+#include "data/search_indexes.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
@@ -276,6 +277,11 @@ void SchemaUpgrade::runAll() {
     AtualizaEstatistica();
     AtualizaMovimentos();
     AtualizaOficiais();
+    AtualizaIndices();
+}
+
+void SchemaUpgrade::AtualizaIndices() {
+    run(searchIndexStatements());
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

@@ -31,6 +31,8 @@ class SchemaUpgrade {
     // also trims the blanks around stored member, pastor and officer names and links the
     // officer rows whose name belongs to exactly one member; a shared name stays unlinked.
     void AtualizaOficiais();
+    // The indexes of searchIndexStatements(), on a file made before they existed.
+    void AtualizaIndices();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.

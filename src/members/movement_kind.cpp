@@ -67,7 +67,10 @@ const MovementKind& movementKind(Movement movement) {
 }
 
 QString membersOfKind(const MovementKind& kind) {
-    return QStringLiteral("Select * from TBMembros where ") + kind.members;
+    // Only what the list shows and tells namesakes apart by is read.
+    return QStringLiteral("Select Codigo, Membro, registro, Dia1, Mes1, Ano1 from TBMembros "
+                          "where ") +
+           kind.members;
 }
 
 std::vector<StandingWrite> standingWrites(Movement movement, const MovementInputs& in) {

@@ -34,7 +34,6 @@ class UsrMovimentacao : public Screen {
     void datePickerChanged(const QString& picker);
 
   private:
-    void carregar();
     void fillList(const MovementKind& kind);
     void LoadMembros();
     void Limpar();

@@ -74,7 +74,8 @@ void UsrCadOficiais::Form_Load() {
         proposeTerm();
         std::vector<MemberFacts> members;
         for (const QStringList& row :
-             readRows(QStringLiteral("Select * from TBMembros where Ativo = ? and Sexo like ? "),
+             readRows(QStringLiteral("Select %1 from TBMembros where Ativo = ? and Sexo like ? ")
+                          .arg(memberFactColumns().join(QStringLiteral(", "))),
                       memberFactColumns(), {QStringLiteral("SIM"), QStringLiteral("M%")})) {
             members.push_back(memberFacts(row));
         }
