@@ -381,8 +381,13 @@ void UsrCadMembros::refreshNameEntries(const QString& name) {
     for (const qsizetype i : bearers) {
         bearerByCode.insert(QString::number(nameCodes_.at(static_cast<size_t>(i))), i);
     }
+    // Only the rows of the name are looked up by their code: comparing names, most of them
+    // differing in length, is much cheaper than hashing every code of a large roll.
     for (const QStringList& row : form_[kList].rows) {
-        if (const auto bearer = bearerByCode.constFind(row.value(0));
+        if (row.size() <= kPosName || row.at(kPosName) != name) {
+            continue;
+        }
+        if (const auto bearer = bearerByCode.constFind(row.at(0));
             bearer != bearerByCode.constEnd()) {
             box.items[*bearer] =
                 name + QStringLiteral(" (") +
