@@ -68,8 +68,9 @@ const MovementKind& movementKind(Movement movement) {
 
 QString membersOfKind(const MovementKind& kind) {
     // Only what the list shows and tells namesakes apart by is read.
-    return QStringLiteral("Select Codigo, Membro, registro, Dia1, Mes1, Ano1 from TBMembros "
-                          "where ") +
+    return QStringLiteral(
+               "Select Codigo, Membro, registro, Dia1, Mes1, Ano1 from TBMembros "
+               "where ") +
            kind.members;
 }
 

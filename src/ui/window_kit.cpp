@@ -4,7 +4,6 @@
 #include "ui/row_list.h"
 
 #include <QComboBox>
-#include <QStringListModel>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
@@ -19,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
