@@ -300,26 +300,36 @@ void UsrCadMembros::drawRollNumber() {
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
-        QStringList tellApart;
         std::vector<qint64> codes;
+        // The roll number and birth date of each member, kept as read: only namesakes have
+        // them put beside the name.
+        struct Marks {
+            QString roll;
+            QString day;
+            QString month;
+            QString year;
+        };
+        std::vector<Marks> marks;
         loadList(activeMembersSelect(), [&](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-            tellApart << memberMarks(
-                rs.text(QStringLiteral("registro")),
-                {rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
-                 rs.text(QStringLiteral("Ano1"))},
-                codes.back());
+            marks.push_back({rs.text(QStringLiteral("registro")), rs.text(QStringLiteral("Dia1")),
+                             rs.text(QStringLiteral("Mes1")), rs.text(QStringLiteral("Ano1"))});
         });
         fullList_.reset();
         QHash<QString, int> bearers;
+        bearers.reserve(names.size());
         for (const QString& name : names) {
             ++bearers[name];
         }
         QStringList entries = names;
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (bearers.value(names.at(i)) > 1) {
-                entries[i] = names.at(i) + QStringLiteral(" (") + tellApart.at(i) + u')';
+                const Marks& member = marks[static_cast<size_t>(i)];
+                entries[i] = names.at(i) + QStringLiteral(" (") +
+                             memberMarks(member.roll, {member.day, member.month, member.year},
+                                         codes[static_cast<size_t>(i)]) +
+                             u')';
             }
         }
         ControlState& box = form_[kName];
