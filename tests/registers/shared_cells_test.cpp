@@ -12,12 +12,12 @@ namespace {
 // and still gives each text back.
 TEST(SharedCells, GivesEveryTextBackAndSharesOnlyRepeatsOfOneColumn) {
     SharedCells shared(3);
-    const QString first = shared.share(0, QStringLiteral("SIM"));
-    const QString repeat = shared.share(0, QString(QStringLiteral("SIM")).toUpper());
+    const QString first = shared.share(0, QString::fromLatin1("SIM"));
+    const QString repeat = shared.share(0, QString::fromLatin1("SIM"));
     EXPECT_EQ(repeat, u"SIM");
     EXPECT_TRUE(repeat.isSharedWith(first));
 
-    const QString otherColumn = shared.share(1, QString(QStringLiteral("SIM")).toUpper());
+    const QString otherColumn = shared.share(1, QString::fromLatin1("SIM"));
     EXPECT_EQ(otherColumn, u"SIM");
     EXPECT_FALSE(otherColumn.isSharedWith(first));
 
