@@ -6,7 +6,6 @@
 #include "data/prompt.h"
 #include "data/text_compare.h"
 #include "registers/field_rules.h"
-#include "registers/shared_cells.h"
 
 namespace velorina {
 
@@ -112,9 +111,8 @@ void RegisterScreen::loadList(const QString& sql,
     store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
     const std::vector<int> positions = listPositions(rs);
-    SharedCells shared(columns_.size());
     for (; !rs.eof(); rs.moveNext()) {
-        rows.push_back(listCells(rs, positions, &shared));
+        rows.push_back(listCells(rs, positions));
         if (eachRow) {
             eachRow(rs);
         }
@@ -146,8 +144,8 @@ std::vector<int> RegisterScreen::listPositions(const RecordSet& rs) const {
     return positions;
 }
 
-QStringList RegisterScreen::listCells(const RecordSet& rs, const std::vector<int>& positions,
-                                      SharedCells* shared) const {
+QStringList RegisterScreen::listCells(const RecordSet& rs,
+                                      const std::vector<int>& positions) const {
     QStringList cells;
     cells.reserve(static_cast<qsizetype>(columns_.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -156,7 +154,7 @@ QStringList RegisterScreen::listCells(const RecordSet& rs, const std::vector<int
         if (columns_[i].display != nullptr) {
             cell = columns_[i].display(cell);
         }
-        cells << (shared != nullptr ? shared->share(i, cell) : cell);
+        cells << cell;
     }
     return cells;
 }

@@ -11,8 +11,6 @@
 
 namespace velorina {
 
-class SharedCells;
-
 class RecordSet;
 
 // One column of a register's list: its caption, the stored column it shows, and the
@@ -147,9 +145,7 @@ class RegisterScreen : public Screen {
   private:
     void sortRows();
     std::vector<int> listPositions(const RecordSet& rs) const;
-    // The list's cells of the row rs stands on; with shared, repeated texts share memory.
-    QStringList listCells(const RecordSet& rs, const std::vector<int>& positions,
-                          SharedCells* shared = nullptr) const;
+    QStringList listCells(const RecordSet& rs, const std::vector<int>& positions) const;
 
     QString table_;
     QString list_;
