@@ -66,14 +66,6 @@ const MovementKind& movementKind(Movement movement) {
     return *found;
 }
 
-QString membersOfKind(const MovementKind& kind) {
-    // Only what the list shows and tells namesakes apart by is read.
-    return QStringLiteral(
-               "Select Codigo, Membro, registro, Dia1, Mes1, Ano1 from TBMembros "
-               "where ") +
-           kind.members;
-}
-
 std::vector<StandingWrite> standingWrites(Movement movement, const MovementInputs& in) {
     const QString yes = QStringLiteral("SIM");
     const QString no = QStringLiteral("NÃO");

@@ -91,17 +91,7 @@ void UsrMovimentacao::Form_Load() {
 }
 
 void UsrMovimentacao::fillList(const MovementKind& kind) {
-    std::vector<MemberFacts> members;
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(membersOfKind(kind), CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        members.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
-                           rs.text(QStringLiteral("Membro")), rs.text(QStringLiteral("registro")),
-                           rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
-                           rs.text(QStringLiteral("Ano1"))});
-    }
-    store.FechaDB();
+    const std::vector<MemberFacts> members = readMemberFacts(context_.store, kind.members);
     std::vector<MemberEntry> entries = memberEntries(members);
     ControlState& list = form_[kind.memberList];
     list.items = entryLabels(entries);

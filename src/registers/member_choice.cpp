@@ -1,5 +1,7 @@
 #include "registers/member_choice.h"
 
+#include "data/data_store.h"
+
 #include <QHash>
 
 namespace velorina {
@@ -40,20 +42,20 @@ QString tellingFacts(const MemberFacts& member) {
 
 }  // namespace
 
-const QStringList& memberFactColumns() {
-    static const QStringList columns{QStringLiteral("codigo"),   QStringLiteral("Membro"),
-                                     QStringLiteral("registro"), QStringLiteral("Dia1"),
-                                     QStringLiteral("Mes1"),     QStringLiteral("Ano1")};
-    return columns;
-}
-
-MemberFacts memberFacts(const QStringList& row) {
-    return {row.value(0).toLongLong(),
-            row.value(1),
-            row.value(2),
-            row.value(3),
-            row.value(4),
-            row.value(5)};
+std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
+                                         const QVariantList& params) {
+    std::vector<MemberFacts> members;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select Codigo, Membro, registro, Dia1, Mes1, Ano1 "
+                                       "from TBMembros where ") +
+                            condition,
+                        CursorUse::List, params);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        members.push_back(
+            {rs.value(0).toLongLong(), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)});
+    }
+    store.FechaDB();
+    return members;
 }
 
 bool sameName(const QString& a, const QString& b) {
