@@ -57,6 +57,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaIgrejas();
     upgrade.AtualizaMeses();
     upgrade.AtualizaOficiais();
+    upgrade.AtualizaIndices();
     upgrade.keepYearsAhead(context_.today());
 }
 

@@ -66,9 +66,23 @@ void rebuildTable(SqliteConnection& connection, const QString& table,
         connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                                .arg(quoteIdentifier(temporary), names.join(u','),
                                     selects.join(u','), quoteIdentifier(table)));
+        // Dropping the table drops its indexes; they are made again on the new one.
+        QStringList indexes;
+        {
+            SqliteStatement indexQuery = connection.prepare(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+            indexQuery.bind({table});
+            while (indexQuery.step()) {
+                indexes << QString::fromUtf8(indexQuery.columnText(0));
+            }
+        }
         connection.execute(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
         connection.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
                                .arg(quoteIdentifier(temporary), quoteIdentifier(table)));
+        for (const QString& index : indexes) {
+            connection.execute(index);
+        }
         connection.execute(QStringLiteral("RELEASE rebuild"));
     } catch (const DbError&) {
         connection.execute(QStringLiteral("ROLLBACK TO rebuild"));

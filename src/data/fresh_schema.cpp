@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
+#include "data/search_indexes.h"
 #include "data/sqlite_connection.h"
 
 #include <QFile>
@@ -237,14 +238,6 @@ const QStringList& monthNames() {
 
 }  // namespace
 
-const QStringList& registerIndexes() {
-    // The statistics read each member's sex through this narrow index rather than the pages
-    // of the roll.
-    static const QStringList statements{
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IXMembrosSexo ON TBMembros (Codigo, Sexo)")};
-    return statements;
-}
-
 const std::vector<TableSpec>& registerTables() {
     static const std::vector<TableSpec> tables = buildTables();
     return tables;
@@ -281,8 +274,8 @@ void createFreshSchema(SqliteConnection& connection, const QDate& today) {
         connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(quoteIdentifier(table.name), definitions.join(u',')));
     }
-    for (const QString& index : registerIndexes()) {
-        connection.execute(index);
+    for (const QString& statement : searchIndexStatements()) {
+        connection.execute(statement);
     }
     for (int month = 1; month <= 12; ++month) {
         connection.execute(QStringLiteral("INSERT INTO TBMeses (meses, NumeroMes) VALUES (?, ?)"),

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -21,9 +20,6 @@ struct TableSpec {
 };
 
 // Every table and column of the register, as a fresh database has them.
-// The indexes of a current database, each statement safe to run again.
-const QStringList& registerIndexes();
-
 const std::vector<TableSpec>& registerTables();
 
 // The most characters a text column takes: n for VARCHAR(n), 255 for a TEXT column (the

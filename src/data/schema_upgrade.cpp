@@ -3,8 +3,8 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/engine_condition.h"
-#include "data/fresh_schema.h"
 #include "data/movement_history.h"
+#include "data/search_indexes.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
@@ -135,10 +135,8 @@ const QStringList& SchemaUpgrade::estatisticaStatements() {
 }
 
 const QStringList& SchemaUpgrade::admissaoStatements() {
-    static const QStringList statements =
-        addColumns(QStringLiteral("TBMembros"),
-                   {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"}) +
-        registerIndexes();
+    static const QStringList statements = addColumns(
+        QStringLiteral("TBMembros"), {u"FormaAdmissao VARCHAR(60)", u"DataAdmissao VARCHAR(60)"});
     return statements;
 }
 
@@ -347,6 +345,7 @@ void SchemaUpgrade::runAll() {
     AtualizaAnonimizacoes();
     AtualizaDocumentos();
     AtualizaEscolaDominical();
+    AtualizaIndices();
 }
 
 void SchemaUpgrade::AtualizaRol() {
@@ -355,6 +354,10 @@ void SchemaUpgrade::AtualizaRol() {
 
 void SchemaUpgrade::AtualizaAnonimizacoes() {
     run(anonimizacoesStatements());
+}
+
+void SchemaUpgrade::AtualizaIndices() {
+    run(searchIndexStatements());
 }
 
 void SchemaUpgrade::keepYearsAhead(const QDate& today) {

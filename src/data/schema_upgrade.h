@@ -43,6 +43,8 @@ class SchemaUpgrade {
     // The Sunday school's classes, teachers, students, enrolments, lessons and attendance,
     // and the staging table of its printouts.
     void AtualizaEscolaDominical();
+    // The indexes of searchIndexStatements(), on a file made before they existed.
+    void AtualizaIndices();
     void runAll();  // every procedure above, in this order
 
     // Makes sure the years table holds the year ten years after today.

@@ -66,10 +66,6 @@ const MovementKind& movementKind(Movement movement) {
     return *found;
 }
 
-QString membersOfKind(const MovementKind& kind) {
-    return QStringLiteral("Select * from TBMembros where ") + kind.members;
-}
-
 std::vector<StandingWrite> standingWrites(Movement movement, const MovementInputs& in) {
     const QString yes = QStringLiteral("SIM");
     const QString no = QStringLiteral("NÃO");

@@ -38,8 +38,6 @@ struct MovementKind {
 // Every kind, in the order Record looks at them. Exclusion and separate roll share Option3.
 const std::vector<MovementKind>& movementKinds();
 const MovementKind& movementKind(Movement movement);
-// The SELECT of the members a kind applies to, in storage order.
-QString membersOfKind(const MovementKind& kind);
 
 // A member's standing columns, by name, as a movement changes them.
 struct StandingWrite {

@@ -311,26 +311,36 @@ void UsrCadMembros::drawRollNumber() {
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
-        QStringList tellApart;
         std::vector<qint64> codes;
+        // The roll number and birth date of each member, kept as read: only namesakes have
+        // them put beside the name.
+        struct Marks {
+            QString roll;
+            QString day;
+            QString month;
+            QString year;
+        };
+        std::vector<Marks> marks;
         loadList(activeMembersSelect(), [&](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-            tellApart << memberMarks(
-                rs.text(QStringLiteral("registro")),
-                {rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
-                 rs.text(QStringLiteral("Ano1"))},
-                codes.back());
+            marks.push_back({rs.text(QStringLiteral("registro")), rs.text(QStringLiteral("Dia1")),
+                             rs.text(QStringLiteral("Mes1")), rs.text(QStringLiteral("Ano1"))});
         });
         fullList_.reset();
         QHash<QString, int> bearers;
+        bearers.reserve(names.size());
         for (const QString& name : names) {
             ++bearers[name];
         }
         QStringList entries = names;
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (bearers.value(names.at(i)) > 1) {
-                entries[i] = names.at(i) + QStringLiteral(" (") + tellApart.at(i) + u')';
+                const Marks& member = marks[static_cast<size_t>(i)];
+                entries[i] = names.at(i) + QStringLiteral(" (") +
+                             memberMarks(member.roll, {member.day, member.month, member.year},
+                                         codes[static_cast<size_t>(i)]) +
+                             u')';
             }
         }
         ControlState& box = form_[kName];
@@ -392,8 +402,13 @@ void UsrCadMembros::refreshNameEntries(const QString& name) {
     for (const qsizetype i : bearers) {
         bearerByCode.insert(QString::number(nameCodes_.at(static_cast<size_t>(i))), i);
     }
+    // Only the rows of the name are looked up by their code: comparing names, most of them
+    // differing in length, is much cheaper than hashing every code of a large roll.
     for (const QStringList& row : form_[kList].rows) {
-        if (const auto bearer = bearerByCode.constFind(row.value(0));
+        if (row.size() <= kPosName || row.at(kPosName) != name) {
+            continue;
+        }
+        if (const auto bearer = bearerByCode.constFind(row.at(0));
             bearer != bearerByCode.constEnd()) {
             box.items[*bearer] =
                 name + QStringLiteral(" (") +

@@ -85,35 +85,13 @@ void UsrMovimentacao::Form_Load() {
             form_.setVisible(group, false);
         }
     });
-    carregar();
+    // The member lists stay hidden, and empty, until a kind is chosen: choosing it fills its
+    // list, so a large roll is not read once for every list on opening.
     LoadMembros();
 }
 
-// Fills every member list with the members its kinds apply to.
-void UsrMovimentacao::carregar() {
-    trap(QStringLiteral("carregar"), [this] {
-        QStringList filled;
-        for (const MovementKind& kind : movementKinds()) {
-            if (!filled.contains(kind.memberList)) {
-                filled << kind.memberList;
-                fillList(kind);
-            }
-        }
-    });
-}
-
 void UsrMovimentacao::fillList(const MovementKind& kind) {
-    std::vector<MemberFacts> members;
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(membersOfKind(kind), CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        members.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
-                           rs.text(QStringLiteral("Membro")), rs.text(QStringLiteral("registro")),
-                           rs.text(QStringLiteral("Dia1")), rs.text(QStringLiteral("Mes1")),
-                           rs.text(QStringLiteral("Ano1"))});
-    }
-    store.FechaDB();
+    const std::vector<MemberFacts> members = readMemberFacts(context_.store, kind.members);
     std::vector<MemberEntry> entries = memberEntries(members);
     ControlState& list = form_[kind.memberList];
     list.items = entryLabels(entries);
@@ -128,7 +106,8 @@ void UsrMovimentacao::LoadMembros() {
         std::vector<QStringList> rows;
         DataStore& store = context_.store;
         store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBMembros where Ativo = 'SIM'"),
+        store.openRecordSet(QStringLiteral("Select Codigo, Membro, registro, OndeCongrega "
+                                           "from TBMembros where Ativo = 'SIM'"),
                             CursorUse::List);
         for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
             rows.push_back({rs.text(QStringLiteral("Codigo")), rs.text(QStringLiteral("Membro")),

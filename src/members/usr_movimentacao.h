@@ -40,7 +40,6 @@ class UsrMovimentacao : public Screen {
     }
 
   private:
-    void carregar();
     void fillList(const MovementKind& kind);
     void LoadMembros();
     void Limpar();

@@ -1,6 +1,8 @@
 #include "registers/member_choice.h"
 
-#include <map>
+#include "data/data_store.h"
+
+#include <QHash>
 
 namespace velorina {
 namespace {
@@ -9,35 +11,51 @@ QString nameKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
-QString birthText(const MemberFacts& member) {
-    if (member.birthYear.trimmed().isEmpty()) {
-        return QString();
+// The roll number and birth date that tell namesakes apart, "ROL 1.234, NASC. 3/MAIO/1990";
+// empty when the member has neither.
+QString tellingFacts(const MemberFacts& member) {
+    QString facts;
+    const QString roll = member.roll.trimmed();
+    if (!roll.isEmpty()) {
+        facts = QStringLiteral("ROL ") + roll;
     }
-    QStringList parts;
-    for (const QString& part : {member.birthDay, member.birthMonth, member.birthYear}) {
-        if (!part.trimmed().isEmpty()) {
-            parts << part.trimmed();
+    if (member.birthYear.trimmed().isEmpty()) {
+        return facts;
+    }
+    if (!facts.isEmpty()) {
+        facts += QStringLiteral(", ");
+    }
+    facts += QStringLiteral("NASC. ");
+    bool first = true;
+    for (const QString* part : {&member.birthDay, &member.birthMonth, &member.birthYear}) {
+        const QString trimmed = part->trimmed();
+        if (!trimmed.isEmpty()) {
+            if (!first) {
+                facts += u'/';
+            }
+            facts += trimmed;
+            first = false;
         }
     }
-    return QStringLiteral("NASC. ") + parts.join(u'/');
+    return facts;
 }
 
 }  // namespace
 
-const QStringList& memberFactColumns() {
-    static const QStringList columns{QStringLiteral("codigo"),   QStringLiteral("Membro"),
-                                     QStringLiteral("registro"), QStringLiteral("Dia1"),
-                                     QStringLiteral("Mes1"),     QStringLiteral("Ano1")};
-    return columns;
-}
-
-MemberFacts memberFacts(const QStringList& row) {
-    return {row.value(0).toLongLong(),
-            row.value(1),
-            row.value(2),
-            row.value(3),
-            row.value(4),
-            row.value(5)};
+std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
+                                         const QVariantList& params) {
+    std::vector<MemberFacts> members;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select Codigo, Membro, registro, Dia1, Mes1, Ano1 "
+                                       "from TBMembros where ") +
+                            condition,
+                        CursorUse::List, params);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        members.push_back(
+            {rs.value(0).toLongLong(), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)});
+    }
+    store.FechaDB();
+    return members;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -45,33 +63,35 @@ bool sameName(const QString& a, const QString& b) {
 }
 
 std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members) {
-    std::map<QString, int> bearers;
-    for (const MemberFacts& member : members) {
-        ++bearers[nameKey(member.name)];
-    }
+    // Each name is trimmed and folded once, and the counts are kept in hash tables, so a
+    // roll of 100,000 members is labelled in one pass over it and one over its entries.
     std::vector<MemberEntry> entries;
     entries.reserve(members.size());
-    std::map<QString, int> labels;
+    std::vector<QString> keys;
+    keys.reserve(members.size());
+    QHash<QString, int> bearers;
+    bearers.reserve(static_cast<qsizetype>(members.size()));
     for (const MemberFacts& member : members) {
-        QString label = member.name.trimmed();
-        if (bearers[nameKey(member.name)] > 1) {
-            QStringList facts;
-            if (!member.roll.trimmed().isEmpty()) {
-                facts << QStringLiteral("ROL ") + member.roll.trimmed();
-            }
-            const QString birth = birthText(member);
-            if (!birth.isEmpty()) {
-                facts << birth;
-            }
+        entries.push_back({member.code, member.name, member.name.trimmed()});
+        keys.push_back(entries.back().label.toCaseFolded());
+        ++bearers[keys.back()];
+    }
+    QHash<QString, int> labels;
+    labels.reserve(static_cast<qsizetype>(members.size()));
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (bearers.value(keys[i]) > 1) {
+            const QString facts = tellingFacts(members[i]);
             if (!facts.isEmpty()) {
-                label += QStringLiteral(" (") + facts.join(QStringLiteral(", ")) + u')';
+                QString& label = entries[i].label;
+                label += QStringLiteral(" (") + facts + u')';
+                keys[i] = nameKey(label);
             }
         }
-        ++labels[nameKey(label)];
-        entries.push_back({member.code, member.name, label});
+        // A label left as the trimmed name keeps the name's key.
+        ++labels[keys[i]];
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (labels[nameKey(entries[i].label)] > 1) {
+        if (labels.value(keys[i]) > 1) {
             entries[i].label += QStringLiteral(" [CÓD. %1]").arg(members[i].code);
         }
     }

@@ -2,11 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
 
 namespace velorina {
+
+class DataStore;
 
 // What tells one member from another of the same name.
 struct MemberFacts {
@@ -25,10 +28,10 @@ struct MemberEntry {
     QString label;  // the entry's text
 };
 
-// The columns of TBMembros that MemberFacts are read from, in MemberFacts' order.
-const QStringList& memberFactColumns();
-// Facts from a row read with memberFactColumns().
-MemberFacts memberFacts(const QStringList& row);
+// The facts of the members the condition on TBMembros selects ("Ativo = ?"), in storage
+// order; only the columns the facts hold are read. Throws DbError.
+std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
+                                         const QVariantList& params = {});
 
 // One entry per member, in the order given. A name borne by one member shows as it is
 // (without blanks around it); each namesake gets its roll number and birth date beside the

@@ -72,12 +72,9 @@ void UsrCadOficiais::Form_Load() {
     trap(QStringLiteral("form_load"), [this] {
         LoadOficiais();
         proposeTerm();
-        std::vector<MemberFacts> members;
-        for (const QStringList& row :
-             readRows(QStringLiteral("Select * from TBMembros where Ativo = ? and Sexo like ? "),
-                      memberFactColumns(), {QStringLiteral("SIM"), QStringLiteral("M%")})) {
-            members.push_back(memberFacts(row));
-        }
+        const std::vector<MemberFacts> members =
+            readMemberFacts(context_.store, QStringLiteral("Ativo = ? and Sexo like ?"),
+                            {QStringLiteral("SIM"), QStringLiteral("M%")});
         members_ = memberEntries(members);
         setItems(kName, entryLabels(members_));
     });

@@ -70,7 +70,7 @@ void UsrCargosConselho::Form_Load() {
         setItems(QStringLiteral("CBSecretario"), elders);
         // The communicant members once, then the active elders.
         setItems(QStringLiteral("CBTesoureiro"),
-                 readColumn(QStringLiteral("Select * from TBMembros where Professo = 'SIM' "),
+                 readColumn(QStringLiteral("Select Membro from TBMembros where Professo = 'SIM' "),
                             QStringLiteral("Membro")) +
                      elders);
     });

@@ -3,6 +3,8 @@
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -18,14 +20,14 @@ int refreshMonthNumbers(SqliteConnection& connection, const QStringList& months)
     }
     const QChar escape(u'\\');
 
-    // (rowid, the number the month name asks for) of each row that differs.
-    std::vector<std::pair<qint64, int>> changes;
-    SqliteStatement read =
-        connection.prepare(QStringLiteral("SELECT rowid, Mes1, NumeroMes FROM TBMembros"));
-    while (read.step()) {
-        const QByteArrayView utf8 = read.columnText(1);
-        if (utf8.isEmpty()) {
-            continue;
+    // The number each stored month text asks for: a roll holds few distinct texts, so each
+    // is matched against the months once, however many members carry it.
+    QHash<QByteArray, int> numberOfText;
+    const auto numberFor = [&](QByteArrayView utf8) {
+        const auto known = numberOfText.constFind(
+            QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        if (known != numberOfText.constEnd()) {
+            return *known;
         }
         const QString monthName = QString::fromUtf8(utf8);
         int wanted = 0;
@@ -35,6 +37,20 @@ int refreshMonthNumbers(SqliteConnection& connection, const QStringList& months)
                 wanted = static_cast<int>(month) + 1;
             }
         }
+        numberOfText.insert(utf8.toByteArray(), wanted);
+        return wanted;
+    };
+
+    // (rowid, the number the month name asks for) of each row that differs.
+    std::vector<std::pair<qint64, int>> changes;
+    SqliteStatement read =
+        connection.prepare(QStringLiteral("SELECT rowid, Mes1, NumeroMes FROM TBMembros"));
+    while (read.step()) {
+        const QByteArrayView utf8 = read.columnText(1);
+        if (utf8.isEmpty()) {
+            continue;
+        }
+        const int wanted = numberFor(utf8);
         if (wanted == 0) {
             continue;
         }

@@ -134,7 +134,7 @@ void UsrRelAniversarioSede::Form_Load() {
     form_[QStringLiteral("CBDizimos")].items << QStringLiteral("SEDE");
     fillCombo(congregations, QStringLiteral("Congregacao"), {QStringLiteral("CBDizimos")});
     fillCombo(congregations, QStringLiteral("Congregacao"), {QStringLiteral("CBCongregacao2")});
-    fillCombo(QStringLiteral("Select * from TBMembros where Ativo = 'SIM'"),
+    fillCombo(QStringLiteral("Select Membro from TBMembros where Ativo = 'SIM'"),
               QStringLiteral("Membro"), {QStringLiteral("CBMembro3")});
     fillCombo(QStringLiteral("Select * from TBPastores where Ativo = 'SIM'"),
               QStringLiteral("Campo"), {QStringLiteral("CBCampo")});

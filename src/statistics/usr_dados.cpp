@@ -84,6 +84,7 @@ void UsrDados::Form_Load() {
         upgrade.AtualizaEstatistica();
         upgrade.AtualizaMembros();
         upgrade.AtualizaMovimentos();
+        upgrade.AtualizaIndices();
         upgrade.AtualizaSociedades();
         upgrade.AtualizaEscolaDominical();
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QWidget>
 
 #include <algorithm>
@@ -108,6 +109,8 @@ void pushItems(QComboBox* combo, const QStringList& wanted, QStringList& pushed)
         combo->removeItem(at);
     } else if (wanted.size() == pushed.size() && tailsMatch(first + 1, first + 1)) {
         combo->setItemText(at, wanted.at(first));
+    } else if (auto* model = qobject_cast<QStringListModel*>(combo->model())) {
+        model->setStringList(wanted);
     } else {
         combo->clear();
         combo->addItems(wanted);
@@ -115,7 +118,20 @@ void pushItems(QComboBox* combo, const QStringList& wanted, QStringList& pushed)
     pushed = wanted;
 }
 
+// A box of a long list is given a width of its own instead of the widest of its entries:
+// measuring every name of a large roll would cost more than filling the box.
+void fitLongList(QComboBox* combo, const QStringList& wanted) {
+    constexpr qsizetype kMeasuredEntries = 500;
+    constexpr int kLongListCharacters = 30;
+    if (wanted.size() > kMeasuredEntries &&
+        combo->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(kLongListCharacters);
+    }
+}
+
 void pushCombo(QComboBox* combo, const ControlState& state, QStringList& pushedItems) {
+    fitLongList(combo, state.items);
     pushItems(combo, state.items, pushedItems);
     if (combo->currentIndex() != state.currentIndex) {
         combo->setCurrentIndex(state.currentIndex);

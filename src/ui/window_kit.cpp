@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,6 +48,9 @@ QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password) {
 QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
+    // The entries are held as one list shared with the screen's state, so a box of a
+    // whole roll's names is filled and freed without an item object per name.
+    combo->setModel(new QStringListModel(combo));
     combo->setEditable(editable);
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);

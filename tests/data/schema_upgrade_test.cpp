@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaAnonimizacoes", &SchemaUpgrade::AtualizaAnonimizacoes},
                       ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos},
                       ProcedureCase{"AtualizaEscolaDominical",
-                                    &SchemaUpgrade::AtualizaEscolaDominical}),
+                                    &SchemaUpgrade::AtualizaEscolaDominical},
+                      ProcedureCase{"AtualizaIndices", &SchemaUpgrade::AtualizaIndices}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
 // Facts with the name in one letter case, in name order: how tables compare when only the
@@ -278,6 +279,40 @@ TEST_F(SchemaUpgradeTest, ChangedColumnsKeepTheirRows) {
     store.rs().update();
     EXPECT_EQ(store.rs().text(QStringLiteral("Codigo")), u"3");
     store.FechaDB();
+}
+
+// The search indexes: an older file gains those of a fresh one, a table rebuilt for a
+// changed column keeps them, and the member name search is served by its index.
+TEST_F(SchemaUpgradeTest, SearchIndexesAreMadeKeptThroughRebuildsAndUsed) {
+    const QString indexes = QStringLiteral(
+        "SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+        "ORDER BY name");
+    TemporaryProgramFolder fresh;
+    SqliteConnection reference(fresh.databasePath(), DataStore::defaultPassword());
+    const QStringList expected = firstColumn(reference, indexes);
+    ASSERT_FALSE(expected.isEmpty());
+
+    createOlderDatabase(folder.databasePath(), {QStringLiteral("5")});
+    upgrade.runAll();
+    EXPECT_EQ(query(indexes), expected);
+
+    store.AbreDB();
+    store.execute(QStringLiteral("ALTER TABLE TBMembros ALTER COLUMN Dia1 TEXT"));
+    store.FechaDB();
+    EXPECT_EQ(query(indexes), expected);
+
+    store.AbreDB();
+    SqliteStatement plan = store.connection().prepare(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT Codigo FROM TBMembros WHERE trim(Membro) = ? "
+                       "ORDER BY Codigo"));
+    plan.bind({QStringLiteral("MEMBRO 1")});
+    QStringList steps;
+    while (plan.step()) {
+        steps << QString::fromUtf8(plan.columnText(3));
+    }
+    store.FechaDB();
+    EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("TBMembros_NomeAparado")))
+        << steps.join(u'|').toStdString();
 }
 
 // Every row of every table, each row's values joined by '|', skipping the given column;
