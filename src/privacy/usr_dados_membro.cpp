@@ -53,20 +53,7 @@ void UsrDadosMembro::Form_Load() {
 
 // Every member, whatever the standing, in name order.
 void UsrDadosMembro::loadMembers() {
-    std::vector<MemberFacts> members;
-    DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select ") + memberFactColumns().join(u',') +
-                            QStringLiteral(" from TBMembros"),
-                        CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        QStringList row;
-        for (int column = 0; column < rs.fieldCount(); ++column) {
-            row << rs.text(column);
-        }
-        members.push_back(memberFacts(row));
-    }
-    store.FechaDB();
+    std::vector<MemberFacts> members = readMemberFacts(context_.store, QStringLiteral("1 = 1"));
     std::stable_sort(members.begin(), members.end(),
                      [](const MemberFacts& a, const MemberFacts& b) {
                          return compareText(a.name.trimmed(), b.name.trimmed()) < 0;

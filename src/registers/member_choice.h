@@ -29,7 +29,8 @@ struct MemberEntry {
 };
 
 // The facts of the members the condition on TBMembros selects ("Ativo = ?"), in storage
-// order; only the columns the facts hold are read. Throws DbError.
+// order unless the condition ends with its own order ("Ativo = ? order by Membro"); only the
+// columns the facts hold are read. Throws DbError.
 std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
                                          const QVariantList& params = {});
 

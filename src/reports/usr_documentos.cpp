@@ -31,20 +31,8 @@ UsrDocumentos::UsrDocumentos(ProgramContext& context, ReportViewer& viewer)
 void UsrDocumentos::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaDocumentos();
     trap(QStringLiteral("form_load"), [this] {
-        std::vector<MemberFacts> facts;
-        DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select %1 from TBMembros order by Membro, Codigo")
-                                .arg(memberFactColumns().join(QStringLiteral(", "))),
-                            CursorUse::List);
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < memberFactColumns().size(); ++i) {
-                row << rs.text(i);
-            }
-            facts.push_back(memberFacts(row));
-        }
-        store.FechaDB();
+        const std::vector<MemberFacts> facts =
+            readMemberFacts(context_.store, QStringLiteral("1 = 1 order by Membro, Codigo"));
         members_ = memberEntries(facts);
         form_[kMember].items = entryLabels(members_);
         ControlState& document = form_[kDocument];

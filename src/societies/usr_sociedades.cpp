@@ -91,21 +91,11 @@ void UsrSociedades::Form_Load() {
         setItems(kSociety, societyNames());
         setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
         form_.setText(kYear, currentYear());
-        members_ = memberEntries(readMembers(
-            QStringLiteral("Select * from TBMembros where Ativo = 'SIM' order by Membro, Codigo"),
-            {}));
+        members_ = memberEntries(readMemberFacts(
+            context_.store, QStringLiteral("Ativo = 'SIM' order by Membro, Codigo")));
         setItems(kMember, entryLabels(members_));
         setButtons(true, false, false);
     });
-}
-
-std::vector<MemberFacts> UsrSociedades::readMembers(const QString& sql,
-                                                    const QVariantList& params) {
-    std::vector<MemberFacts> members;
-    for (const QStringList& row : readRows(sql, memberFactColumns(), params)) {
-        members.push_back(memberFacts(row));
-    }
-    return members;
 }
 
 void UsrSociedades::controlEvent(const QString& control) {
@@ -155,7 +145,7 @@ void UsrSociedades::showSociety() {
     // Labelled among the whole register, so a namesake shows which member it is even when
     // the other bearer of the name is in no society.
     const std::vector<MemberEntry> everyone = memberEntries(
-        readMembers(QStringLiteral("Select * from TBMembros order by Membro, Codigo"), {}));
+        readMemberFacts(context_.store, QStringLiteral("1 = 1 order by Membro, Codigo")));
     const auto onRoll = [&](const QString& condition) {
         const QStringList codes =
             readColumn(kRollMembers.arg(condition), QStringLiteral("codigo"), {shownSociety_});

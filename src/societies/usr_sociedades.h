@@ -55,7 +55,6 @@ class UsrSociedades : public RegisterScreen {
     // The member a combo's state names among entries, or nothing after saying why not.
     std::optional<qint64> chosenMember(const std::vector<MemberEntry>& entries,
                                        const QString& combo, const QString& notListed);
-    std::vector<MemberFacts> readMembers(const QString& sql, const QVariantList& params);
     QString entryLabel(std::optional<qint64> code) const;
 
     ReportViewer& viewer_;

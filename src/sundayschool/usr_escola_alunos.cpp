@@ -69,13 +69,8 @@ UsrEscolaAlunos::UsrEscolaAlunos(ProgramContext& context)
 void UsrEscolaAlunos::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
         SchemaUpgrade(context_.store).AtualizaEscolaDominical();
-        std::vector<MemberFacts> members;
-        for (const QStringList& row :
-             readRows(QStringLiteral("Select * from TBMembros where Ativo = ? order by Membro"),
-                      memberFactColumns(), {QStringLiteral("SIM")})) {
-            members.push_back(memberFacts(row));
-        }
-        members_ = memberEntries(members);
+        members_ = memberEntries(readMemberFacts(
+            context_.store, QStringLiteral("Ativo = ? order by Membro"), {QStringLiteral("SIM")}));
         setItems(kMember, entryLabels(members_));
         Limpar();
         LoadAlunos();

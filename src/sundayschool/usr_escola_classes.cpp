@@ -62,13 +62,8 @@ UsrEscolaClasses::UsrEscolaClasses(ProgramContext& context)
 void UsrEscolaClasses::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
         SchemaUpgrade(context_.store).AtualizaEscolaDominical();
-        std::vector<MemberFacts> members;
-        for (const QStringList& row :
-             readRows(QStringLiteral("Select * from TBMembros where Ativo = ? order by Membro"),
-                      memberFactColumns(), {QStringLiteral("SIM")})) {
-            members.push_back(memberFacts(row));
-        }
-        members_ = memberEntries(members);
+        members_ = memberEntries(readMemberFacts(
+            context_.store, QStringLiteral("Ativo = ? order by Membro"), {QStringLiteral("SIM")}));
         setItems(kTeacher, entryLabels(members_));
         Limpar();
         LoadClasses();
