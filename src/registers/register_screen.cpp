@@ -6,6 +6,7 @@
 #include "data/prompt.h"
 #include "data/text_compare.h"
 #include "registers/field_rules.h"
+#include "registers/member_choice.h"
 
 namespace velorina {
 
@@ -365,6 +366,29 @@ void RegisterScreen::listHeaderClicked(int column) {
 
 void RegisterScreen::sortRows() {
     sortListRows(form_[list_], sortColumn_, sortAscending_);
+}
+
+std::optional<MemberEntry> RegisterScreen::chosenEntry(const std::vector<MemberEntry>& entries,
+                                                       const QString& combo,
+                                                       const QString& emptyMessage,
+                                                       const QString& notListed) {
+    const ControlState& box = form_[combo];
+    const QString text = box.text.trimmed();
+    const std::vector<size_t> named = entriesNamed(entries, box.currentIndex, box.text);
+    if (named.size() == 1) {
+        return entries.at(named.front());
+    }
+    if (text.isEmpty()) {
+        context_.prompt.tell(emptyMessage, MessageIcon::Exclamation);
+    } else if (named.empty()) {
+        context_.prompt.tell(notListed.arg(text), MessageIcon::Exclamation);
+    } else {
+        context_.prompt.tell(QStringLiteral("Há mais de um membro com o nome ") + text +
+                                 QStringLiteral(". Escolha na lista o membro certo."),
+                             MessageIcon::Exclamation);
+    }
+    form_.setFocus(combo);
+    return std::nullopt;
 }
 
 }  // namespace velorina

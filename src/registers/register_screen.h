@@ -12,6 +12,7 @@
 namespace velorina {
 
 class RecordSet;
+struct MemberEntry;
 
 // One column of a register's list: its caption, the stored column it shows, and the
 // field a clicked row copies it into (the first column's field holds the row's key).
@@ -81,6 +82,15 @@ class RegisterScreen : public Screen {
     void listHeaderClicked(int column);
 
   protected:
+    // The member the named combo chooses among entries (by its index, or by its text when
+    // one entry bears it). Otherwise says why not — emptyMessage when nothing is typed,
+    // notListed (the text as %1) when no entry bears it, and that several do — puts the
+    // cursor in the combo and gives nothing.
+    std::optional<MemberEntry> chosenEntry(
+        const std::vector<MemberEntry>& entries, const QString& combo, const QString& emptyMessage,
+        const QString& notListed =
+            QStringLiteral("O nome %1 não está na lista. Escolha o Membro na lista."));
+
     // Empties the list and fills it with the rows sql returns; eachRow sees every record.
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr,

@@ -218,24 +218,9 @@ QString UsrSociedades::entryLabel(std::optional<qint64> code) const {
 
 std::optional<qint64> UsrSociedades::chosenMember(const std::vector<MemberEntry>& entries,
                                                   const QString& combo, const QString& notListed) {
-    const ControlState& box = form_[combo];
-    const QString text = box.text.trimmed();
-    const std::vector<size_t> named = entriesNamed(entries, box.currentIndex, box.text);
-    if (named.size() == 1) {
-        return entries.at(named.front()).code;
-    }
-    if (text.isEmpty()) {
-        context_.prompt.tell(QStringLiteral("Escolha o membro na lista."),
-                             MessageIcon::Exclamation);
-    } else if (named.empty()) {
-        context_.prompt.tell(notListed.arg(text), MessageIcon::Exclamation);
-    } else {
-        context_.prompt.tell(QStringLiteral("Há mais de um membro com o nome ") + text +
-                                 QStringLiteral(". Escolha na lista o membro certo."),
-                             MessageIcon::Exclamation);
-    }
-    form_.setFocus(combo);
-    return std::nullopt;
+    const std::optional<MemberEntry> entry =
+        chosenEntry(entries, combo, QStringLiteral("Escolha o membro na lista."), notListed);
+    return entry ? std::optional<qint64>(entry->code) : std::nullopt;
 }
 
 void UsrSociedades::Cadastrar_Click() {

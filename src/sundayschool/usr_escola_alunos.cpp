@@ -123,26 +123,7 @@ void UsrEscolaAlunos::showKind() {
 }
 
 std::optional<MemberEntry> UsrEscolaAlunos::chosenMember() {
-    const ControlState& box = form_[kMember];
-    const QString text = box.text.trimmed();
-    const std::vector<size_t> named = entriesNamed(members_, box.currentIndex, box.text);
-    if (named.size() == 1) {
-        return members_.at(named.front());
-    }
-    if (text.isEmpty()) {
-        context_.prompt.tell(QStringLiteral("Você deve informar o nome do Membro!"),
-                             MessageIcon::Exclamation);
-    } else if (named.empty()) {
-        context_.prompt.tell(QStringLiteral("O nome ") + text +
-                                 QStringLiteral(" não está na lista. Escolha o Membro na lista."),
-                             MessageIcon::Exclamation);
-    } else {
-        context_.prompt.tell(QStringLiteral("Há mais de um membro com o nome ") + text +
-                                 QStringLiteral(". Escolha na lista o membro certo."),
-                             MessageIcon::Exclamation);
-    }
-    form_.setFocus(kMember);
-    return std::nullopt;
+    return chosenEntry(members_, kMember, QStringLiteral("Você deve informar o nome do Membro!"));
 }
 
 bool UsrEscolaAlunos::chosenClass(std::optional<qint64>& chosen) {

@@ -101,26 +101,8 @@ void UsrEscolaClasses::controlEvent(const QString& control) {
 }
 
 std::optional<MemberEntry> UsrEscolaClasses::chosenMember() {
-    const ControlState& box = form_[kTeacher];
-    const QString text = box.text.trimmed();
-    const std::vector<size_t> named = entriesNamed(members_, box.currentIndex, box.text);
-    if (named.size() == 1) {
-        return members_.at(named.front());
-    }
-    if (text.isEmpty()) {
-        context_.prompt.tell(QStringLiteral("Escolha o professor na lista de membros."),
-                             MessageIcon::Exclamation);
-    } else if (named.empty()) {
-        context_.prompt.tell(QStringLiteral("O nome ") + text +
-                                 QStringLiteral(" não está na lista. Escolha o Membro na lista."),
-                             MessageIcon::Exclamation);
-    } else {
-        context_.prompt.tell(QStringLiteral("Há mais de um membro com o nome ") + text +
-                                 QStringLiteral(". Escolha na lista o membro certo."),
-                             MessageIcon::Exclamation);
-    }
-    form_.setFocus(kTeacher);
-    return std::nullopt;
+    return chosenEntry(members_, kTeacher,
+                       QStringLiteral("Escolha o professor na lista de membros."));
 }
 
 void UsrEscolaClasses::addTeacher() {
