@@ -15,7 +15,7 @@ class DbError;
 class SqliteConnection;
 
 // How a unit of work begins. A unit that writes begins as the file's one writer: another
-// station's writer is waited for at the start (the engine's busy timeout), before anything
+// station's writer is waited for at the start (about two seconds, in even steps), before anything
 // is read, so that what the unit reads (a counter, a member's standing) cannot change under
 // it before its writes are kept.
 enum class UnitOfWork { Read, Write };
