@@ -151,7 +151,7 @@ void orderByNameProgram(benchmark::State& state, BenchRegister& bench) {
         cpu.start();
         store.AbreDB();
         const qint64 bytes =
-            stepEveryColumn(store.connection().handle(), "SELECT * FROM TBMembros ORDER BY Membro");
+            stepEveryColumn(store.fileConnection().handle(), "SELECT * FROM TBMembros ORDER BY Membro");
         store.FechaDB();
         cpu.stop();
         if (bytes == 0) {

@@ -170,7 +170,7 @@ QString MemberGenerator::shortDate(int fromYear, int toYear) {
     return formatShortDate(QDate(between(fromYear, toYear), between(1, 12), between(1, 28)));
 }
 
-void MemberGenerator::fill(SqliteConnection& connection, int memberCount) {
+void MemberGenerator::fill(Connection& connection, int memberCount) {
     connection.execute(QStringLiteral("BEGIN"));
     connection.execute(
         QStringLiteral("INSERT INTO TbIgrejas (Igreja, Presbiterio, Sinodo, Nacional, cidade, uf) "
@@ -189,7 +189,7 @@ void MemberGenerator::fill(SqliteConnection& connection, int memberCount) {
     connection.execute(QStringLiteral("INSERT INTO TBSenha (Usuario, senha) VALUES (?, ?)"),
                        {userName(), QStringLiteral("senha do banco de teste")});
 
-    SqliteStatement insert =
+    Statement insert =
         connection.prepare(insertInto(QStringLiteral("TBMembros"), kMemberColumns));
     for (int member = 1; member <= memberCount; ++member) {
         const bool female = chance(55);
@@ -264,9 +264,9 @@ void MemberGenerator::fill(SqliteConnection& connection, int memberCount) {
     connection.execute(QStringLiteral("COMMIT"));
 }
 
-void MemberGenerator::fillChurches(SqliteConnection& connection, int churchCount) {
+void MemberGenerator::fillChurches(Connection& connection, int churchCount) {
     connection.execute(QStringLiteral("BEGIN"));
-    SqliteStatement insert = connection.prepare(
+    Statement insert = connection.prepare(
         insertInto(QStringLiteral("TbIgrejas"),
                    {QStringLiteral("Igreja"), QStringLiteral("Presbiterio"),
                     QStringLiteral("Sinodo"), QStringLiteral("Endereco"), QStringLiteral("num"),

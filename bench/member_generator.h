@@ -20,9 +20,9 @@ class MemberGenerator {
     // The user the register gets, for lookups.
     static QString userName() { return QStringLiteral("secretaria"); }
 
-    void fill(SqliteConnection& connection, int memberCount);
+    void fill(Connection& connection, int memberCount);
     // Adds churchCount rows to TbIgrejas, with accented names and addresses.
-    void fillChurches(SqliteConnection& connection, int churchCount);
+    void fillChurches(Connection& connection, int churchCount);
 
   private:
     const QString& pick(const QStringList& choices);

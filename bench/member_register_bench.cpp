@@ -70,7 +70,7 @@ class BenchRegister {
             checker_ =
                 std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
         }
-        SqliteStatement count = checker_->prepare(sql);
+        Statement count = checker_->prepare(sql);
         count.bind(params);
         return count.step() ? static_cast<int>(count.columnInt64(0)) : 0;
     }

@@ -57,7 +57,7 @@ class Register {
         }
         SchemaUpgrade(store_).AtualizaMovimentos();
         SqliteConnection connection(path_, DataStore::defaultPassword());
-        SqliteStatement count =
+        Statement count =
             connection.prepare(QStringLiteral("SELECT count(*) FROM TBMovimentos"));
         historyRows_ = count.step() ? count.columnInt64(0) : 0;
         if (historyRows_ < members) {
@@ -112,7 +112,7 @@ void BM_HistoryFloor(benchmark::State& state) {
     Register& church = registerOf(static_cast<int>(state.range(0)));
     SqliteConnection connection(church.path(), DataStore::defaultPassword());
     const auto readAll = [&connection](const char* sql, int columns) {
-        SqliteStatement rows = connection.prepare(QString::fromLatin1(sql));
+        Statement rows = connection.prepare(QString::fromLatin1(sql));
         qint64 read = 0;
         while (rows.step()) {
             for (int column = 0; column < columns; ++column) {

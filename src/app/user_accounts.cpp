@@ -75,10 +75,10 @@ bool UserAccounts::passwordIsRight(qint64 code, const QString& typed) {
 
 int UserAccounts::protectClearPasswords() {
     store_.AbreDB();
-    SqliteConnection& connection = store_.connection();
+    Connection& connection = store_.connection();
     std::vector<std::pair<qint64, QString>> clear;
     {
-        SqliteStatement rows =
+        Statement rows =
             connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
         rows.bind({});
         while (rows.step()) {
@@ -90,7 +90,7 @@ int UserAccounts::protectClearPasswords() {
     }
     if (!clear.empty()) {
         connection.execute(QStringLiteral("PRAGMA secure_delete = ON"));
-        SqliteStatement update =
+        Statement update =
             connection.prepare(QStringLiteral("UPDATE TBSenha SET senha = ? WHERE Codigo = ?"));
         for (const auto& [code, password] : clear) {
             update.bind({hashPassword(password.toLower()), code});

@@ -1,7 +1,6 @@
 #include "data/data_store.h"
 
 #include "data/db_error.h"
-#include "data/ddl_translator.h"
 #include "data/engine_condition.h"
 #include "data/private_files.h"
 #include "data/prompt.h"
@@ -79,13 +78,15 @@ QString DataStore::databasePath() const {
 
 void DataStore::openPhysical(const QString& path, UnitOfWork unit) {
     const FileIdentity identity = identityOf(path);
-    const bool sameFile = physical_ && physical_->path() == path &&
+    const bool sameFile = file_ != nullptr && file_->path() == path &&
                           identity.device == physicalDevice_ && identity.inode == physicalInode_;
     if (sameFile && beginOnKeptConnection(unit)) {
         return;
     }
-    physical_.reset();
-    physical_ = std::make_unique<SqliteConnection>(path, password_);
+    dropPhysical();
+    auto file = std::make_unique<SqliteConnection>(path, password_);
+    file_ = file.get();
+    physical_ = std::move(file);
     physicalDevice_ = identity.device;
     physicalInode_ = identity.inode;
     physical_->execute(beginStatement(unit));
@@ -128,7 +129,7 @@ void DataStore::AbreDB(UnitOfWork unit) {
         }
         openPhysical(path, unit);
     } catch (const DbError& error) {
-        physical_.reset();
+        dropPhysical();
         open_ = false;
         // A file in use, a full disk or a failing disk is told in plain words by the event
         // that wanted it (see engine_condition.h); the rest cannot be opened at all.
@@ -218,7 +219,7 @@ void DataStore::endTransactionQuietly() {
         }
     } catch (const DbError&) {
         // Closing the connection drops what the rollback could not.
-        physical_.reset();
+        dropPhysical();
     }
 }
 
@@ -233,10 +234,24 @@ void DataStore::abandonUnitOfWork() {
 
 void DataStore::releaseFile() {
     FechaDB();
+    dropPhysical();
+}
+
+void DataStore::dropPhysical() {
+    file_ = nullptr;
     physical_.reset();
 }
 
-SqliteConnection& DataStore::connection() {
+SqliteConnection& DataStore::fileConnection() {
+    connection();
+    if (file_ == nullptr) {
+        throw DbError(DbError::kNotUpdatable,
+                      QStringLiteral("Esta operação só é possível no arquivo do banco de dados."));
+    }
+    return *file_;
+}
+
+Connection& DataStore::connection() {
     if (!open_) {
         throw DbError(DbError::kObjectClosed,
                       QStringLiteral("A operação não é permitida quando o objeto está fechado."));
@@ -260,7 +275,7 @@ bool DataStore::deleteFirstMatch(const QString& sql, const QVariantList& params)
 }
 
 void DataStore::execute(const QString& sql) {
-    DdlTranslator(connection()).execute(sql);
+    connection().executeDefinition(sql);
 }
 
 }  // namespace velorina

@@ -12,6 +12,7 @@
 namespace velorina {
 
 class DbError;
+class Connection;
 class SqliteConnection;
 
 // How a unit of work begins. A unit that writes begins as the file's one writer: another
@@ -69,7 +70,10 @@ class DataStore {
 
     // The open physical connection, for code that needs more than the record set
     // (schema work, bulk copies). Throws DbError when the shared connection is closed.
-    SqliteConnection& connection();
+    Connection& connection();
+    // The open connection to the database file, for work only the file's engine does
+    // (checks, copies of the file). Throws DbError when closed or when on a server.
+    SqliteConnection& fileConnection();
 
     const QString& programFolder() const { return programFolder_; }
     QString databasePath() const;
@@ -95,11 +99,13 @@ class DataStore {
     bool beginOnKeptConnection(UnitOfWork unit);
     void tellAccessError();
     void endTransactionQuietly();
+    void dropPhysical();
 
     QString programFolder_;
     QString password_;
     Prompt& prompt_;
-    std::unique_ptr<SqliteConnection> physical_;
+    std::unique_ptr<Connection> physical_;
+    SqliteConnection* file_ = nullptr;  // physical_ when it is the file
     quint64 physicalDevice_ = 0;
     quint64 physicalInode_ = 0;
     bool open_ = false;

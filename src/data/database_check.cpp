@@ -19,7 +19,7 @@ constexpr qint64 kSmallestDatabase = 512;
 
 // The first value the statement gives, as a number; -1 when it gives no row.
 qint64 firstNumber(SqliteConnection& connection, const char* sql) {
-    SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
+    Statement statement = connection.prepare(QString::fromLatin1(sql));
     statement.bind({});
     return statement.step() ? statement.value(0).toLongLong() : -1;
 }
@@ -43,10 +43,12 @@ DatabaseCondition conditionOf(const DbError& error) {
         case EngineCondition::ReadOnly:
         case EngineCondition::IoError:
         case EngineCondition::CannotOpen:
+        case EngineCondition::ServerLost:
             return DatabaseCondition::Unreadable;
         case EngineCondition::Damaged:
         case EngineCondition::NotADatabase:
         case EngineCondition::DiskFull:
+        case EngineCondition::ChangedElsewhere:
         case EngineCondition::Other:
             break;
     }
@@ -78,7 +80,7 @@ bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
     }
     bool ok = false;
     try {
-        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
+        Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
         check.bind({});
         ok = check.step() && check.value(0).toString() == u"ok" && !check.step();
     } catch (const DbError&) {

@@ -29,6 +29,11 @@ class DbError : public std::runtime_error {
     static constexpr int kNotUpdatable = 3251;
     static constexpr int kNoCurrentRecord = 3021;
     static constexpr int kFieldNotFound = 3265;
+    static constexpr int kChangedElsewhere = 3197;
+
+    // Engine codes of conditions only the server has (beyond the file engine's codes).
+    static constexpr int kEngineChangedElsewhere = 0x7F0001;
+    static constexpr int kEngineServerLost = 0x7F0002;
 
   private:
     int number_;

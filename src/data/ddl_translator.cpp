@@ -17,7 +17,7 @@ struct TableColumn {
 };
 
 std::vector<TableColumn> columnsOf(SqliteConnection& connection, const QString& table) {
-    SqliteStatement statement =
+    Statement statement =
         connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     statement.bind({});
     std::vector<TableColumn> columns;
@@ -69,7 +69,7 @@ void rebuildTable(SqliteConnection& connection, const QString& table,
         // Dropping the table drops its indexes; they are made again on the new one.
         QStringList indexes;
         {
-            SqliteStatement indexQuery = connection.prepare(
+            Statement indexQuery = connection.prepare(
                 QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
                                "tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
             indexQuery.bind({table});
@@ -186,7 +186,7 @@ void DdlTranslator::alterColumn(const QString& table, const QString& column, con
     if (isIntegerType(type)) {
         // Like the engine this replaces, refuse the change when a value is not a whole
         // number; blanks around it and leading zeros ("05") are not in the way.
-        SqliteStatement check = connection_.prepare(
+        Statement check = connection_.prepare(
             QStringLiteral("SELECT count(*) FROM %1 WHERE trim(%2) GLOB '*[^0-9]*'")
                 .arg(quoteIdentifier(table), quoted));
         check.bind({});

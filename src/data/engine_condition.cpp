@@ -40,6 +40,12 @@ EngineCondition engineCondition(int resultCode) {
     if (resultCode == SQLITE_IOERR_NOMEM) {
         return EngineCondition::Other;
     }
+    if (resultCode == DbError::kEngineChangedElsewhere) {
+        return EngineCondition::ChangedElsewhere;
+    }
+    if (resultCode == DbError::kEngineServerLost) {
+        return EngineCondition::ServerLost;
+    }
     // An extended code keeps its primary code in its low byte.
     switch (resultCode & 0xff) {
         case SQLITE_BUSY:
@@ -134,8 +140,20 @@ QString engineConditionMessage(EngineCondition condition, const QString& databas
                        "Verifique se o arquivo e a sua pasta existem e podem ser acessados "
                        "e tente novamente.")
                 .arg(file);
+        case EngineCondition::ChangedElsewhere:
+            return changedElsewhereMessage();
+        case EngineCondition::ServerLost:
+            return QStringLiteral(
+                       "A conexão com o servidor %1 foi perdida. Nada foi alterado. "
+                       "Verifique a rede e se o servidor está ligado e tente novamente.")
+                .arg(databasePath);
     }
     return {};
+}
+
+QString changedElsewhereMessage() {
+    return QStringLiteral(
+        "Este cadastro foi alterado em outra estação. Os dados foram recarregados.");
 }
 
 QString engineConditionMessage(const DbError& error, const QString& databasePath) {

@@ -10,14 +10,16 @@ class DbError;
 // engine can report that she can meet and act on has its own condition; the rest is a
 // fault of the program and goes to the error report.
 enum class EngineCondition {
-    Other,         // not an engine condition: a fault of the program
-    Busy,          // another station holds the file (busy, locked)
-    DiskFull,      // the disk holding the file has no room left
-    ReadOnly,      // the file or its folder cannot be written
-    Damaged,       // the file's contents are damaged
-    NotADatabase,  // the file is not a database (or not this program's)
-    IoError,       // the disk (or network) failed to read or write
-    CannotOpen,    // the file cannot be opened at all
+    Other,             // not an engine condition: a fault of the program
+    Busy,              // another station holds the file (busy, locked)
+    DiskFull,          // the disk holding the file has no room left
+    ReadOnly,          // the file or its folder cannot be written
+    Damaged,           // the file's contents are damaged
+    NotADatabase,      // the file is not a database (or not this program's)
+    IoError,           // the disk (or network) failed to read or write
+    CannotOpen,        // the file cannot be opened at all
+    ChangedElsewhere,  // another station changed the record since it was shown
+    ServerLost,        // the server several stations share cannot be reached
 };
 
 // The condition of an engine result code, primary or extended.
@@ -31,6 +33,9 @@ QString engineConditionMessage(EngineCondition condition, const QString& databas
 // The message for a failed operation: its condition's message, or an empty text when the
 // failure is not an engine condition.
 QString engineConditionMessage(const DbError& error, const QString& databasePath);
+
+// What the user is told when another station changed a record she was altering.
+QString changedElsewhereMessage();
 
 // Why the database file cannot be written, in the user's words naming the read-only file
 // or folder. Empty when neither the file nor its folder is read-only.

@@ -1,6 +1,7 @@
 #include "data/record_set.h"
 
 #include "data/db_error.h"
+#include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 
 #include <sqlite3.h>
@@ -40,6 +41,11 @@ Target analyse(const QString& sql) {
     return {QString(), sql};
 }
 
+DbError changedElsewhereError() {
+    return DbError(DbError::kChangedElsewhere, changedElsewhereMessage(),
+                   DbError::kEngineChangedElsewhere);
+}
+
 DbError closedError() {
     return DbError(DbError::kObjectClosed,
                    QStringLiteral("A operação não é permitida quando o objeto está fechado."));
@@ -71,14 +77,14 @@ QString valueText(const QVariant& value) {
 RecordSet::RecordSet() = default;
 RecordSet::~RecordSet() = default;
 
-void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse use,
+void RecordSet::open(Connection* connection, const QString& sql, CursorUse use,
                      const QVariantList& params) {
     close();
     if (connection == nullptr) {
         throw closedError();
     }
     const Target target = analyse(sql);
-    SqliteStatement statement = connection->prepare(target.sql);
+    Statement statement = connection->prepare(target.sql);
     statement.bind(params);
     const int firstColumn = target.table.isEmpty() ? 0 : 1;
     const int count = statement.columnCount();
@@ -88,7 +94,7 @@ void RecordSet::open(SqliteConnection* connection, const QString& sql, CursorUse
     }
     if (use == CursorUse::List) {
         const bool hasRow = statement.step();
-        stream_ = std::make_unique<SqliteStatement>(std::move(statement));
+        stream_ = std::make_unique<Statement>(std::move(statement));
         streamFirstColumn_ = firstColumn;
         streamHasRow_ = hasRow;
     } else {
@@ -288,18 +294,17 @@ void RecordSet::requireStreamRow() const {
 
 // The same text cellText gives for the value, read from the row the statement stands on.
 QString RecordSet::streamText(int position) const {
-    sqlite3_stmt* handle = stream_->handle();
     const int column = position + streamFirstColumn_;
-    switch (sqlite3_column_type(handle, column)) {
-        case SQLITE_INTEGER:
-            return QString::number(sqlite3_column_int64(handle, column));
-        case SQLITE_FLOAT:
-            return realText(sqlite3_column_double(handle, column));
-        case SQLITE_NULL:
+    switch (stream_->columnType(column)) {
+        case kIntegerValue:
+            return QString::number(stream_->columnInt64(column));
+        case kRealValue:
+            return realText(stream_->columnDouble(column));
+        case kNullValue:
             return QString();
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
-            return QString::fromUtf8(text, sqlite3_column_bytes(handle, column));
+            const QByteArrayView text = stream_->columnText(column);
+            return QString::fromUtf8(text.data(), text.size());
         }
     }
 }
@@ -307,7 +312,7 @@ QString RecordSet::streamText(int position) const {
 // Reads the row a list set stands on and every row after it, so that the set can count
 // and write as a lookup set does.
 void RecordSet::materialize() {
-    const std::unique_ptr<SqliteStatement> statement = std::move(stream_);
+    const std::unique_ptr<Statement> statement = std::move(stream_);
     const int count = statement->columnCount();
     for (bool hasRow = streamHasRow_; hasRow; hasRow = statement->step()) {
         Row row;
@@ -357,7 +362,7 @@ void RecordSet::setField(const QString& name, const QVariant& value) {
 }
 
 void RecordSet::readRow(qint64 rowId, Row& into) {
-    SqliteStatement statement =
+    Statement statement =
         connection_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
                              QStringLiteral(" WHERE _rowid_ = ?"));
     statement.bind({rowId});
@@ -369,33 +374,19 @@ void RecordSet::readRow(qint64 rowId, Row& into) {
     cells_.resize(into.firstCell + columns_.size());  // cells of no value read as NULL
 }
 
-void RecordSet::storeCells(const SqliteStatement& statement, int firstColumn, int count) {
-    sqlite3_stmt* handle = statement.handle();
-    for (int i = firstColumn; i < count; ++i) {
-        // One call into the statement per value: the value object is read at once, on this
-        // thread, before the next step (each column call would take the connection's lock).
-        sqlite3_value* value = sqlite3_column_value(handle, i);
-        const int type = sqlite3_value_type(value);
-        switch (type) {
-            case SQLITE_INTEGER: {
-                const qint64 integer = sqlite3_value_int64(value);
-                storeCell(type, &integer, sizeof integer);
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double real = sqlite3_value_double(value);
-                storeCell(type, &real, sizeof real);
-                break;
-            }
-            case SQLITE_NULL:
-                storeCell(type, nullptr, 0);
-                break;
-            default: {
-                const unsigned char* text = sqlite3_value_text(value);
-                storeCell(type, text, static_cast<size_t>(sqlite3_value_bytes(value)));
-            }
+void RecordSet::storeCells(const Statement& statement, int firstColumn, int count) {
+    // The values go straight into the set's buffer, one call per value.
+    class Into final : public ValueSink {
+      public:
+        explicit Into(RecordSet& set) : set_(set) {}
+        void take(int kind, const void* bytes, size_t length) override {
+            set_.storeCell(kind, bytes, length);
         }
-    }
+
+      private:
+        RecordSet& set_;
+    } into(*this);
+    statement.readValues(firstColumn, count, into);
 }
 
 void RecordSet::storeCell(int type, const void* bytes, size_t length) {
@@ -498,8 +489,13 @@ void RecordSet::update() {
     connection_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
                              .arg(quoteIdentifier(table_), assignments.join(u',')),
                          params);
+    if (connection_->changedRows() == 0) {
+        // Another station changed or removed the row since this set read it: writing
+        // over it would lose that change.
+        throw changedElsewhereError();
+    }
     pending_.clear();
-    readRow(row.rowId, rows_[current_]);
+    readRow(connection_->rowIdAfterUpdate(row.rowId), rows_[current_]);
 }
 
 void RecordSet::deleteCurrent() {

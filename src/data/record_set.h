@@ -12,8 +12,8 @@
 
 namespace velorina {
 
-class SqliteConnection;
-class SqliteStatement;
+class Connection;
+class Statement;
 
 // The two ways record sets are opened: lists are filled with a dynamic cursor and
 // batch-optimistic locking, lookups and writes with a static cursor and optimistic locking.
@@ -36,7 +36,7 @@ class RecordSet {
     RecordSet& operator=(const RecordSet&) = delete;
 
     // Throws DbError when connection is null (not open) or the statement fails.
-    void open(SqliteConnection* connection, const QString& sql, CursorUse use,
+    void open(Connection* connection, const QString& sql, CursorUse use,
               const QVariantList& params = {});
     void close();
     bool isOpen() const { return connection_ != nullptr; }
@@ -96,14 +96,14 @@ class RecordSet {
     void requireConnection() const;
     void checkPosition(int position) const;
     void readRow(qint64 rowId, Row& into);
-    void storeCells(const SqliteStatement& statement, int firstColumn, int count);
+    void storeCells(const Statement& statement, int firstColumn, int count);
     void storeCell(int type, const void* bytes, size_t length);
     const Cell& currentCell(int position) const;
     QVariant cellValue(const Cell& cell) const;
     QString cellText(const Cell& cell) const;
     void skipDeleted();
 
-    SqliteConnection* connection_ = nullptr;
+    Connection* connection_ = nullptr;
     CursorUse use_ = CursorUse::Lookup;
     QString table_;  // empty when the set cannot write
     std::vector<QString> columns_;
@@ -128,7 +128,7 @@ class RecordSet {
 
     // A list set while it reads as it moves: the statement, the column the fields start at,
     // whether it stands on a row, and how many rows it has moved past.
-    std::unique_ptr<SqliteStatement> stream_;
+    std::unique_ptr<Statement> stream_;
     int streamFirstColumn_ = 0;
     bool streamHasRow_ = false;
     int streamedPast_ = 0;

@@ -206,7 +206,7 @@ const QStringList& SchemaUpgrade::documentosStatements() {
     return statements;
 }
 
-void SchemaUpgrade::tidyNamesAndLinkOfficers(SqliteConnection& connection) {
+void SchemaUpgrade::tidyNamesAndLinkOfficers(Connection& connection) {
     // Blanks, tabs, line breaks and no-break spaces around a name.
     const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
     const std::pair<const char*, const char*> names[] = {

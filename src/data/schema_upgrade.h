@@ -6,7 +6,7 @@
 namespace velorina {
 
 class DataStore;
-class SqliteConnection;
+class Connection;
 
 // The upgrade procedures that bring an older database up to the current tables. Each issues
 // its fixed statements in order, ignoring every error, so running one again changes nothing.
@@ -71,7 +71,7 @@ class SchemaUpgrade {
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.
-    static void tidyNamesAndLinkOfficers(SqliteConnection& connection);
+    static void tidyNamesAndLinkOfficers(Connection& connection);
 
   private:
     void run(const QStringList& statements);

@@ -1,6 +1,7 @@
 #include "data/sqlite_connection.h"
 
 #include "data/db_error.h"
+#include "data/ddl_translator.h"
 #include "data/engine_condition.h"
 #include "data/text_compare.h"
 
@@ -116,43 +117,52 @@ void SqliteConnection::execute(const QString& sql) {
 }
 
 void SqliteConnection::execute(const QString& sql, const QVariantList& params) {
-    SqliteStatement statement = prepare(sql);
+    Statement statement = prepare(sql);
     statement.bind(params);
     while (statement.step()) {
     }
 }
 
-SqliteStatement SqliteConnection::prepare(const QString& sql) {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &statement,
-                           nullptr) != SQLITE_OK) {
-        raise();
+namespace {
+
+// A prepared statement of the file's engine.
+class SqlitePrepared final : public PreparedStatement {
+  public:
+    SqlitePrepared(const SqliteConnection& connection, sqlite3_stmt* statement)
+        : connection_(connection), statement_(statement) {}
+    ~SqlitePrepared() override { sqlite3_finalize(statement_); }
+    SqlitePrepared(const SqlitePrepared&) = delete;
+    SqlitePrepared& operator=(const SqlitePrepared&) = delete;
+
+    void bind(const QVariantList& params) override;
+    bool step() override;
+    void reset() override {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
     }
-    return SqliteStatement(*this, statement);
-}
+    int columnCount() const override { return sqlite3_column_count(statement_); }
+    QString columnName(int column) const override {
+        return QString::fromUtf8(sqlite3_column_name(statement_, column));
+    }
+    int columnKind(int column) const override { return sqlite3_column_type(statement_, column); }
+    qint64 columnInt64(int column) const override {
+        return sqlite3_column_int64(statement_, column);
+    }
+    double columnDouble(int column) const override {
+        return sqlite3_column_double(statement_, column);
+    }
+    QByteArrayView columnText(int column) const override {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+    }
+    void readValues(int first, int end, ValueSink& sink) const override;
 
-qint64 SqliteConnection::lastInsertRowId() const {
-    return sqlite3_last_insert_rowid(db_);
-}
+  private:
+    const SqliteConnection& connection_;
+    sqlite3_stmt* statement_;
+};
 
-bool SqliteConnection::inTransaction() const {
-    return sqlite3_get_autocommit(db_) == 0;
-}
-
-SqliteStatement::SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement)
-    : connection_(&connection), statement_(statement) {}
-
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : connection_(other.connection_), statement_(other.statement_) {
-    other.statement_ = nullptr;
-}
-
-SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(statement_);
-}
-
-void SqliteStatement::bind(const QVariantList& params) {
+void SqlitePrepared::bind(const QVariantList& params) {
     if (params.size() != sqlite3_bind_parameter_count(statement_)) {
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("Número de parâmetros diferente do esperado pela instrução"));
@@ -188,17 +198,12 @@ void SqliteStatement::bind(const QVariantList& params) {
             }
         }
         if (result != SQLITE_OK) {
-            connection_->raise();
+            connection_.raise();
         }
     }
 }
 
-void SqliteStatement::reset() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-}
-
-bool SqliteStatement::step() {
+bool SqlitePrepared::step() {
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) {
         return true;
@@ -206,54 +211,63 @@ bool SqliteStatement::step() {
     if (result == SQLITE_DONE) {
         return false;
     }
-    connection_->raise();
+    connection_.raise();
 }
 
-int SqliteStatement::columnCount() const {
-    return sqlite3_column_count(statement_);
-}
-
-QString SqliteStatement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(statement_, column));
-}
-
-QVariant SqliteStatement::value(int column) const {
-    switch (sqlite3_column_type(statement_, column)) {
-        case SQLITE_NULL:
-            return {};
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement_, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(statement_, column));
-        default: {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
+void SqlitePrepared::readValues(int first, int end, ValueSink& sink) const {
+    for (int i = first; i < end; ++i) {
+        // One call into the statement per value: the value object is read at once, before
+        // the next step.
+        sqlite3_value* value = sqlite3_column_value(statement_, i);
+        const int type = sqlite3_value_type(value);
+        switch (type) {
+            case SQLITE_INTEGER: {
+                const qint64 integer = sqlite3_value_int64(value);
+                sink.take(type, &integer, sizeof integer);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(value);
+                sink.take(type, &real, sizeof real);
+                break;
+            }
+            case SQLITE_NULL:
+                sink.take(type, nullptr, 0);
+                break;
+            default: {
+                const unsigned char* text = sqlite3_value_text(value);
+                sink.take(type, text, static_cast<size_t>(sqlite3_value_bytes(value)));
+            }
         }
     }
 }
 
-int SqliteStatement::columnType(int column) const {
-    return sqlite3_column_type(statement_, column);
+}  // namespace
+
+Statement SqliteConnection::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        raise();
+    }
+    return Statement(std::make_unique<SqlitePrepared>(*this, statement));
 }
 
-qint64 SqliteStatement::columnInt64(int column) const {
-    return sqlite3_column_int64(statement_, column);
+void SqliteConnection::executeDefinition(const QString& sql) {
+    DdlTranslator(*this).execute(sql);
 }
 
-double SqliteStatement::columnDouble(int column) const {
-    return sqlite3_column_double(statement_, column);
+qint64 SqliteConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
 }
 
-QByteArrayView SqliteStatement::columnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+int SqliteConnection::changedRows() const {
+    return sqlite3_changes(db_);
 }
 
-QString quoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
 }
 
 }  // namespace velorina

@@ -1,36 +1,34 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
-#include <QVariant>
-#include <QVariantList>
+#include "data/connection.h"
 
-#include <memory>
+#include <QString>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace velorina {
 
 class DbError;
-class SqliteStatement;
 
 // One physical, keyed connection to an encrypted database file.
-class SqliteConnection {
+class SqliteConnection : public Connection {
   public:
     // Opens path with the key and checks the key by reading the schema.
     // Throws DbError when the file cannot be opened, the key is wrong or the file is damaged.
     // With createIfMissing false, a missing file is an error rather than a new database.
     SqliteConnection(const QString& path, const QString& key, bool createIfMissing = false);
-    ~SqliteConnection();
+    ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    void execute(const QString& sql);
-    void execute(const QString& sql, const QVariantList& params);
-    SqliteStatement prepare(const QString& sql);
-    qint64 lastInsertRowId() const;
-    bool inTransaction() const;
+    void execute(const QString& sql) override;
+    void execute(const QString& sql, const QVariantList& params) override;
+    Statement prepare(const QString& sql) override;
+    void executeDefinition(const QString& sql) override;
+    qint64 lastInsertRowId() const override;
+    int changedRows() const override;
+    bool inTransaction() const override;
+    QString place() const override { return path_; }
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
@@ -45,36 +43,5 @@ class SqliteConnection {
     sqlite3* db_ = nullptr;
     QString path_;
 };
-
-// A prepared statement with QVariant binding and reading.
-class SqliteStatement {
-  public:
-    SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement);
-    SqliteStatement(SqliteStatement&& other) noexcept;
-    ~SqliteStatement();
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(SqliteStatement&&) = delete;
-
-    void bind(const QVariantList& params);
-    bool step();   // true while a row is available
-    void reset();  // ready to be bound and stepped again
-    int columnCount() const;
-    QString columnName(int column) const;
-    QVariant value(int column) const;
-    // The raw forms, for readers that keep many values (see RecordSet).
-    int columnType(int column) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT...
-    qint64 columnInt64(int column) const;
-    double columnDouble(int column) const;
-    QByteArrayView columnText(int column) const;  // UTF-8, valid until the next step
-    sqlite3_stmt* handle() const { return statement_; }
-
-  private:
-    SqliteConnection* connection_;
-    sqlite3_stmt* statement_;
-};
-
-// One value of the given SQL text form, e.g. quoted identifier "name".
-QString quoteIdentifier(const QString& name);
 
 }  // namespace velorina

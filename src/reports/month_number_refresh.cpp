@@ -12,7 +12,7 @@
 
 namespace velorina {
 
-int refreshMonthNumbers(SqliteConnection& connection, const QStringList& months) {
+int refreshMonthNumbers(Connection& connection, const QStringList& months) {
     std::vector<QString> patterns;
     patterns.reserve(static_cast<size_t>(months.size()));
     for (const QString& month : months) {
@@ -43,7 +43,7 @@ int refreshMonthNumbers(SqliteConnection& connection, const QStringList& months)
 
     // (rowid, the number the month name asks for) of each row that differs.
     std::vector<std::pair<qint64, int>> changes;
-    SqliteStatement read =
+    Statement read =
         connection.prepare(QStringLiteral("SELECT rowid, Mes1, NumeroMes FROM TBMembros"));
     while (read.step()) {
         const QByteArrayView utf8 = read.columnText(1);
@@ -61,7 +61,7 @@ int refreshMonthNumbers(SqliteConnection& connection, const QStringList& months)
     }
 
     if (!changes.empty()) {
-        SqliteStatement write = connection.prepare(
+        Statement write = connection.prepare(
             QStringLiteral("UPDATE TBMembros SET NumeroMes = ? WHERE rowid = ?"));
         for (const auto& [rowid, number] : changes) {
             write.bind({number, rowid});

@@ -20,13 +20,13 @@ void replaceStagingRows(DataStore& store, const QString& table, const QStringLis
                         const std::vector<StagingRow>& rows) {
     store.AbreDB();
     try {
-        SqliteConnection& connection = store.connection();
+        Connection& connection = store.connection();
         connection.execute(QStringLiteral("DELETE FROM ") + quoteIdentifier(table));
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i) {
             marks << QStringLiteral("?");
         }
-        SqliteStatement insert = connection.prepare(
+        Statement insert = connection.prepare(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(quoteIdentifier(table), columnList(columns), marks.join(u',')));
         QVariantList values(columns.size());
@@ -52,7 +52,7 @@ std::vector<StagingRow> readStagingRows(DataStore& store, const QString& table,
     store.AbreDB();
     try {
         // A staging table has no key: its rowid is the order the rows were added in.
-        SqliteStatement select =
+        Statement select =
             store.connection().prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                            .arg(columnList(columns), quoteIdentifier(table)));
         select.bind({});

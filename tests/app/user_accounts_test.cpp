@@ -39,7 +39,7 @@ TEST(UserAccounts, StoredPasswordIsAHashFoundNowhereInTheDatabase) {
     EXPECT_FALSE(file.readAll().contains("senhasecreta"));
 
     SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-    SqliteStatement rows = connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
+    Statement rows = connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
     rows.bind({});
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.value(0).toLongLong(), code);
@@ -78,7 +78,7 @@ using testing::QuietNavigator;
 
 std::vector<std::pair<QString, QString>> storedPasswords(const QString& databasePath) {
     SqliteConnection connection(databasePath, DataStore::defaultPassword());
-    SqliteStatement rows =
+    Statement rows =
         connection.prepare(QStringLiteral("SELECT Usuario, senha FROM TBSenha ORDER BY Codigo"));
     rows.bind({});
     std::vector<std::pair<QString, QString>> stored;

@@ -299,7 +299,7 @@ TEST_F(DataStoreTest, FailedCommitIsThrownAndDropsTheUnit) {
     reader.execute(QStringLiteral("SELECT count(*) FROM TBSenha"));
 
     store.AbreDB();
-    sqlite3_busy_timeout(store.connection().handle(), 0);
+    sqlite3_busy_timeout(store.fileConnection().handle(), 0);
     store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
     store.rs().addNew();
     store.rs().setField(1, QStringLiteral("joana"));
@@ -364,10 +364,10 @@ TEST_F(DataStoreTest, WriteUnitWaitsForAnotherStationsWrite) {
 
 TEST_F(DataStoreTest, KeepsThePhysicalConnectionWhileTheFileStaysTheSame) {
     store.AbreDB();
-    const auto* first = store.connection().handle();
+    const auto* first = store.fileConnection().handle();
     store.FechaDB();
     store.AbreDB();
-    EXPECT_EQ(store.connection().handle(), first);
+    EXPECT_EQ(store.fileConnection().handle(), first);
 }
 
 // How the database file is replaced between two units of work.

@@ -9,9 +9,9 @@
 
 namespace velorina::testing {
 
-QStringList firstColumn(SqliteConnection& connection, const QString& sql,
+QStringList firstColumn(Connection& connection, const QString& sql,
                         const QVariantList& params) {
-    SqliteStatement statement = connection.prepare(sql);
+    Statement statement = connection.prepare(sql);
     statement.bind(params);
     QStringList values;
     while (statement.step()) {
@@ -20,7 +20,7 @@ QStringList firstColumn(SqliteConnection& connection, const QString& sql,
     return values;
 }
 
-QStringList schemaSnapshot(SqliteConnection& connection) {
+QStringList schemaSnapshot(Connection& connection) {
     return firstColumn(connection,
                        QStringLiteral("SELECT type || ' ' || name || ': ' || ifnull(sql, '') "
                                       "FROM sqlite_master ORDER BY name"));
@@ -28,7 +28,7 @@ QStringList schemaSnapshot(SqliteConnection& connection) {
 
 std::vector<ColumnFacts> columnFacts(SqliteConnection& connection, const QString& table) {
     QStringList names;
-    SqliteStatement info =
+    Statement info =
         connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     info.bind({});
     while (info.step()) {

@@ -13,17 +13,18 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace velorina {
+class Connection;
 class SqliteConnection;
 }
 
 namespace velorina::testing {
 
 // The first column of every row sql returns, as text ("" for NULL).
-QStringList firstColumn(SqliteConnection& connection, const QString& sql,
+QStringList firstColumn(Connection& connection, const QString& sql,
                         const QVariantList& params = {});
 
 // Every table's and index's definition, by name: equal snapshots mean an unchanged schema.
-QStringList schemaSnapshot(SqliteConnection& connection);
+QStringList schemaSnapshot(Connection& connection);
 
 // What the engine knows of one column: enough to tell whether two tables are built alike.
 struct ColumnFacts {

@@ -27,7 +27,7 @@ QByteArray readAll(const QString& path) {
 
 qint64 churchCount(const QString& path) {
     SqliteConnection connection(path, DataStore::defaultPassword());
-    SqliteStatement count = connection.prepare(QStringLiteral("SELECT count(*) FROM TbIgrejas"));
+    Statement count = connection.prepare(QStringLiteral("SELECT count(*) FROM TbIgrejas"));
     count.bind({});
     return count.step() ? count.value(0).toLongLong() : -1;
 }

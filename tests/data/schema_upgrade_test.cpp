@@ -231,7 +231,7 @@ TEST_F(SchemaUpgradeTest, OlderFileEndsWithTheTablesOfAFreshDatabase) {
     SqliteConnection reference(fresh.databasePath(), DataStore::defaultPassword());
     store.AbreDB();
     for (const TableSpec& table : registerTables()) {
-        const auto upgraded = columnFacts(store.connection(), table.name);
+        const auto upgraded = columnFacts(store.fileConnection(), table.name);
         const auto expected = columnFacts(reference, table.name);
         if (kTablesAddedLater.contains(table.name)) {
             EXPECT_EQ(upgraded, expected) << table.name.toStdString();
@@ -240,7 +240,7 @@ TEST_F(SchemaUpgradeTest, OlderFileEndsWithTheTablesOfAFreshDatabase) {
         }
     }
     QStringList juntaColumns;
-    for (const ColumnFacts& column : columnFacts(store.connection(), QStringLiteral("TBjUNTA"))) {
+    for (const ColumnFacts& column : columnFacts(store.fileConnection(), QStringLiteral("TBjUNTA"))) {
         juntaColumns << column.name;
     }
     EXPECT_EQ(juntaColumns, QStringList({QStringLiteral("Codigo"), QStringLiteral("Presidente"),
@@ -302,7 +302,7 @@ TEST_F(SchemaUpgradeTest, SearchIndexesAreMadeKeptThroughRebuildsAndUsed) {
     EXPECT_EQ(query(indexes), expected);
 
     store.AbreDB();
-    SqliteStatement plan = store.connection().prepare(
+    Statement plan = store.connection().prepare(
         QStringLiteral("EXPLAIN QUERY PLAN SELECT Codigo FROM TBMembros WHERE trim(Membro) = ? "
                        "ORDER BY Codigo"));
     plan.bind({QStringLiteral("MEMBRO 1")});
@@ -317,13 +317,13 @@ TEST_F(SchemaUpgradeTest, SearchIndexesAreMadeKeptThroughRebuildsAndUsed) {
 
 // Every row of every table, each row's values joined by '|', skipping the given column;
 // keepName turns each stored name into what the upgrade should make of it.
-QStringList contents(SqliteConnection& connection, const QString& skipped,
+QStringList contents(Connection& connection, const QString& skipped,
                      const std::function<QString(const QString&)>& keepName) {
     QStringList dump;
     for (const QString& table : firstColumn(
              connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
                                         "'table' AND name NOT LIKE 'sqlite%' ORDER BY name"))) {
-        SqliteStatement rows =
+        Statement rows =
             connection.prepare(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
         rows.bind({});
         while (rows.step()) {
@@ -364,7 +364,7 @@ TEST_F(SchemaUpgradeTest, OfficersAreLinkedToTheOneMemberOfTheirName) {
     store.AbreDB();
     const QStringList before =
         contents(store.connection(), QString(), [](const QString& name) { return name.trimmed(); });
-    auto officerColumns = columnFacts(store.connection(), QStringLiteral("TBOficiais"));
+    auto officerColumns = columnFacts(store.fileConnection(), QStringLiteral("TBOficiais"));
     store.FechaDB();
 
     upgrade.AtualizaOficiais();
@@ -376,7 +376,7 @@ TEST_F(SchemaUpgradeTest, OfficersAreLinkedToTheOneMemberOfTheirName) {
               before);
     officerColumns.push_back({QStringLiteral("CodigoMembro"), QStringLiteral("INT"),
                               QStringLiteral("BINARY"), false, false, false});
-    EXPECT_EQ(columnFacts(store.connection(), QStringLiteral("TBOficiais")), officerColumns);
+    EXPECT_EQ(columnFacts(store.fileConnection(), QStringLiteral("TBOficiais")), officerColumns);
     store.FechaDB();
     EXPECT_EQ(query(QStringLiteral("SELECT Membro || ':' || ifnull(CodigoMembro, '') "
                                    "FROM TBOficiais ORDER BY Codigo")),
@@ -416,7 +416,7 @@ TEST_P(BirthDayColumnTest, BecomesANumberWhenEveryValueIsOne) {
     createOlderDatabase(folder.databasePath(), GetParam().stored);
     upgrade.AtualizaMembros();
     store.AbreDB();
-    const auto facts = columnFacts(store.connection(), QStringLiteral("TBMembros"));
+    const auto facts = columnFacts(store.fileConnection(), QStringLiteral("TBMembros"));
     const auto dia1 = std::find_if(facts.begin(), facts.end(),
                                    [](const ColumnFacts& c) { return c.name == u"Dia1"; });
     ASSERT_NE(dia1, facts.end());
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every row of every table but the history, each value with its column's name; the columns
 // of the form and date of admission are left out, for an older file has none.
-QStringList contents(SqliteConnection& connection) {
+QStringList contents(Connection& connection) {
     QStringList rows;
     for (const TableSpec& table : registerTables()) {
         if (table.name == u"TBMovimentos") {
@@ -508,7 +508,7 @@ QStringList contents(SqliteConnection& connection) {
                                         .arg(table.name)) == QStringList{QStringLiteral("0")}) {
             continue;
         }
-        SqliteStatement statement =
+        Statement statement =
             connection.prepare(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table.name)));
         while (statement.step()) {
             QStringList values{table.name};

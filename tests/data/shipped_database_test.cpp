@@ -17,7 +17,7 @@ TEST(ShippedDatabase, IsEncryptedAndOpensWithTheDefaultPassword) {
     EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
 
     SqliteConnection connection(path, DataStore::defaultPassword());
-    SqliteStatement months = connection.prepare(QStringLiteral("SELECT count(*) FROM TBMeses"));
+    Statement months = connection.prepare(QStringLiteral("SELECT count(*) FROM TBMeses"));
     months.bind({});
     ASSERT_TRUE(months.step());
     EXPECT_EQ(months.value(0).toInt(), 12);

@@ -46,8 +46,8 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     }
 }
 
-Rows queryRows(SqliteConnection& connection, const QString& sql, const QVariantList& params) {
-    SqliteStatement statement = connection.prepare(sql);
+Rows queryRows(Connection& connection, const QString& sql, const QVariantList& params) {
+    Statement statement = connection.prepare(sql);
     statement.bind(params);
     Rows rows;
     while (statement.step()) {
@@ -60,8 +60,8 @@ Rows queryRows(SqliteConnection& connection, const QString& sql, const QVariantL
     return rows;
 }
 
-QStringList tableColumns(SqliteConnection& connection, const QString& table) {
-    SqliteStatement statement =
+QStringList tableColumns(Connection& connection, const QString& table) {
+    Statement statement =
         connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     statement.bind({});
     QStringList columns;
@@ -75,8 +75,8 @@ QStringList tableColumns(SqliteConnection& connection, const QString& table) {
     return columns;
 }
 
-QStringList tableNames(SqliteConnection& connection) {
-    SqliteStatement statement =
+QStringList tableNames(Connection& connection) {
+    Statement statement =
         connection.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                           "AND name NOT LIKE 'sqlite%' ORDER BY name"));
     statement.bind({});
@@ -91,7 +91,7 @@ ImportedDatabase::ImportedDatabase(const QString& source, const ImportProgress& 
     : result_(importLegacyDatabase(source, folder_.databasePath(), DataStore::defaultPassword(),
                                    progress)) {}
 
-SqliteConnection& ImportedDatabase::connection() {
+Connection& ImportedDatabase::connection() {
     if (!result_.ok) {
         throw std::runtime_error("import failed: " + result_.message.toStdString());
     }

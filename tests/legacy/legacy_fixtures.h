@@ -23,11 +23,11 @@ void writeAll(const QString& path, const QByteArray& bytes);  // throws when it 
 // Each value of a query's rows, written so that its kind shows: NULL, 12, -1110.554,
 // "text".
 using Rows = std::vector<QStringList>;
-Rows queryRows(SqliteConnection& connection, const QString& sql, const QVariantList& params = {});
+Rows queryRows(Connection& connection, const QString& sql, const QVariantList& params = {});
 
 // PRAGMA table_info, one "name type" or "name type key" line per column.
-QStringList tableColumns(SqliteConnection& connection, const QString& table);
-QStringList tableNames(SqliteConnection& connection);
+QStringList tableColumns(Connection& connection, const QString& table);
+QStringList tableNames(Connection& connection);
 
 // An Access file imported into the database of a new temporary program folder.
 class ImportedDatabase {
@@ -38,7 +38,7 @@ class ImportedDatabase {
     const TemporaryProgramFolder& folder() const { return folder_; }
     // The imported database, opened with the program's password. Throws when the import
     // failed.
-    SqliteConnection& connection();
+    Connection& connection();
 
   private:
     TemporaryProgramFolder folder_{TemporaryProgramFolder::Database::None};

@@ -17,7 +17,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Rows schemaOf(SqliteConnection& connection) {
+Rows schemaOf(Connection& connection) {
     return queryRows(connection,
                      u"SELECT type, name, sql FROM sqlite_master ORDER BY type, name"_s);
 }
@@ -27,7 +27,7 @@ TEST(LegacyImportCompletion, AddsEveryTableColumnAndShippedRowOfANewDatabase) {
     ASSERT_TRUE(imported.result().ok) << imported.result().message.toStdString();
     TemporaryProgramFolder fresh(TemporaryProgramFolder::Database::Fresh, QDate::currentDate());
     SqliteConnection freshConnection(fresh.databasePath(), DataStore::defaultPassword());
-    SqliteConnection& connection = imported.connection();
+    Connection& connection = imported.connection();
 
     QStringList expectedTables = tableNames(freshConnection);
     expectedTables << u"merchant_taylors"_s;

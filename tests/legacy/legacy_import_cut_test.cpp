@@ -28,7 +28,7 @@ constexpr qint64 kCutStep = 1024;
 constexpr qint64 kLongestImportMs = 10'000;
 
 // Every table of a database with every row in order, each value with its kind.
-Rows everyValue(SqliteConnection& connection) {
+Rows everyValue(Connection& connection) {
     Rows all;
     for (const QString& table : tableNames(connection)) {
         all.push_back({u"table "_s + table});

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LegacyImport, KeepsEveryKeyAndGoesOnCountingFromTheHighest) {
     ImportedDatabase database(legacyFixture(QStringLiteral("meza-merchant-taylors-a2000.mdb")));
     ASSERT_TRUE(database.result().ok) << database.result().message.toStdString();
-    SqliteConnection& connection = database.connection();
+    Connection& connection = database.connection();
 
     QStringList keys;
     for (const QStringList& row :

@@ -107,7 +107,7 @@ TEST_P(LongMemo, ComesBackWhole) {
 
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-    SqliteStatement memo = connection.prepare(u"SELECT descr FROM t_funcs"_s);
+    Statement memo = connection.prepare(u"SELECT descr FROM t_funcs"_s);
     memo.bind({});
     ASSERT_TRUE(memo.step());
     const QString imported = memo.value(0).toString();

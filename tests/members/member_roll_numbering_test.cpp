@@ -85,7 +85,7 @@ class MemberScreen : public ::testing::Test {
     }
     QString query(const QString& statement) {
         SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-        SqliteStatement rows = connection.prepare(statement);
+        Statement rows = connection.prepare(statement);
         rows.bind({});
         QStringList found;
         while (rows.step()) {
@@ -182,7 +182,7 @@ TEST_F(MemberScreen, RegisterAgainAfterTheFileWasInUseTakesTheNextFreeNumber) {
 
     // The other station reads on, so this one's commit cannot take the file at once.
     store_.AbreDB();
-    sqlite3_busy_timeout(store_.connection().handle(), 0);
+    sqlite3_busy_timeout(store_.fileConnection().handle(), 0);
     store_.FechaDB();
     auto reader =
         std::make_unique<SqliteConnection>(folder_.databasePath(), DataStore::defaultPassword());

@@ -39,7 +39,7 @@ class MemberForm : public ::testing::Test {
 
     void SetUp() override { screen.Form_Load(); }
 
-    SqliteConnection& connection() {
+    Connection& connection() {
         if (!connection_) {
             connection_ = std::make_unique<SqliteConnection>(folder.databasePath(),
                                                              DataStore::defaultPassword());

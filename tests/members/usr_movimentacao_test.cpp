@@ -42,7 +42,7 @@ class Movements : public ::testing::Test {
     std::unique_ptr<SqliteConnection> connection_;
 
     // The test's own connection, kept open: keying an encrypted file is slow.
-    SqliteConnection& connection() {
+    Connection& connection() {
         if (!connection_) {
             connection_ = std::make_unique<SqliteConnection>(folder.databasePath(),
                                                              DataStore::defaultPassword());

@@ -141,7 +141,7 @@ class FormerMember : public ::testing::Test {
 
     QStringList query(const QString& select) {
         SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
-        SqliteStatement statement = connection.prepare(select);
+        Statement statement = connection.prepare(select);
         statement.bind({});
         QStringList rows;
         while (statement.step()) {
@@ -196,7 +196,7 @@ TEST_F(FormerMember, HandsOverEveryStoredValueInTheJsonFile) {
     // record, his admission and transfer, his office.
     SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
     const auto expectRows = [&](const QJsonArray& records, const QString& sql, int count) {
-        SqliteStatement row = connection.prepare(sql);
+        Statement row = connection.prepare(sql);
         row.bind({teodoro});
         int index = 0;
         for (; row.step(); ++index) {

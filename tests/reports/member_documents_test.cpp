@@ -13,7 +13,7 @@ namespace {
 // The code of the fixture's JOSÉ D'ÁVILA.
 qint64 joseCode(const QString& database) {
     SqliteConnection connection(database, DataStore::defaultPassword());
-    SqliteStatement select = connection.prepare(
+    Statement select = connection.prepare(
         QStringLiteral("SELECT Codigo FROM TBMembros WHERE Membro = 'JOSÉ D''ÁVILA'"));
     select.bind({});
     return select.step() ? select.value(0).toLongLong() : 0;

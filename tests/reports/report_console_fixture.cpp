@@ -36,7 +36,7 @@ void ReportConsoleTest::choose(const QString& combo, const QString& text) {
 QString ReportConsoleTest::tableText(const QString& table) {
     SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
     // No ORDER BY: the rows must come back in the order they were added.
-    SqliteStatement select = connection.prepare(QStringLiteral("SELECT * FROM ") + table);
+    Statement select = connection.prepare(QStringLiteral("SELECT * FROM ") + table);
     select.bind({});
     QStringList lines;
     while (select.step()) {

@@ -115,7 +115,7 @@ class FailedSave : public ::testing::TestWithParam<std::tuple<Save, Failure>> {
                 // Another station reads the file and goes on reading: the commit cannot
                 // take the file, and is not left waiting for it.
                 store.AbreDB();
-                sqlite3_busy_timeout(store.connection().handle(), 0);
+                sqlite3_busy_timeout(store.fileConnection().handle(), 0);
                 store.FechaDB();
                 holder_ = std::make_unique<SqliteConnection>(folder.databasePath(),
                                                              DataStore::defaultPassword());
@@ -126,7 +126,7 @@ class FailedSave : public ::testing::TestWithParam<std::tuple<Save, Failure>> {
                 // Another station is writing and goes on writing: the save cannot begin its
                 // own write, and is not left waiting for it.
                 store.AbreDB();
-                sqlite3_busy_timeout(store.connection().handle(), 0);
+                sqlite3_busy_timeout(store.fileConnection().handle(), 0);
                 store.FechaDB();
                 holder_ = std::make_unique<SqliteConnection>(folder.databasePath(),
                                                              DataStore::defaultPassword());

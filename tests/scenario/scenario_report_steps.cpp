@@ -44,7 +44,7 @@ void ScenarioRunner::addReportSteps() {
         QStringList rows;
         try {
             SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-            SqliteStatement select =
+            Statement select =
                 connection.prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table));
             select.bind({});
             while (select.step()) {

@@ -199,7 +199,7 @@ QString ScenarioRunner::scenarioPath(const QString& relative) const {
 
 QString ScenarioRunner::databaseRows(const QString& sql) const {
     SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-    SqliteStatement statement = connection.prepare(sql);
+    Statement statement = connection.prepare(sql);
     statement.bind({});
     QStringList rows;
     while (statement.step()) {

@@ -33,7 +33,7 @@ void ImportTarget::createTable(const TablePlan& plan) {
 }
 
 void ImportTarget::addMissingColumns(const TablePlan& plan) {
-    SqliteStatement info = connection_->prepare(
+    Statement info = connection_->prepare(
         QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(plan.name)));
     info.bind({});
     QStringList existing;

@@ -41,7 +41,7 @@ class ImportTarget {
     void runUpgrades();
 
     std::unique_ptr<SqliteConnection> connection_;
-    std::optional<SqliteStatement> insert_;
+    std::optional<Statement> insert_;
     std::vector<int> sourceIndexes_;  // for each bound parameter, the Access column
 };
 

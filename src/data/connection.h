@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+namespace velorina {
+
+// The kinds of value a column gives, numbered as the file's engine numbers them.
+enum ValueKind {
+    kIntegerValue = 1,
+    kRealValue = 2,
+    kTextValue = 3,
+    kBlobValue = 4,
+    kNullValue = 5
+};
+
+// Receives the values of one row, one call per value (see Statement::readValues).
+class ValueSink {
+  public:
+    virtual void take(int kind, const void* bytes, size_t length) = 0;
+
+  protected:
+    ~ValueSink() = default;
+};
+
+// What an engine gives for one prepared statement.
+class PreparedStatement {
+  public:
+    virtual ~PreparedStatement() = default;
+    virtual void bind(const QVariantList& params) = 0;
+    virtual bool step() = 0;   // true while a row is available
+    virtual void reset() = 0;  // ready to be bound and stepped again
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual int columnKind(int column) const = 0;  // a ValueKind
+    virtual qint64 columnInt64(int column) const = 0;
+    virtual double columnDouble(int column) const = 0;
+    virtual QByteArrayView columnText(int column) const = 0;  // UTF-8, valid until the next step
+    // Hands the values of columns [first, end) of the current row to sink: integers as
+    // qint64, reals as double, texts as their UTF-8 bytes, NULL as no bytes.
+    virtual void readValues(int first, int end, ValueSink& sink) const;
+};
+
+// A prepared statement with QVariant binding and reading, whatever the engine.
+class Statement {
+  public:
+    explicit Statement(std::unique_ptr<PreparedStatement> prepared)
+        : prepared_(std::move(prepared)) {}
+
+    void bind(const QVariantList& params) { prepared_->bind(params); }
+    bool step() { return prepared_->step(); }
+    void reset() { prepared_->reset(); }
+    int columnCount() const { return prepared_->columnCount(); }
+    QString columnName(int column) const { return prepared_->columnName(column); }
+    QVariant value(int column) const;
+    int columnType(int column) const { return prepared_->columnKind(column); }
+    qint64 columnInt64(int column) const { return prepared_->columnInt64(column); }
+    double columnDouble(int column) const { return prepared_->columnDouble(column); }
+    QByteArrayView columnText(int column) const { return prepared_->columnText(column); }
+    void readValues(int first, int end, ValueSink& sink) const {
+        prepared_->readValues(first, end, sink);
+    }
+
+  private:
+    std::unique_ptr<PreparedStatement> prepared_;
+};
+
+// One physical connection to the church's database: the encrypted file, or the server
+// several stations share. Everything above the data layer speaks SQL through this.
+class Connection {
+  public:
+    virtual ~Connection() = default;
+
+    // Runs sql, which may hold several statements and no parameters.
+    virtual void execute(const QString& sql) = 0;
+    virtual void execute(const QString& sql, const QVariantList& params) = 0;
+    virtual Statement prepare(const QString& sql) = 0;
+    // Runs a data-definition statement of the schema upgrade, translated for this engine
+    // (see DdlTranslator).
+    virtual void executeDefinition(const QString& sql) = 0;
+    // The row identity (read as "_rowid_") of the row the last INSERT added.
+    virtual qint64 lastInsertRowId() const = 0;
+    // The identity of a row after an UPDATE that named it by its identity: the same on the
+    // file, a new one on the server, where a changed row is a new version.
+    virtual qint64 rowIdAfterUpdate(qint64 before) const { return before; }
+    // How many rows the last INSERT, UPDATE or DELETE changed.
+    virtual int changedRows() const = 0;
+    virtual bool inTransaction() const = 0;
+    // True on the server several stations share.
+    virtual bool isServer() const { return false; }
+    // Where the data lives, as the user reads it: the file's path or the server's name.
+    virtual QString place() const = 0;
+};
+
+// One identifier quoted for SQL: "name".
+QString quoteIdentifier(const QString& name);
+
+}  // namespace velorina
