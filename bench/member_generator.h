@@ -7,7 +7,7 @@
 
 namespace velorina {
 
-class SqliteConnection;
+class Connection;
 
 // Fills a fresh database with a church register of a realistic shape: the church, its
 // congregations, a user, and members with accented Portuguese names, split birth and

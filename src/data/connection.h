@@ -2,10 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 namespace velorina {
 
@@ -69,6 +71,13 @@ class Statement {
     std::unique_ptr<PreparedStatement> prepared_;
 };
 
+// One column of a stored table as the register's schema names its type: COUNTER for the
+// auto-number key, else TEXT, VARCHAR(n), INT, DOUBLE, DATE... as it was declared.
+struct StoredColumn {
+    QString name;
+    QString type;
+};
+
 // One physical connection to the church's database: the encrypted file, or the server
 // several stations share. Everything above the data layer speaks SQL through this.
 class Connection {
@@ -82,6 +91,15 @@ class Connection {
     // Runs a data-definition statement of the schema upgrade, translated for this engine
     // (see DdlTranslator).
     virtual void executeDefinition(const QString& sql) = 0;
+    // The column definition this engine gives a column of the register's schema (see
+    // StoredColumn), for CREATE TABLE.
+    virtual QString columnDefinition(const QString& name, const QString& type) const = 0;
+    // The stored tables, in the order of their names, and the columns of one, in order.
+    virtual QStringList tableNames() = 0;
+    virtual std::vector<StoredColumn> tableColumns(const QString& table) = 0;
+    // After rows were copied into table with their keys: the next auto-number continues
+    // after the highest key (the file's engine does so by itself).
+    virtual void continueAutoNumbers(const QString& table) { Q_UNUSED(table); }
     // The row identity (read as "_rowid_") of the row the last INSERT added.
     virtual qint64 lastInsertRowId() const = 0;
     // The identity of a row after an UPDATE that named it by its identity: the same on the

@@ -265,17 +265,17 @@ int columnLength(QStringView table, QStringView column) {
     return 0;
 }
 
-void createFreshSchema(SqliteConnection& connection, const QDate& today) {
+void createFreshSchema(Connection& connection, const QDate& today) {
     for (const TableSpec& table : registerTables()) {
         QStringList definitions;
         for (const ColumnSpec& column : table.columns) {
-            definitions << columnDefinition(column.name, column.type);
+            definitions << connection.columnDefinition(column.name, column.type);
         }
         connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(quoteIdentifier(table.name), definitions.join(u',')));
     }
     for (const QString& statement : searchIndexStatements()) {
-        connection.execute(statement);
+        connection.executeDefinition(statement);
     }
     for (int month = 1; month <= 12; ++month) {
         connection.execute(QStringLiteral("INSERT INTO TBMeses (meses, NumeroMes) VALUES (?, ?)"),

@@ -7,7 +7,7 @@
 
 namespace velorina {
 
-class SqliteConnection;
+class Connection;
 
 struct ColumnSpec {
     QString name;
@@ -29,7 +29,7 @@ int columnLength(QStringView table, QStringView column);
 
 // Creates the tables and the rows a new database ships with (months, days, years from
 // 1900 to ten years after today, officer kinds, the three counters) on an empty database.
-void createFreshSchema(SqliteConnection& connection, const QDate& today);
+void createFreshSchema(Connection& connection, const QDate& today);
 
 // Writes a new encrypted database file at path. Refuses (returns false with reason) when a
 // file is already there: an existing database is never overwritten.

@@ -258,6 +258,36 @@ void SqliteConnection::executeDefinition(const QString& sql) {
     DdlTranslator(*this).execute(sql);
 }
 
+QString SqliteConnection::columnDefinition(const QString& name, const QString& type) const {
+    return velorina::columnDefinition(name, type);
+}
+
+QStringList SqliteConnection::tableNames() {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY name"));
+    QStringList names;
+    while (statement.step()) {
+        names << statement.value(0).toString();
+    }
+    return names;
+}
+
+std::vector<StoredColumn> SqliteConnection::tableColumns(const QString& table) {
+    Statement statement =
+        prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    std::vector<StoredColumn> columns;
+    while (statement.step()) {
+        QString type = statement.value(2).toString();
+        // The auto-number key is declared as the engine's own integer key.
+        if (statement.value(5).toInt() > 0 && type.compare(u"INTEGER", Qt::CaseInsensitive) == 0) {
+            type = QStringLiteral("COUNTER");
+        }
+        columns.push_back({statement.value(1).toString(), type});
+    }
+    return columns;
+}
+
 qint64 SqliteConnection::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }

@@ -25,6 +25,9 @@ class SqliteConnection : public Connection {
     void execute(const QString& sql, const QVariantList& params) override;
     Statement prepare(const QString& sql) override;
     void executeDefinition(const QString& sql) override;
+    QString columnDefinition(const QString& name, const QString& type) const override;
+    QStringList tableNames() override;
+    std::vector<StoredColumn> tableColumns(const QString& table) override;
     qint64 lastInsertRowId() const override;
     int changedRows() const override;
     bool inTransaction() const override;
