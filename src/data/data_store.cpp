@@ -87,21 +87,7 @@ QString DataStore::place() const {
 // schema and the rows a new database ships with, all in one unit.
 void DataStore::connectServer() {
     auto server = std::make_unique<ServerConnection>(choice_.server);
-    if (server->holdsNoTables()) {
-        server->execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            if (server->holdsNoTables()) {
-                server->createTextComparison();
-                createFreshSchema(*server, QDate::currentDate());
-            }
-            server->execute(QStringLiteral("COMMIT"));
-        } catch (const DbError&) {
-            if (server->inTransaction()) {
-                server->execute(QStringLiteral("ROLLBACK"));
-            }
-            throw;
-        }
-    }
+    createFreshSchemaWhenEmpty(*server, QDate::currentDate());
     physical_ = std::move(server);
 }
 

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
 #include "data/search_indexes.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 
 #include <QFile>
@@ -295,6 +296,26 @@ void createFreshSchema(Connection& connection, const QDate& today) {
     for (const char* counter : {"TBNumeracao", "TBNumeracaoNaoComungante", "TBNumeracaoPastor"}) {
         connection.execute(QStringLiteral("INSERT INTO %1 (Codigo, Numeracao) VALUES (1, '0')")
                                .arg(QLatin1String(counter)));
+    }
+}
+
+void createFreshSchemaWhenEmpty(ServerConnection& server, const QDate& today) {
+    if (!server.holdsNoTables()) {
+        return;
+    }
+    // Taken as a writer, so that two stations starting on a new database make it once.
+    server.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (server.holdsNoTables()) {
+            server.createTextComparison();
+            createFreshSchema(server, today);
+        }
+        server.execute(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        if (server.inTransaction()) {
+            server.execute(QStringLiteral("ROLLBACK"));
+        }
+        throw;
     }
 }
 

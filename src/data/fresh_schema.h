@@ -8,6 +8,7 @@
 namespace velorina {
 
 class Connection;
+class ServerConnection;
 
 struct ColumnSpec {
     QString name;
@@ -30,6 +31,10 @@ int columnLength(QStringView table, QStringView column);
 // Creates the tables and the rows a new database ships with (months, days, years from
 // 1900 to ten years after today, officer kinds, the three counters) on an empty database.
 void createFreshSchema(Connection& connection, const QDate& today);
+
+// On a server database that holds none of the program's tables: its text comparison, the
+// tables and the rows a new database ships with, in one unit. Does nothing otherwise.
+void createFreshSchemaWhenEmpty(ServerConnection& server, const QDate& today);
 
 // Writes a new encrypted database file at path. Refuses (returns false with reason) when a
 // file is already there: an existing database is never overwritten.

@@ -21,6 +21,7 @@ constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
+constexpr Oid kBool = 16;
 
 bool isWholeNumberType(Oid type) {
     return type == kInt8 || type == kInt2 || type == kInt4 || type == kOid;
@@ -132,13 +133,18 @@ class ServerPrepared final : public PreparedStatement {
             return kNullValue;
         }
         const Oid type = PQftype(result_, column);
-        if (isWholeNumberType(type)) {
+        if (isWholeNumberType(type) || type == kBool) {
             return kIntegerValue;
         }
         return isNumberType(type) ? kRealValue : kTextValue;
     }
     qint64 columnInt64(int column) const override {
-        return QByteArray(PQgetvalue(result_, row_, column)).toLongLong();
+        const char* value = PQgetvalue(result_, row_, column);
+        // A condition read as a value is 1 or 0, as the file's engine gives it.
+        if (PQftype(result_, column) == kBool) {
+            return *value == 't' ? 1 : 0;
+        }
+        return QByteArray(value).toLongLong();
     }
     double columnDouble(int column) const override {
         return QByteArray(PQgetvalue(result_, row_, column)).toDouble();
@@ -275,6 +281,7 @@ const ServerConnection::Prepared& ServerConnection::prepared(const QString& sql)
     statement.name = "v" + QByteArray::number(++nextName_);
     statement.parameterCount = translated.parameterCount;
     statement.returnsRowId = translated.returnsRowId;
+    statement.keyedTable = keyedInsertTable(translated.text);
     QString text = translated.text;
     if (text.isEmpty()) {
         text = QStringLiteral("SELECT 1 WHERE false");  // a PRAGMA: nothing to do here
@@ -336,6 +343,10 @@ pg_result* ServerConnection::run(const Prepared& statement, const QVariantList& 
     }
     const char* changed = PQcmdTuples(result);
     changedRows_ = changed != nullptr && *changed != 0 ? std::atoi(changed) : 0;
+    if (!statement.keyedTable.isEmpty() && changedRows_ > 0) {
+        // A row added with its key given: the next auto-number follows it, as on the file.
+        continueAutoNumbers(statement.keyedTable);
+    }
     if (statement.returnsRowId) {
         rowUpdated_ = PQntuples(result) > 0;
         if (rowUpdated_) {
@@ -360,6 +371,7 @@ bool ServerConnection::inTransaction() const {
 
 void ServerConnection::forgetPrepared() {
     prepared_.clear();
+    counterColumns_.clear();
     if (PQstatus(connection_) == CONNECTION_OK &&
         PQtransactionStatus(connection_) != PQTRANS_INERROR) {
         PQclear(PQexec(connection_, "DEALLOCATE ALL"));
@@ -416,6 +428,39 @@ void ServerConnection::continueAutoNumbers(const QString& table) {
                 {table.toLower(), column.name.toLower()});
         }
     }
+}
+
+// The table an INSERT adds to when it names the table's auto-number key among its columns;
+// empty for any other statement.
+QString ServerConnection::keyedInsertTable(const QString& sql) {
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?\\s*\\(([^)]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = insert.match(sql);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    const QString table = match.captured(1).toLower();
+    auto key = counterColumns_.constFind(table);
+    if (key == counterColumns_.cend()) {
+        QString counter;
+        for (const StoredColumn& column : tableColumns(table)) {
+            if (column.type.startsWith(u"COUNTER", Qt::CaseInsensitive)) {
+                counter = column.name.toLower();
+            }
+        }
+        key = counterColumns_.insert(table, counter);
+    }
+    if (key.value().isEmpty()) {
+        return {};
+    }
+    for (QString column : match.captured(2).split(u',')) {
+        column = column.trimmed().remove(u'"').toLower();
+        if (column == key.value()) {
+            return table;
+        }
+    }
+    return {};
 }
 
 bool ServerConnection::holdsNoTables() {

@@ -53,6 +53,7 @@ class ServerConnection : public Connection {
         int parameterCount = 0;
         std::vector<unsigned int> parameterTypes;
         bool returnsRowId = false;
+        QString keyedTable;  // an INSERT that gives the auto-number key: its table
     };
     const Prepared& prepared(const QString& sql);
     // Runs a prepared statement with params; the caller owns the result.
@@ -62,12 +63,14 @@ class ServerConnection : public Connection {
   private:
     pg_result* runText(const QString& sql);
     void forgetPrepared();
+    QString keyedInsertTable(const QString& sql);
     QString declaredType(const QString& table, const QString& column);
     void alterColumnType(const QString& table, const QString& column, const QString& type);
 
     pg_conn* connection_ = nullptr;
     QString label_;
     QHash<QString, Prepared> prepared_;
+    QHash<QString, QString> counterColumns_;  // table -> its auto-number key ("" for none)
     int nextName_ = 0;
     qint64 lastRowId_ = 0;
     int changedRows_ = 0;

@@ -192,6 +192,10 @@ class Translator {
             output_ << serverTextCollation();
             return i;
         }
+        if ((token.text == u"0" || token.text == u"1") && isTruthCondition(i)) {
+            output_ << (token.text == u"1" ? QStringLiteral("true") : QStringLiteral("false"));
+            return i;
+        }
         switch (token.kind) {
             case Kind::Parameter:
                 output_ << parameter();
@@ -209,6 +213,17 @@ class Translator {
                 output_ << token.text;
         }
         return i;
+    }
+
+    // "WHERE 0" (no rows, to add one) or "WHERE 1": a number standing as the whole condition
+    // (or one side of AND/OR), which the server takes only as true or false.
+    bool isTruthCondition(int i) const {
+        const bool after = previousWordIs(i, u"WHERE") || previousWordIs(i, u"AND") ||
+                           previousWordIs(i, u"OR");
+        const int next = nextSignificant(i);
+        return after && (next < 0 || tokens_[next].text == u";" || tokens_[next].text == u")" ||
+                         isWord(tokens_[next], u"ORDER") || isWord(tokens_[next], u"AND") ||
+                         isWord(tokens_[next], u"OR") || isWord(tokens_[next], u"LIMIT"));
     }
 
     bool previousWordIs(int i, QStringView word) const {

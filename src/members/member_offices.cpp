@@ -28,7 +28,7 @@ QStringList heldOffices(DataStore& store, qint64 memberCode, int currentYear) {
     QStringList offices;
     store.AbreDB();
     store.openRecordSet(QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and "
-                                       "(CodigoMembro = ? or (coalesce(CodigoMembro, '') = '' "
+                                       "(CodigoMembro = ? or (coalesce(cast(CodigoMembro as text), '') = '' "
                                        "and trim(Membro) = ?))"),
                         CursorUse::List, {memberCode, name});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {

@@ -282,7 +282,7 @@ std::vector<qint64> UsrMovimentacao::unlinkedOfficerRecords(const MemberEntry& m
     DataStore& store = context_.store;
     store.AbreDB();
     store.openRecordSet(QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and "
-                                       "coalesce(CodigoMembro, '') = '' and Membro = ?"),
+                                       "coalesce(cast(CodigoMembro as text), '') = '' and Membro = ?"),
                         CursorUse::List, {name});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         officers.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"SELECT a FROM t ORDER BY a COLLATE \"C\"",
                     "SELECT a FROM t ORDER BY a COLLATE \"C\""},
         Translation{"PRAGMA secure_delete = ON", ""},
+        Translation{"Select * from TBMembros where 0", "Select * from TBMembros where false"},
+        Translation{"Select * from T where A = 0 and 1 order by A",
+                    "Select * from T where A = 0 and true order by A"},
         Translation{"INSERT INTO T (A) VALUES (?);",
                     "INSERT INTO T (A) VALUES ($1) RETURNING ((ctid::text::point)[0]::bigint * "
                     "65536 + (ctid::text::point)[1]::bigint)"}));

@@ -43,9 +43,11 @@ void ScenarioRunner::addReportSteps() {
     const auto tableRows = [this](const QString& table) {
         QStringList rows;
         try {
-            SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-            Statement select =
-                connection.prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table));
+            const std::unique_ptr<Connection> connection = folder_.openDatabase();
+            // The rows in the order they were added (a report's staging rows are not changed).
+            Statement select = connection->prepare(QStringLiteral("SELECT * FROM ") +
+                                                   quoteIdentifier(table) +
+                                                   QStringLiteral(" ORDER BY rowid"));
             select.bind({});
             while (select.step()) {
                 QStringList cells;

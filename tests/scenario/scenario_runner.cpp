@@ -198,8 +198,8 @@ QString ScenarioRunner::scenarioPath(const QString& relative) const {
 }
 
 QString ScenarioRunner::databaseRows(const QString& sql) const {
-    SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-    Statement statement = connection.prepare(sql);
+    const std::unique_ptr<Connection> connection = folder_.openDatabase();
+    Statement statement = connection->prepare(sql);
     statement.bind({});
     QStringList rows;
     while (statement.step()) {
@@ -270,8 +270,7 @@ void ScenarioRunner::addSteps() {
     handlers_[QStringLiteral("sql")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("sql \"STATEMENT\""));
         try {
-            SqliteConnection connection(folder_.databasePath(), DataStore::defaultPassword());
-            connection.execute(args.at(0));
+            folder_.openDatabase()->execute(args.at(0));
         } catch (const DbError& error) {
             fail(QStringLiteral("sql failed: ") + error.description());
         }

@@ -1,6 +1,7 @@
 #include "scenario_script.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace velorina::testing {
 namespace {
@@ -10,6 +11,13 @@ QString substitute(QString word) {
     word.replace(QStringLiteral("{today}"), today.toString(QStringLiteral("dd/MM/yyyy")));
     word.replace(QStringLiteral("{year}"), QString::number(today.year()));
     word.replace(QStringLiteral("{isotoday}"), today.toString(QStringLiteral("yyyy-MM-dd")));
+    // {today+N}: the day N days from today.
+    static const QRegularExpression later(QStringLiteral("\\{today\\+(\\d+)\\}"));
+    for (QRegularExpressionMatch match = later.match(word); match.hasMatch();
+         match = later.match(word)) {
+        word.replace(match.capturedStart(), match.capturedLength(),
+                     today.addDays(match.captured(1).toInt()).toString(u"dd/MM/yyyy"));
+    }
     return word;
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
+#include "data/server_connection.h"
+#include "data/sqlite_connection.h"
 #include "support/test_server.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@ TemporaryProgramFolder::TemporaryProgramFolder(Database database, const QDate& t
         }
         server_ = std::make_unique<ServerTestDatabase>(*server);
         server_->writeSettings(path());
+        ServerConnection connection(server_->settings());
+        createFreshSchemaWhenEmpty(connection, today);
     } else if (database == Database::Fresh) {
         QString reason;
         if (!createFreshDatabase(databasePath(), DataStore::defaultPassword(), today, &reason)) {
@@ -30,6 +34,14 @@ TemporaryProgramFolder::TemporaryProgramFolder(Database database, const QDate& t
 }
 
 TemporaryProgramFolder::~TemporaryProgramFolder() = default;
+
+std::unique_ptr<Connection> TemporaryProgramFolder::openDatabase() const {
+    const DatabaseChoice choice = configuredDatabase(path());
+    if (choice.onServer) {
+        return std::make_unique<ServerConnection>(choice.server);
+    }
+    return std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
+}
 
 QString TemporaryProgramFolder::databasePath() const {
     return filePath(DataStore::databaseFileName());

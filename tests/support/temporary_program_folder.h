@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace velorina {
+class Connection;
+}
+
 namespace velorina::testing {
 
 class ServerTestDatabase;
@@ -23,6 +27,9 @@ class TemporaryProgramFolder {
     QString path() const { return directory_.path(); }
     QString databasePath() const;
     QString filePath(const QString& relative) const;
+    // A connection of its own to the folder's database, where the program keeps it (the
+    // file, or the server velorina.ini names), as another program would open it.
+    std::unique_ptr<Connection> openDatabase() const;
 
   private:
     QTemporaryDir directory_;
