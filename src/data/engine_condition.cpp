@@ -156,6 +156,10 @@ QString changedElsewhereMessage() {
         "Este cadastro foi alterado em outra estação. Os dados foram recarregados.");
 }
 
+QString removedElsewhereMessage() {
+    return QStringLiteral("Este cadastro foi excluído em outra estação. A lista foi recarregada.");
+}
+
 QString engineConditionMessage(const DbError& error, const QString& databasePath) {
     return engineConditionMessage(engineCondition(error), databasePath);
 }

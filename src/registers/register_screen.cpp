@@ -331,8 +331,9 @@ void RegisterScreen::refuseHeldRow(HeldRow state) {
         return;
     }
     const qint64 key = *heldKey_;
-    context_.prompt.tell(state == HeldRow::Changed ? changedElsewhereMessage() : kRemovedElsewhere,
-                         MessageIcon::Exclamation);
+    context_.prompt.tell(
+        state == HeldRow::Changed ? changedElsewhereMessage() : removedElsewhereMessage(),
+        MessageIcon::Exclamation);
     showStoredAgain(key, state);
 }
 

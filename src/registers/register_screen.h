@@ -53,9 +53,6 @@ class RegisterScreen : public Screen {
     inline static const QString kAlter = QStringLiteral("Alterar");
     inline static const QString kDelete = QStringLiteral("Excluir");
     inline static const QString kClear = QStringLiteral("Cmdlimpar");
-    // Why Alter or Delete did nothing: the row the fields show is gone from the file.
-    inline static const QString kRemovedElsewhere =
-        QStringLiteral("Este cadastro foi excluído em outra estação. A lista foi recarregada.");
 
     // table: the stored table the register keeps. columns: the list's columns; the first
     // one holds the row's key. buttons: the names of its buttons.

@@ -1,6 +1,7 @@
 #include "societies/usr_sociedades.h"
 
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "reports/report_designer.h"
@@ -305,6 +306,7 @@ void UsrSociedades::Excluir_Click() {
             {QStringLiteral("codigo"), QStringLiteral("CodigoMembro"), QStringLiteral("Membro")},
             {*heldKey()});
         if (held.empty()) {
+            context_.prompt.tell(removedElsewhereMessage(), MessageIcon::Exclamation);
             Cmdlimpar_Click();
             showSociety();
             return;
@@ -326,8 +328,15 @@ void UsrSociedades::Excluir_Click() {
                                  MessageIcon::None, MessageAnswer::No)) {
             return;
         }
-        context_.store.deleteFirstMatch(
-            QStringLiteral("Select * from TBSociedadeMembros where Codigo = ?"), {*heldKey()});
+        // Taken off on another station meanwhile: no success is claimed.
+        if (!context_.store.deleteFirstMatch(
+                QStringLiteral("Select * from TBSociedadeMembros where Codigo = ?"),
+                {*heldKey()})) {
+            context_.prompt.tell(removedElsewhereMessage(), MessageIcon::Exclamation);
+            Cmdlimpar_Click();
+            showSociety();
+            return;
+        }
         context_.prompt.tell(QStringLiteral("Retirada de ") + name + QStringLiteral(" da ") +
                                  societyInText(society) + QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Information);

@@ -221,7 +221,7 @@ TEST_P(ChangedElsewhere, AlterOfARowDeletedElsewhereWritesNothingAndReloads) {
     screen->form().setText(c.field, u"DE A"_s);
     b.sql(u"DELETE FROM %1 WHERE Codigo = 7"_s.arg(c.table));
     screen->Alterar_Click();
-    EXPECT_EQ(a.messages(), QStringList{RegisterScreen::kRemovedElsewhere});
+    EXPECT_EQ(a.messages(), QStringList{removedElsewhereMessage()});
     EXPECT_EQ(stored(), u"(none)"_s);
     EXPECT_EQ(field(), QString());
     EXPECT_FALSE(listed());
@@ -237,8 +237,7 @@ TEST_P(ChangedElsewhere, DeleteOfARowDeletedElsewhereClaimsNoSuccess) {
     screen->Excluir_Click();
     const QStringList messages = a.messages();
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.back(), RegisterScreen::kRemovedElsewhere)
-        << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages.back(), removedElsewhereMessage()) << messages.join(u'\n').toStdString();
     EXPECT_FALSE(messages.join(u'\n').contains(u"sucesso"_s));
     EXPECT_FALSE(listed());
 }

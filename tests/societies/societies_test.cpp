@@ -4,6 +4,7 @@
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 #include "members/usr_cad_membros.h"
 #include "reports/report_viewer.h"
@@ -287,6 +288,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SocietiesTest, NothingIsCountedWhileNoSocietyKeepsItsRoll) {
     EXPECT_TRUE(societyFigures(store, 2026).empty());
+}
+
+// A member taken off the roll on another station while this one shows the row: "Retirar"
+// claims no success and the roll is read again.
+TEST_F(SocietiesTest, TakingOffARowTakenOffElsewhereClaimsNoSuccess) {
+    sql("INSERT INTO TBSociedadeMembros (Codigo, Sociedade, CodigoMembro) VALUES (5, 'SAF', 2)");
+    const std::unique_ptr<UsrSociedades> screen = societies(QStringLiteral("SAF"));
+    ControlState& list = screen->form()[UsrSociedades::kList];
+    ASSERT_EQ(list.rows.size(), 1u);
+    list.selectedRow = 0;
+    screen->listRowChosen();
+    sql("DELETE FROM TBSociedadeMembros WHERE Codigo = 5");
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen->Excluir_Click();
+    ASSERT_FALSE(prompt.all().empty());
+    EXPECT_EQ(prompt.all().back().text, removedElsewhereMessage());
+    EXPECT_TRUE(screen->form()[UsrSociedades::kList].rows.empty());
 }
 
 }  // namespace
