@@ -41,7 +41,7 @@ qint64 UserAccounts::addUser(const QString& name, const QString& password) {
 
 bool UserAccounts::setPassword(qint64 code, const QString& password) {
     const QString hash = hashPassword(password);
-    store_.AbreDB(UnitOfWork::Write);
+    store_.AbreDB();
     store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
                          CursorUse::Lookup, {code});
     RecordSet& rs = store_.rs();
