@@ -165,13 +165,15 @@ class RegisterScreen : public Screen {
     // Empties the fields, lets go of the list's selection and of the held row.
     void emptyFields(const QStringList& fields);
     // Writes the fields into the held row (also running beforeWrite on it), then says so.
-    // With no row held it shows chooseFirst and writes nothing. False when nothing was
+    // With no row held it shows chooseFirst and writes nothing; a row changed or deleted on
+    // another station since it was shown is refused (refuseHeldRow). False when nothing was
     // written.
     bool alterHeldRow(const QString& chooseFirst, const std::vector<ColumnSource>& sources,
                       const std::function<void(RecordSet&)>& beforeWrite = nullptr);
     // Asks question; on Yes deletes the held row and says
     // "<deletedPrefix><name> efetuada com sucesso", name being the text of nameField.
-    // With no row held it shows chooseFirst and asks nothing. True when the row was deleted.
+    // With no row held it shows chooseFirst and asks nothing; a row already deleted on
+    // another station is refused (refuseHeldRow). True when the row was deleted.
     bool askAndDeleteHeldRow(const QString& question, const QString& chooseFirst,
                              const QString& nameField, const QString& deletedPrefix);
     // Register's check of a required field: empty or blanks only shows message (critical)
