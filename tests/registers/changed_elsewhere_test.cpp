@@ -27,6 +27,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace velorina {
 namespace {
@@ -227,11 +228,10 @@ TEST_P(ChangedElsewhere, AlterOfARowDeletedElsewhereWritesNothingAndReloads) {
     EXPECT_FALSE(listed());
 }
 
-TEST_P(ChangedElsewhere, DeleteOfARowDeletedElsewhereClaimsNoSuccess) {
+class DeletedElsewhere : public ChangedElsewhere {};
+
+TEST_P(DeletedElsewhere, DeleteClaimsNoSuccess) {
     const Case& c = GetParam();
-    if (!c.deletes) {
-        GTEST_SKIP() << "no Delete on this screen";
-    }
     b.sql(u"DELETE FROM %1 WHERE Codigo = 7"_s.arg(c.table));
     a.prompt.queueAnswer(MessageAnswer::Yes);
     screen->Excluir_Click();
@@ -242,16 +242,28 @@ TEST_P(ChangedElsewhere, DeleteOfARowDeletedElsewhereClaimsNoSuccess) {
     EXPECT_FALSE(listed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ChangedElsewhere, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.label;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            ch = '_';
+        }
+    }
+    return name;
+}
+
+std::vector<Case> deletingCases() {
+    std::vector<Case> cases;
+    for (const Case& c : kCases) {
+        if (c.deletes) {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChangedElsewhere, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Screens, DeletedElsewhere, ::testing::ValuesIn(deletingCases()), caseName);
 
 }  // namespace
 }  // namespace velorina
