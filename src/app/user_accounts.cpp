@@ -39,17 +39,19 @@ qint64 UserAccounts::addUser(const QString& name, const QString& password) {
     return code;
 }
 
-void UserAccounts::setPassword(qint64 code, const QString& password) {
+bool UserAccounts::setPassword(qint64 code, const QString& password) {
     const QString hash = hashPassword(password);
     store_.AbreDB();
     store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
                          CursorUse::Lookup, {code});
     RecordSet& rs = store_.rs();
-    if (!rs.eof()) {
+    const bool found = !rs.eof();
+    if (found) {
         rs.setField(2, hash);
         rs.update();
     }
     store_.FechaDB();
+    return found;
 }
 
 bool UserAccounts::passwordIsRight(qint64 code, const QString& typed) {
@@ -78,8 +80,7 @@ int UserAccounts::protectClearPasswords() {
     Connection& connection = store_.connection();
     std::vector<std::pair<qint64, QString>> clear;
     {
-        Statement rows =
-            connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
+        Statement rows = connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
         rows.bind({});
         while (rows.step()) {
             const QString stored = rows.value(1).toString();

@@ -28,8 +28,9 @@ class UserAccounts {
 
     // Adds a user; the password is stored as a hash. Returns the new user's code.
     qint64 addUser(const QString& name, const QString& password);
-    // Replaces the stored password of the user with this code by a hash of password.
-    void setPassword(qint64 code, const QString& password);
+    // Replaces the stored password of the user with this code by a hash of password. False
+    // when no user has that code (deleted meanwhile on another station).
+    bool setPassword(qint64 code, const QString& password);
 
     // True when typed is the password of the user with this code, asked of the store each
     // time: no screen keeps stored passwords or their hashes. A clear-text password that

@@ -2,6 +2,7 @@
 
 #include "app/user_accounts.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/prompt.h"
 
 namespace velorina {
@@ -158,6 +159,10 @@ void UsrAlterarSenha::cmdalterasenha_Click() {
         if (!versenha()) {
             return;  // reported; no password is checked against a row that was not read
         }
+        if (chosenCode_ < 0 && chosenUserIndex() >= 0) {
+            refuseUserGone();
+            return;
+        }
         if (chosenCode_ < 0 ||
             !UserAccounts(context_.store)
                  .passwordIsRight(chosenCode_, form_.text(QStringLiteral("txtsenhaanterior")))) {
@@ -173,7 +178,10 @@ void UsrAlterarSenha::cmdalterasenha_Click() {
             form_.setFocus(QStringLiteral("txtconfirmanovasenha"));
             return;
         }
-        UserAccounts(context_.store).setPassword(chosenCode_, newPassword);
+        if (!UserAccounts(context_.store).setPassword(chosenCode_, newPassword)) {
+            refuseUserGone();
+            return;
+        }
         context_.prompt.tell(QStringLiteral("Alteração da senha de ") + form_.text(kUsers) +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);
@@ -184,6 +192,15 @@ void UsrAlterarSenha::cmdalterasenha_Click() {
         form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
         form_.setEnabled(QStringLiteral("CadastraSenha"), true);
     });
+}
+
+// The user chosen was deleted meanwhile on another station: nothing is written, and the
+// list of users is read again.
+void UsrAlterarSenha::refuseUserGone() {
+    context_.prompt.tell(removedElsewhereMessage(), MessageIcon::Exclamation);
+    Limpar();
+    LoadSenha();
+    refreshUsersList();
 }
 
 void UsrAlterarSenha::cmdExcluirUsuario_Click() {
@@ -197,10 +214,13 @@ void UsrAlterarSenha::cmdExcluirUsuario_Click() {
                                  MessageIcon::Information);
             return;
         }
-        context_.store.deleteFirstMatch(QStringLiteral("Select * from TBSenha where Codigo = ?"),
-                                        {form_[kCodes].items.at(index).toLongLong()});
-        context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso!!"),
-                             MessageIcon::Information);
+        // A user deleted meanwhile on another station: no success is claimed.
+        const bool deleted = context_.store.deleteFirstMatch(
+            QStringLiteral("Select * from TBSenha where Codigo = ?"),
+            {form_[kCodes].items.at(index).toLongLong()});
+        context_.prompt.tell(
+            deleted ? QStringLiteral("Exclusão efetuada com sucesso!!") : removedElsewhereMessage(),
+            deleted ? MessageIcon::Information : MessageIcon::Exclamation);
         form_.setEnabled(QStringLiteral("cmdalterasenha"), false);
         form_.setEnabled(QStringLiteral("cmdExcluirUsuario"), false);
         form_.setEnabled(QStringLiteral("CadastraSenha"), true);

@@ -25,6 +25,7 @@ class UsrAlterarSenha : public Screen {
     void refreshUsersList();
     bool versenha();
     void Limpar();
+    void refuseUserGone();
     int chosenUserIndex() const;
 
     qint64 chosenCode_ = -1;

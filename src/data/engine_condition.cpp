@@ -164,6 +164,10 @@ QString changedElsewhereMessage() {
         "Este cadastro foi alterado em outra estação. Os dados foram recarregados.");
 }
 
+QString removedElsewhereMessage() {
+    return QStringLiteral("Este cadastro foi excluído em outra estação. A lista foi recarregada.");
+}
+
 QString engineConditionMessage(const DbError& error, const QString& databasePath) {
     // Why the server could not be used was worked out when it refused: that is the message.
     if (engineCondition(error) == EngineCondition::ServerRefused) {

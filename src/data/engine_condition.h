@@ -37,6 +37,8 @@ QString engineConditionMessage(const DbError& error, const QString& databasePath
 
 // What the user is told when another station changed a record she was altering.
 QString changedElsewhereMessage();
+// What the user is told when another station deleted a record she was altering or deleting.
+QString removedElsewhereMessage();
 
 // Why the database file cannot be written, in the user's words naming the read-only file
 // or folder. Empty when neither the file nor its folder is read-only.

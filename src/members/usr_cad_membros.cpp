@@ -516,6 +516,7 @@ void UsrCadMembros::VerMembro() {
         clearInputs();
         checkOption(kLiteracyGroup, QString());
         holdKey(code);
+        rememberSelectedRow();
         setButtons(false, true, true);
         showMemberHistory(form_, context_.store, code);
 
@@ -793,12 +794,15 @@ void UsrCadMembros::Alterar_Click() {
         const qint64 code = *heldKey();
         DataStore& store = context_.store;
         store.AbreDB(UnitOfWork::Write);
-        store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                            CursorUse::Lookup, {code});
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            writeMember(rs, false, birth, wedding);
-            rs.update();
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
+            return;
         }
+        RecordSet& rs = store.rs();
+        writeMember(rs, false, birth, wedding);
+        rs.update();
         recordAdmissionHistory(store, *heldKey());
         writeSocietiesOf(store, code, checkedSocieties(form_));
         store.FechaDB();
@@ -839,7 +843,10 @@ void UsrCadMembros::Excluir_Click() {
             // A former student keeps the name on the school's history; the society
             // rows go with the member.
             keepFormerStudent(context_.store, code);
-            deleteMemberWithTies(context_.store, code);
+            if (!deleteMemberWithTies(context_.store, code)) {
+                refuseHeldRow(HeldRow::Removed);
+                return;
+            }
             context_.prompt.tell(QStringLiteral("Exclusão efetuada com sucesso"),
                                  MessageIcon::Exclamation);
             showMemberChange(code);
@@ -849,6 +856,10 @@ void UsrCadMembros::Excluir_Click() {
         // New-member mode proposes the next number again.
         drawRollNumber();
     });
+}
+
+void UsrCadMembros::reloadList(qint64 key) {
+    showMemberChange(key);
 }
 
 void UsrCadMembros::Cmdlimpar_Click() {

@@ -53,6 +53,8 @@ class UsrCadMembros : public RegisterScreen {
     void optionClicked(const QString& option);
 
   private:
+    // The member's row as now stored, into the list and the name box.
+    void reloadList(qint64 key) override;
     void LoadMembros();
     // Shows one member's stored state in the list and the name box, reading that row
     // alone: changed in place, added, or taken out when it is no longer an active member.

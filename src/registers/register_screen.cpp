@@ -2,6 +2,7 @@
 
 #include "app/list_sort.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
@@ -259,7 +260,103 @@ bool RegisterScreen::loadSelectedRow() {
     bool number = false;
     const qint64 key = cells.value(0).toLongLong(&number);
     heldKey_ = number ? std::optional<qint64>(key) : std::nullopt;
+    rememberSelectedRow();
     return true;
+}
+
+// The cells of the columns that come from the stored row; the others (a roll number or a
+// teacher put beside it) are not part of it.
+void RegisterScreen::rememberSelectedRow() {
+    const ControlState& list = form_[list_];
+    shown_.reset();
+    if (!heldKey_ || list.selectedRow < 0 ||
+        list.selectedRow >= static_cast<int>(list.rows.size())) {
+        return;
+    }
+    const QStringList& cells = list.rows.at(static_cast<size_t>(list.selectedRow));
+    QStringList texts;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].stored.isEmpty()) {
+            texts << cells.value(static_cast<qsizetype>(i));
+        }
+    }
+    shown_ = texts;
+}
+
+QStringList RegisterScreen::shownTexts(const RecordSet& rs) const {
+    const std::vector<int> positions = listPositions(rs);
+    const QStringList cells = listCells(rs, positions);
+    QStringList texts;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].stored.isEmpty()) {
+            texts << cells.value(static_cast<qsizetype>(i));
+        }
+    }
+    return texts;
+}
+
+QString RegisterScreen::heldRowSelect() const {
+    return QStringLiteral("Select * from %1 where CODIGO = ?").arg(table_);
+}
+
+void RegisterScreen::rememberHeldRow() {
+    shown_.reset();
+    if (!heldKey_) {
+        return;
+    }
+    DataStore& store = context_.store;
+    store.AbreDB();
+    store.openRecordSet(heldRowSelect(), CursorUse::Lookup, {*heldKey_});
+    if (!store.rs().eof()) {
+        shown_ = shownTexts(store.rs());
+    }
+    store.FechaDB();
+}
+
+RegisterScreen::HeldRow RegisterScreen::openHeldRow() {
+    DataStore& store = context_.store;
+    store.openRecordSet(heldRowSelect(), CursorUse::Lookup, {heldKey_.value_or(0)});
+    const RecordSet& rs = store.rs();
+    if (!heldKey_ || rs.eof()) {
+        return HeldRow::Removed;
+    }
+    if (shown_ && shownTexts(rs) != *shown_) {
+        return HeldRow::Changed;
+    }
+    return HeldRow::Same;
+}
+
+void RegisterScreen::refuseHeldRow(HeldRow state) {
+    if (state == HeldRow::Same || !heldKey_) {
+        return;
+    }
+    const qint64 key = *heldKey_;
+    context_.prompt.tell(
+        state == HeldRow::Changed ? changedElsewhereMessage() : removedElsewhereMessage(),
+        MessageIcon::Exclamation);
+    showStoredAgain(key, state);
+}
+
+void RegisterScreen::showStoredAgain(qint64 key, HeldRow state) {
+    reloadList(key);
+    ControlState& list = form_[list_];
+    const QString keyText = QString::number(key);
+    list.selectedRow = -1;
+    for (size_t i = 0; state == HeldRow::Changed && i < list.rows.size(); ++i) {
+        if (list.rows[i].value(0) == keyText) {
+            list.selectedRow = static_cast<int>(i);
+            break;
+        }
+    }
+    if (list.selectedRow >= 0) {
+        listRowChosen();
+    } else {
+        Cmdlimpar_Click();
+    }
+}
+
+void RegisterScreen::reloadList(qint64 key) {
+    putListRow(key, readListRow(heldRowSelect(), {key}));
 }
 
 void RegisterScreen::emptyFields(const QStringList& fields) {
@@ -268,6 +365,7 @@ void RegisterScreen::emptyFields(const QStringList& fields) {
     }
     form_[list_].selectedRow = -1;
     heldKey_.reset();
+    shown_.reset();
 }
 
 void RegisterScreen::writeFields(RecordSet& rs, const std::vector<ColumnSource>& sources) const {
@@ -284,16 +382,19 @@ bool RegisterScreen::alterHeldRow(const QString& chooseFirst,
         return false;
     }
     DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table_),
-                        CursorUse::Lookup, {*heldKey_});
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        if (beforeWrite) {
-            beforeWrite(rs);
-        }
-        writeFields(rs, sources);
-        rs.update();
+    store.AbreDB(UnitOfWork::Write);
+    const HeldRow held = openHeldRow();
+    if (held != HeldRow::Same) {
+        store.FechaDB();
+        refuseHeldRow(held);
+        return false;
     }
+    RecordSet& rs = store.rs();
+    if (beforeWrite) {
+        beforeWrite(rs);
+    }
+    writeFields(rs, sources);
+    rs.update();
     store.FechaDB();
     context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
                          MessageIcon::Information);
@@ -310,22 +411,25 @@ bool RegisterScreen::askAndDeleteHeldRow(const QString& question, const QString&
         return false;
     }
     DataStore& store = context_.store;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from %1 where CODIGO = ?").arg(table_),
-                        CursorUse::Lookup, {*heldKey_});
+    store.AbreDB(UnitOfWork::Write);
+    store.openRecordSet(heldRowSelect(), CursorUse::Lookup, {*heldKey_});
     RecordSet& rs = store.rs();
     const bool found = !rs.eof();
     if (found) {
         rs.deleteCurrent();
     }
     store.FechaDB();
-    heldKey_.reset();
-    if (found) {
-        context_.prompt.tell(
-            deletedPrefix + form_.text(nameField) + QStringLiteral(" efetuada com sucesso"),
-            MessageIcon::Exclamation);
+    if (!found) {
+        // Deleted meanwhile on another station: no success is claimed for it.
+        refuseHeldRow(HeldRow::Removed);
+        return false;
     }
-    return found;
+    heldKey_.reset();
+    shown_.reset();
+    context_.prompt.tell(
+        deletedPrefix + form_.text(nameField) + QStringLiteral(" efetuada com sucesso"),
+        MessageIcon::Exclamation);
+    return true;
 }
 
 bool RegisterScreen::refuseBlank(const QString& field, const QString& message) {

@@ -127,18 +127,53 @@ class RegisterScreen : public Screen {
     // Copies the row selected in the list into the fields and holds its key. False when no
     // row is selected; the fields and the held key then stay as they were.
     bool loadSelectedRow();
-    // Holds a row's key, for a screen that loads its fields itself.
-    void holdKey(std::optional<qint64> key) { heldKey_ = key; }
+    // Holds a row's key, for a screen that loads its fields itself; nothing is remembered
+    // of what the fields show until the screen says so (rememberSelectedRow, rememberShown).
+    void holdKey(std::optional<qint64> key) {
+        heldKey_ = key;
+        shown_.reset();
+    }
+
+    // Another station may change or delete the held row while the fields show it. The
+    // screen remembers what the fields were loaded from; Alter reads the row again in its
+    // write unit and writes only when the row still holds that.
+    enum class HeldRow { Same, Changed, Removed };
+    // Inside an open write unit: opens the held row by its key on the shared record set and
+    // compares it with what the fields were loaded from. Same: the record set is on the
+    // row, ready to be written. Changed or Removed: nothing may be written.
+    HeldRow openHeldRow();
+    // After the unit has ended, for a row openHeldRow refused: tells the user why and shows
+    // the stored state again (showStoredAgain). The fields' edits are dropped.
+    void refuseHeldRow(HeldRow state);
+    // What the fields are loaded from, of a stored row read with "Select *": by default the
+    // list's stored columns as the list shows them.
+    virtual QStringList shownTexts(const RecordSet& rs) const;
+    // Remembers the selected list row as what the fields show (loadSelectedRow does it).
+    void rememberSelectedRow();
+    // Remembers texts (as shownTexts gives them) as what the fields show.
+    void rememberShown(const QStringList& texts) { shown_ = texts; }
+    // Reads the held row in a unit of its own and remembers it as what the fields show.
+    void rememberHeldRow();
+    // Shows the stored state after a refused Alter or Delete: reloads the list, then loads
+    // a changed row into the fields again, or empties them when the row is gone.
+    virtual void showStoredAgain(qint64 key, HeldRow state);
+    // Puts the row of that key as now stored into the list (or takes it out when it is gone);
+    // screens whose list is not their table's rows reload it their own way.
+    virtual void reloadList(qint64 key);
+    // The select that reads the held row (its key as the one parameter).
+    QString heldRowSelect() const;
     // Empties the fields, lets go of the list's selection and of the held row.
     void emptyFields(const QStringList& fields);
     // Writes the fields into the held row (also running beforeWrite on it), then says so.
-    // With no row held it shows chooseFirst and writes nothing. False when nothing was
+    // With no row held it shows chooseFirst and writes nothing; a row changed or deleted on
+    // another station since it was shown is refused (refuseHeldRow). False when nothing was
     // written.
     bool alterHeldRow(const QString& chooseFirst, const std::vector<ColumnSource>& sources,
                       const std::function<void(RecordSet&)>& beforeWrite = nullptr);
     // Asks question; on Yes deletes the held row and says
     // "<deletedPrefix><name> efetuada com sucesso", name being the text of nameField.
-    // With no row held it shows chooseFirst and asks nothing. True when the row was deleted.
+    // With no row held it shows chooseFirst and asks nothing; a row already deleted on
+    // another station is refused (refuseHeldRow). True when the row was deleted.
     bool askAndDeleteHeldRow(const QString& question, const QString& chooseFirst,
                              const QString& nameField, const QString& deletedPrefix);
     // Register's check of a required field: empty or blanks only shows message (critical)
@@ -162,6 +197,7 @@ class RegisterScreen : public Screen {
     std::vector<RegisterColumn> columns_;
     RegisterButtons buttons_;
     std::optional<qint64> heldKey_;
+    std::optional<QStringList> shown_;  // what the fields were loaded from, of the held row
     int sortColumn_ = -1;
     bool sortAscending_ = true;
 };

@@ -259,26 +259,20 @@ void UsrCadOficiais::Alterar_Click() {
         }
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBOficiais where Codigo = ?"),
-                            CursorUse::Lookup, {*key});
-        RecordSet& rs = store.rs();
-        const bool found = !rs.eof();
-        if (found) {
-            writeOfficer(rs, *member);
-            if (!active.isEmpty()) {
-                rs.setField(Ativo,
-                            active == kActive ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
-            }
-            rs.update();
-        }
-        store.FechaDB();
-        if (!found) {
-            context_.prompt.tell(QStringLiteral("O Oficial escolhido não está mais cadastrado."),
-                                 MessageIcon::Exclamation);
-            LoadOficiais();
+        store.AbreDB(UnitOfWork::Write);
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
             return;
         }
+        RecordSet& rs = store.rs();
+        writeOfficer(rs, *member);
+        if (!active.isEmpty()) {
+            rs.setField(Ativo, active == kActive ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+        }
+        rs.update();
+        store.FechaDB();
         context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Oficial ") + member->name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);
@@ -298,6 +292,11 @@ void UsrCadOficiais::Excluir_Click() {
         setButtons(true, false, false);
         Limpar();
     });
+}
+
+void UsrCadOficiais::reloadList(qint64 key) {
+    static_cast<void>(key);
+    LoadOficiais();
 }
 
 void UsrCadOficiais::Cmdlimpar_Click() {

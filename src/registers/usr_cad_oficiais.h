@@ -21,6 +21,9 @@ class UsrCadOficiais : public RegisterScreen {
     void listRowChosen() override;
     void controlEvent(const QString& control) override;
 
+  protected:
+    void reloadList(qint64 key) override;
+
   private:
     // The member an officer record is written for: the stored name and, when known, the
     // member's code.

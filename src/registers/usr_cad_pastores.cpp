@@ -68,6 +68,12 @@ QString fieldOf(const QString& column) {
     return {};
 }
 
+// A phone as the list shows it (the list is filled formatted; a row read again is shown
+// the same way).
+QString pastorPhoneDisplay(const QString& stored) {
+    return formatStoredNumber(stored, kPhoneDisplayPattern);
+}
+
 std::vector<RegisterColumn> pastorColumns() {
     const std::pair<const char*, const char*> shown[] = {
         {"Codigo", "codigo"},
@@ -111,10 +117,12 @@ std::vector<RegisterColumn> pastorColumns() {
         }
         // The list shows the phones formatted; the fields take them as stored, from the
         // hidden columns after these, so Alter writes them back unchanged unless edited.
-        if (column == u"Telefone" || column == u"Celular") {
+        const bool phone = column == u"Telefone" || column == u"Celular";
+        if (phone) {
             field.clear();
         }
-        columns.push_back({QString::fromUtf8(caption), column, field});
+        columns.push_back({QString::fromUtf8(caption), column, field, false,
+                           phone ? &pastorPhoneDisplay : nullptr});
     }
     for (const QString& column : {QStringLiteral("Telefone"), QStringLiteral("Celular")}) {
         columns.push_back({QString(), column, fieldOf(column), true});
@@ -374,9 +382,7 @@ void UsrCadPastores::Cadastrar_Click() {
 
 void UsrCadPastores::Alterar_Click() {
     trap(QStringLiteral("cmdAlterarMembro_Click"), [this] {
-        bool number = false;
-        const qint64 key = form_.text(kKey).toLongLong(&number);
-        if (!number) {
+        if (!heldKey()) {
             context_.prompt.tell(QStringLiteral("Escolha o Pastor que deseja alterar."),
                                  MessageIcon::Information);
             return;
@@ -385,22 +391,18 @@ void UsrCadPastores::Alterar_Click() {
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
         store.AbreDB(UnitOfWork::Write);
-        store.openRecordSet(QStringLiteral("Select * from TBPastores where Codigo = ?"),
-                            CursorUse::Lookup, {key});
-        RecordSet& rs = store.rs();
-        const bool found = !rs.eof();
-        if (found) {
-            writePastor(rs, active == kActive     ? QStringLiteral("SIM")
-                            : active == kInactive ? QStringLiteral("NÃO")
-                                                  : QString());
-            rs.update();
-        }
-        store.FechaDB();
-        if (!found) {
-            context_.prompt.tell(QStringLiteral("O Pastor escolhido não está mais cadastrado."),
-                                 MessageIcon::Exclamation);
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
             return;
         }
+        RecordSet& rs = store.rs();
+        writePastor(rs, active == kActive     ? QStringLiteral("SIM")
+                        : active == kInactive ? QStringLiteral("NÃO")
+                                              : QString());
+        rs.update();
+        store.FechaDB();
         context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Pastor ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);

@@ -86,6 +86,11 @@ void UsrIgrejas::LoadIgrejas() {
     });
 }
 
+void UsrIgrejas::reloadList(qint64 key) {
+    static_cast<void>(key);
+    LoadIgrejas();
+}
+
 void UsrIgrejas::Cadastrar_Click() {
     trap(QStringLiteral("Cadastrar_Click"), [this] {
         if (refuseBlank(kName, QStringLiteral("Você deve informar o nome da Igreja!")) ||

@@ -16,6 +16,9 @@ class UsrIgrejas : public RegisterScreen {
     void Excluir_Click() override;
     void Cmdlimpar_Click() override;
 
+  protected:
+    void reloadList(qint64 key) override;
+
   private:
     void LoadIgrejas();
     void Limpar();

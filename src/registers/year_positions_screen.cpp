@@ -51,6 +51,7 @@ void YearPositionsScreen::openOnCurrentYear() {
 void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList& params) {
     emptyPositions();
     shownKey_.reset();
+    holdKey(std::nullopt);
     shownYear_.clear();
     form_.setText(kKey, QString());
     DataStore& store = context_.store;
@@ -58,11 +59,7 @@ void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList
     store.openRecordSet(sql, CursorUse::List, params);
     std::vector<QStringList> read;
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        QStringList cells{rs.text(0)};
-        for (int position = 1; position <= setup_.fields.size(); ++position) {
-            cells << rs.text(position);
-        }
-        read.push_back(cells);
+        read.push_back(shownTexts(rs));
     }
     store.FechaDB();
     form_[setup_.recordsList].setRows(read);
@@ -79,8 +76,27 @@ void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList
     if (number) {
         shownKey_ = key;
         shownYear_ = form_.text(kYear);
+        holdKey(key);
+        rememberShown(record);
     }
     followShownRecord();
+}
+
+// The key and the columns the fields are written to, in column order.
+QStringList YearPositionsScreen::shownTexts(const RecordSet& rs) const {
+    QStringList cells{rs.text(0)};
+    for (int position = 1; position <= setup_.fields.size(); ++position) {
+        cells << rs.text(position);
+    }
+    return cells;
+}
+
+// The year's record as now stored, or the next one of the year when it is gone.
+void YearPositionsScreen::showStoredAgain(qint64 key, HeldRow state) {
+    static_cast<void>(key);
+    static_cast<void>(state);
+    loadPresentList();
+    showYear();
 }
 
 void YearPositionsScreen::followShownRecord() {
@@ -132,23 +148,19 @@ void YearPositionsScreen::Alterar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from %1 where Codigo = ?").arg(setup_.table),
-                            CursorUse::Lookup, {*shownKey_});
-        RecordSet& rs = store.rs();
-        const bool found = !rs.eof();
-        if (found) {
-            for (int i = 0; i < setup_.fields.size(); ++i) {
-                rs.setField(i + 1, form_.text(setup_.fields.at(i)));
-            }
-            rs.update();
-        }
-        store.FechaDB();
-        if (!found) {
-            shownKey_.reset();
-            context_.prompt.tell(kNoRecord, MessageIcon::Information);
+        store.AbreDB(UnitOfWork::Write);
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
             return;
         }
+        RecordSet& rs = store.rs();
+        for (int i = 0; i < setup_.fields.size(); ++i) {
+            rs.setField(i + 1, form_.text(setup_.fields.at(i)));
+        }
+        rs.update();
+        store.FechaDB();
         context_.prompt.tell(setup_.altered, MessageIcon::Exclamation);
         loadPresentList();
         showYear();
@@ -160,6 +172,7 @@ void YearPositionsScreen::Cmdlimpar_Click() {
     trap(QStringLiteral("Cmdlimpar_Click"), [this] {
         emptyPositions();
         shownKey_.reset();
+        holdKey(std::nullopt);
         form_.setText(kKey, QString());
         loadPresentList();
         setButtons(true, false, {});

@@ -55,6 +55,8 @@ class YearPositionsScreen : public RegisterScreen {
     // Register is given up while a record with a president is shown.
     void followShownRecord();
     QStringList positionFields() const;
+    QStringList shownTexts(const RecordSet& rs) const override;
+    void showStoredAgain(qint64 key, HeldRow state) override;
 
   private:
     // Reads the records sql finds and shows the first one, if any.

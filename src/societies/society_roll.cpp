@@ -107,25 +107,35 @@ void forgetMember(DataStore& store, qint64 member) {
     }
 }
 
-std::optional<SocietyBoard> boardOf(DataStore& store, const QString& society, const QString& year) {
+namespace {
+
+// The board of the record rs is on; none at the end.
+std::optional<SocietyBoard> storedBoard(const RecordSet& rs) {
     std::optional<SocietyBoard> board;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSociedadeDiretoria where Sociedade = ? "
-                                       "and trim(Ano) = ? order by Codigo"),
-                        CursorUse::List, {society, year.trimmed()});
-    if (RecordSet& rs = store.rs(); !rs.eof()) {
+    if (!rs.eof()) {
         board.emplace();
         for (const Post& post : posts()) {
             (*board).*(post.held) = codeOf(rs.text(QString::fromUtf16(post.column)));
         }
         board->departments = rs.text(QStringLiteral("Departamentos")).trimmed();
     }
+    return board;
+}
+
+}  // namespace
+
+std::optional<SocietyBoard> boardOf(DataStore& store, const QString& society, const QString& year) {
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("Select * from TBSociedadeDiretoria where Sociedade = ? "
+                                       "and trim(Ano) = ? order by Codigo"),
+                        CursorUse::List, {society, year.trimmed()});
+    std::optional<SocietyBoard> board = storedBoard(store.rs());
     store.FechaDB();
     return board;
 }
 
-void keepBoard(DataStore& store, const QString& society, const QString& year,
-               const SocietyBoard& board) {
+bool keepBoard(DataStore& store, const QString& society, const QString& year,
+               const SocietyBoard& board, const std::optional<SocietyBoard>* shown) {
     const auto write = [&](RecordSet& rs) {
         for (const Post& post : posts()) {
             const std::optional<qint64>& held = board.*(post.held);
@@ -134,11 +144,15 @@ void keepBoard(DataStore& store, const QString& society, const QString& year,
         rs.setField(QStringLiteral("Departamentos"), board.departments.trimmed());
         rs.update();
     };
-    store.AbreDB();
+    store.AbreDB(UnitOfWork::Write);
     store.openRecordSet(QStringLiteral("Select * from TBSociedadeDiretoria where Sociedade = ? "
                                        "and trim(Ano) = ? order by Codigo"),
                         CursorUse::Lookup, {society, year.trimmed()});
     RecordSet& rs = store.rs();
+    if (shown != nullptr && storedBoard(rs) != *shown) {
+        store.FechaDB();
+        return false;
+    }
     // One record per society and year: the first is rewritten, any later duplicate goes.
     bool written = false;
     for (; !rs.eof(); rs.moveNext()) {
@@ -156,6 +170,7 @@ void keepBoard(DataStore& store, const QString& society, const QString& year,
         write(rs);
     }
     store.FechaDB();
+    return true;
 }
 
 QStringList heldSocietyPosts(DataStore& store, qint64 member, int currentYear,

@@ -38,13 +38,18 @@ struct SocietyBoard {
     std::optional<qint64> secretary;
     std::optional<qint64> treasurer;
     QString departments;
+
+    bool operator==(const SocietyBoard&) const = default;
 };
 
 // The board kept for a society's year, if any.
 std::optional<SocietyBoard> boardOf(DataStore& store, const QString& society, const QString& year);
-// Keeps the board as the society's record of that year, replacing the one it had.
-void keepBoard(DataStore& store, const QString& society, const QString& year,
-               const SocietyBoard& board);
+// Keeps the board as the society's record of that year, replacing the one it had. With
+// shown (the board the screen showed for that year, or none), the stored board is read
+// again in the same write: when another station has changed it since, nothing is written
+// and false is given.
+bool keepBoard(DataStore& store, const QString& society, const QString& year,
+               const SocietyBoard& board, const std::optional<SocietyBoard>* shown = nullptr);
 
 // The board posts a member holds in a society's (or every society's, when society is empty)
 // boards of this year or a later one, each as the secretary reads it

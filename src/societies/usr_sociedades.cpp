@@ -1,6 +1,7 @@
 #include "societies/usr_sociedades.h"
 
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "reports/report_designer.h"
@@ -168,11 +169,14 @@ void UsrSociedades::showSociety() {
 // The board of the chosen year as it was kept, or empty posts when it has none.
 void UsrSociedades::showBoard() {
     emptyBoard();
+    shownBoardOf_.clear();
     const QString year = form_.text(kYear).trimmed();
     if (shownSociety_.isEmpty() || year.isEmpty()) {
         return;
     }
     const std::optional<SocietyBoard> board = boardOf(context_.store, shownSociety_, year);
+    shownBoard_ = board;
+    shownBoardOf_ = shownSociety_ + u'|' + year;
     if (!board) {
         return;
     }
@@ -305,6 +309,7 @@ void UsrSociedades::Excluir_Click() {
             {QStringLiteral("codigo"), QStringLiteral("CodigoMembro"), QStringLiteral("Membro")},
             {*heldKey()});
         if (held.empty()) {
+            context_.prompt.tell(removedElsewhereMessage(), MessageIcon::Exclamation);
             Cmdlimpar_Click();
             showSociety();
             return;
@@ -326,8 +331,15 @@ void UsrSociedades::Excluir_Click() {
                                  MessageIcon::None, MessageAnswer::No)) {
             return;
         }
-        context_.store.deleteFirstMatch(
-            QStringLiteral("Select * from TBSociedadeMembros where Codigo = ?"), {*heldKey()});
+        // Taken off on another station meanwhile: no success is claimed.
+        if (!context_.store.deleteFirstMatch(
+                QStringLiteral("Select * from TBSociedadeMembros where Codigo = ?"),
+                {*heldKey()})) {
+            context_.prompt.tell(removedElsewhereMessage(), MessageIcon::Exclamation);
+            Cmdlimpar_Click();
+            showSociety();
+            return;
+        }
         context_.prompt.tell(QStringLiteral("Retirada de ") + name + QStringLiteral(" da ") +
                                  societyInText(society) + QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Information);
@@ -379,7 +391,14 @@ void UsrSociedades::cmdGravarDiretoria_Click() {
             form_.setFocus(kDepartments);
             return;
         }
-        keepBoard(context_.store, society, year, board);
+        // The board shown for this year is written over only while it is still the stored
+        // one: a board kept meanwhile on another station is shown instead.
+        const bool shownHere = shownBoardOf_ == society + u'|' + year;
+        if (!keepBoard(context_.store, society, year, board, shownHere ? &shownBoard_ : nullptr)) {
+            context_.prompt.tell(changedElsewhereMessage(), MessageIcon::Exclamation);
+            showBoard();
+            return;
+        }
         context_.prompt.tell(QStringLiteral("Diretoria da ") + societyInText(society) +
                                  QStringLiteral(" de ") + year +
                                  QStringLiteral(" gravada com sucesso"),

@@ -2,6 +2,7 @@
 
 #include "registers/member_choice.h"
 #include "registers/register_screen.h"
+#include "societies/society_roll.h"
 
 #include <optional>
 #include <vector>
@@ -59,6 +60,10 @@ class UsrSociedades : public RegisterScreen {
 
     ReportViewer& viewer_;
     QString shownSociety_;
+    // The board shown (none when the year has none) and the society and year it is of;
+    // empty while no board is shown.
+    std::optional<SocietyBoard> shownBoard_;
+    QString shownBoardOf_;
     std::vector<MemberEntry> members_;  // active members offered in CbMembro
     std::vector<MemberEntry> board_;    // the society's active members, for the posts
     std::vector<MemberEntry> roll_;     // every member on the society's roll

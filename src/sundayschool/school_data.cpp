@@ -185,12 +185,16 @@ SchoolData readSchool(DataStore& store) {
     return data;
 }
 
-void deleteTogether(DataStore& store, qint64 key, const QStringList& statements) {
-    store.AbreDB();
-    for (const QString& statement : statements) {
+bool deleteTogether(DataStore& store, qint64 key, const QString& rowSelect,
+                    const QStringList& statements) {
+    store.AbreDB(UnitOfWork::Write);
+    store.openRecordSet(rowSelect, CursorUse::Lookup, {key});
+    const bool found = !store.rs().eof();
+    for (const QString& statement : found ? statements : QStringList()) {
         store.connection().execute(statement, {key});
     }
     store.FechaDB();
+    return found;
 }
 
 int quarterOf(const QDate& day) {

@@ -82,8 +82,10 @@ SchoolData readSchool(DataStore& store);
 const QStringList& rollMonthNames();
 
 // Runs each statement with key as its one parameter, all in one unit of work: a row and
-// the rows that point at it go together or not at all.
-void deleteTogether(DataStore& store, qint64 key, const QStringList& statements);
+// the rows that point at it go together or not at all. Nothing is run, and false given,
+// when rowSelect (key as its parameter) finds the row gone.
+bool deleteTogether(DataStore& store, qint64 key, const QString& rowSelect,
+                    const QStringList& statements);
 
 // The quarter (1 to 4) of a day, and its first and last days.
 int quarterOf(const QDate& day);

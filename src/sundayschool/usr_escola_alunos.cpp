@@ -274,36 +274,35 @@ void UsrEscolaAlunos::Alterar_Click() {
             }
         }
         DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBEDAlunos where Codigo = ?"),
-                            CursorUse::Lookup, {student});
+        store.AbreDB(UnitOfWork::Write);
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
+            return;
+        }
         RecordSet& rs = store.rs();
-        const bool found = !rs.eof();
-        if (found) {
-            if (!isMember) {
-                rs.setField(QStringLiteral("Nome"), form_.text(kName).trimmed());
-                rs.setField(QStringLiteral("Nascimento"), form_.text(kBirth));
-            }
-            rs.setField(QStringLiteral("Pais"), form_.text(kParents));
-            rs.setField(QStringLiteral("Fone"), form_.text(kPhone));
-            rs.update();
-            if (moves && open) {
-                store.connection().execute(
-                    QStringLiteral("Update TBEDMatriculas set Fim = ? where Codigo = ?"),
-                    {formatShortDate(day), open->code});
-            }
-            if (moves && schoolClass) {
-                store.connection().execute(
-                    QStringLiteral("Insert into TBEDMatriculas (CodigoAluno, CodigoClasse, "
-                                   "Inicio, Fim) values (?, ?, ?, '')"),
-                    {student, *schoolClass, formatShortDate(day)});
-            }
+        if (!isMember) {
+            rs.setField(QStringLiteral("Nome"), form_.text(kName).trimmed());
+            rs.setField(QStringLiteral("Nascimento"), form_.text(kBirth));
+        }
+        rs.setField(QStringLiteral("Pais"), form_.text(kParents));
+        rs.setField(QStringLiteral("Fone"), form_.text(kPhone));
+        rs.update();
+        if (moves && open) {
+            store.connection().execute(
+                QStringLiteral("Update TBEDMatriculas set Fim = ? where Codigo = ?"),
+                {formatShortDate(day), open->code});
+        }
+        if (moves && schoolClass) {
+            store.connection().execute(
+                QStringLiteral("Insert into TBEDMatriculas (CodigoAluno, CodigoClasse, "
+                               "Inicio, Fim) values (?, ?, ?, '')"),
+                {student, *schoolClass, formatShortDate(day)});
         }
         store.FechaDB();
-        if (found) {
-            context_.prompt.tell(QStringLiteral("Alteração do Aluno efetuada com sucesso"),
-                                 MessageIcon::Exclamation);
-        }
+        context_.prompt.tell(QStringLiteral("Alteração do Aluno efetuada com sucesso"),
+                             MessageIcon::Exclamation);
         Limpar();
         LoadAlunos();
     });
@@ -327,16 +326,33 @@ void UsrEscolaAlunos::Excluir_Click() {
                                  MessageIcon::None, MessageAnswer::No)) {
             return;
         }
-        deleteTogether(context_.store, key,
-                       {QStringLiteral("Delete from TBEDPresencas where CodigoAluno = ?"),
-                        QStringLiteral("Delete from TBEDMatriculas where CodigoAluno = ?"),
-                        QStringLiteral("Delete from TBEDAlunos where Codigo = ?")});
+        if (!deleteTogether(context_.store, key, heldRowSelect(),
+                            {QStringLiteral("Delete from TBEDPresencas where CodigoAluno = ?"),
+                             QStringLiteral("Delete from TBEDMatriculas where CodigoAluno = ?"),
+                             QStringLiteral("Delete from TBEDAlunos where Codigo = ?")})) {
+            refuseHeldRow(HeldRow::Removed);
+            return;
+        }
         context_.prompt.tell(
             QStringLiteral("Exclusão do Aluno ") + name + QStringLiteral(" efetuada com sucesso"),
             MessageIcon::Exclamation);
         Limpar();
         LoadAlunos();
     });
+}
+
+// The fields show the student's own stored row, every column of it.
+QStringList UsrEscolaAlunos::shownTexts(const RecordSet& rs) const {
+    QStringList texts;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        texts << rs.text(i);
+    }
+    return texts;
+}
+
+void UsrEscolaAlunos::reloadList(qint64 key) {
+    static_cast<void>(key);
+    LoadAlunos();
 }
 
 void UsrEscolaAlunos::Cmdlimpar_Click() {
@@ -367,6 +383,8 @@ void UsrEscolaAlunos::listRowChosen() {
         if (!loadSelectedRow()) {
             return;
         }
+        // The fields come from the stored row, not from the list: that row is what they show.
+        rememberHeldRow();
         const qint64 code = *heldKey();
         const SchoolData data = readSchool(context_.store);
         const SchoolStudent* student = data.student(code);

@@ -23,6 +23,8 @@ class UsrEscolaAlunos : public RegisterScreen {
     void controlEvent(const QString& control) override;
 
   private:
+    QStringList shownTexts(const RecordSet& rs) const override;
+    void reloadList(qint64 key) override;
     void LoadAlunos();
     void Limpar();
     void showKind();

@@ -223,26 +223,24 @@ void UsrEscolaClasses::Alterar_Click() {
         }
         const qint64 key = *heldKey();
         DataStore& store = context_.store;
-        store.AbreDB();
-        store.openRecordSet(QStringLiteral("Select * from TBEDClasses where Codigo = ?"),
-                            CursorUse::Lookup, {key});
+        store.AbreDB(UnitOfWork::Write);
+        const HeldRow held = openHeldRow();
+        if (held != HeldRow::Same) {
+            store.FechaDB();
+            refuseHeldRow(held);
+            return;
+        }
         RecordSet& rs = store.rs();
-        const bool found = !rs.eof();
-        if (found) {
-            writeFields(rs, fieldSources());
-            rs.setField(QStringLiteral("Ativa"), checkedOption(kSituation) == kClosed
-                                                     ? QStringLiteral("NÃO")
-                                                     : QStringLiteral("SIM"));
-            rs.update();
-            writeTeachers(key);
-        }
+        writeFields(rs, fieldSources());
+        rs.setField(QStringLiteral("Ativa"), checkedOption(kSituation) == kClosed
+                                                 ? QStringLiteral("NÃO")
+                                                 : QStringLiteral("SIM"));
+        rs.update();
+        writeTeachers(key);
         store.FechaDB();
-        if (found) {
-            context_.prompt.tell(QStringLiteral("Alteração da Classe ") +
-                                     form_.text(kName).trimmed() +
-                                     QStringLiteral(" efetuada com sucesso"),
-                                 MessageIcon::Exclamation);
-        }
+        context_.prompt.tell(QStringLiteral("Alteração da Classe ") + form_.text(kName).trimmed() +
+                                 QStringLiteral(" efetuada com sucesso"),
+                             MessageIcon::Exclamation);
         Limpar();
         LoadClasses();
     });
@@ -275,15 +273,23 @@ void UsrEscolaClasses::Excluir_Click() {
                                  MessageIcon::None, MessageAnswer::No)) {
             return;
         }
-        deleteTogether(context_.store, key,
-                       {QStringLiteral("Delete from TBEDProfessores where CodigoClasse = ?"),
-                        QStringLiteral("Delete from TBEDClasses where Codigo = ?")});
+        if (!deleteTogether(context_.store, key, heldRowSelect(),
+                            {QStringLiteral("Delete from TBEDProfessores where CodigoClasse = ?"),
+                             QStringLiteral("Delete from TBEDClasses where Codigo = ?")})) {
+            refuseHeldRow(HeldRow::Removed);
+            return;
+        }
         context_.prompt.tell(
             QStringLiteral("Exclusão da Classe ") + name + QStringLiteral(" efetuada com sucesso"),
             MessageIcon::Exclamation);
         Limpar();
         LoadClasses();
     });
+}
+
+void UsrEscolaClasses::reloadList(qint64 key) {
+    static_cast<void>(key);
+    LoadClasses();
 }
 
 void UsrEscolaClasses::Cmdlimpar_Click() {

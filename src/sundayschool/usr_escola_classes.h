@@ -24,6 +24,7 @@ class UsrEscolaClasses : public RegisterScreen {
     const std::vector<qint64>& teachers() const { return teachers_; }
 
   private:
+    void reloadList(qint64 key) override;
     void LoadClasses();
     void Limpar();
     void addTeacher();

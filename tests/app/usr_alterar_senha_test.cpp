@@ -3,6 +3,7 @@
 #include "app/usr_alterar_senha.h"
 #include "app/error_report.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -109,6 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
         // No "Senha anterior não confere" after the report: nothing was read to compare.
         HelperFailure{"ChangingAPassword", false,
                       [](UsrAlterarSenha& s) { s.cmdalterasenha_Click(); }, "versenha"}),
+    [](const ::testing::TestParamInfo<HelperFailure>& info) { return info.param.name; });
+
+// The user chosen is deleted on another station before the event: nothing is written, no
+// success is claimed, and the list of users is read again.
+class UserDeletedElsewhere : public UsersScreenFailureTest {};
+
+TEST_P(UserDeletedElsewhere, IsToldAndTheUsersAreReadAgain) {
+    screen.Form_Load();
+    screen.Option4_Click();
+    Form& form = screen.form();
+    form[QStringLiteral("CBUsuario")].currentIndex = 1;
+    form[QStringLiteral("CBUsuario")].text = QStringLiteral("bia");
+    screen.CBUsuario_Click();
+    form.setText(QStringLiteral("txtsenhaanterior"), QStringLiteral("dois"));
+    form.setText(QStringLiteral("txtnovasenha"), QStringLiteral("tres"));
+    form.setText(QStringLiteral("txtconfirmanovasenha"), QStringLiteral("tres"));
+    SqliteConnection(folder.databasePath(), DataStore::defaultPassword())
+        .execute(QStringLiteral("DELETE FROM TBSenha WHERE Codigo = 2"));
+    prompt.queueAnswer(MessageAnswer::Yes);
+    GetParam().event(screen);
+    ASSERT_FALSE(prompt.all().empty());
+    EXPECT_EQ(prompt.all().back().text, removedElsewhereMessage());
+    for (const auto& shown : prompt.all()) {
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("sucesso"))) << shown.text.toStdString();
+    }
+    EXPECT_EQ(screen.form().at(QStringLiteral("LstUsuarios")).rows.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDeletedElsewhere,
+    ::testing::Values(HelperFailure{"ChangingThePassword", false,
+                                    [](UsrAlterarSenha& s) { s.cmdalterasenha_Click(); }, ""},
+                      HelperFailure{"DeletingTheUser", false,
+                                    [](UsrAlterarSenha& s) { s.cmdExcluirUsuario_Click(); }, ""}),
     [](const ::testing::TestParamInfo<HelperFailure>& info) { return info.param.name; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 #include "members/usr_cad_membros.h"
 #include "reports/report_viewer.h"
@@ -287,6 +288,66 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SocietiesTest, NothingIsCountedWhileNoSocietyKeepsItsRoll) {
     EXPECT_TRUE(societyFigures(store, 2026).empty());
+}
+
+// A member taken off the roll on another station while this one shows the row: "Retirar"
+// claims no success and the roll is read again.
+TEST_F(SocietiesTest, TakingOffARowTakenOffElsewhereClaimsNoSuccess) {
+    sql("INSERT INTO TBSociedadeMembros (Codigo, Sociedade, CodigoMembro) VALUES (5, 'SAF', 2)");
+    const std::unique_ptr<UsrSociedades> screen = societies(QStringLiteral("SAF"));
+    ControlState& list = screen->form()[UsrSociedades::kList];
+    ASSERT_EQ(list.rows.size(), 1u);
+    list.selectedRow = 0;
+    screen->listRowChosen();
+    sql("DELETE FROM TBSociedadeMembros WHERE Codigo = 5");
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen->Excluir_Click();
+    ASSERT_FALSE(prompt.all().empty());
+    EXPECT_EQ(prompt.all().back().text, removedElsewhereMessage());
+    EXPECT_TRUE(screen->form()[UsrSociedades::kList].rows.empty());
+}
+
+// The board shown for a year is kept only while it is still the stored one: a board kept
+// meanwhile on another station (a new one, or the shown one changed) is not written over but
+// shown, and is then kept at once.
+TEST_F(SocietiesTest, BoardKeptMeanwhileElsewhereIsShownNotWrittenOver) {
+    struct Case {
+        const char* label;
+        const char* before;  // the board stored as the screen shows the year; empty: none
+        const char* elsewhere;
+    };
+    const Case cases[] = {
+        {"changed",
+         "INSERT INTO TBSociedadeDiretoria (Sociedade, Ano, Departamentos) VALUES "
+         "('SAF', '2026', '2')",
+         "UPDATE TBSociedadeDiretoria SET Departamentos = '7'"},
+        {"new", "",
+         "INSERT INTO TBSociedadeDiretoria (Sociedade, Ano, Departamentos) VALUES "
+         "('SAF', '2026', '7')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sql("DELETE FROM TBSociedadeDiretoria");
+        if (*c.before != '\0') {
+            sql(c.before);
+        }
+        const std::unique_ptr<UsrSociedades> screen = societies(QStringLiteral("SAF"));
+        Form& form = screen->form();
+        form.setText(UsrSociedades::kYear, QStringLiteral("2026"));
+        screen->controlEvent(UsrSociedades::kYear);
+        form.setText(UsrSociedades::kDepartments, QStringLiteral("5"));
+        sql(c.elsewhere);
+        screen->controlEvent(UsrSociedades::kSaveBoard);
+        ASSERT_FALSE(prompt.all().empty());
+        EXPECT_EQ(prompt.all().back().text, changedElsewhereMessage());
+        EXPECT_EQ(query("SELECT Departamentos FROM TBSociedadeDiretoria"), u"7");
+        EXPECT_EQ(form.text(UsrSociedades::kDepartments), u"7");
+        form.setText(UsrSociedades::kDepartments, QStringLiteral("5"));
+        screen->controlEvent(UsrSociedades::kSaveBoard);
+        EXPECT_EQ(prompt.all().back().text,
+                  QStringLiteral("Diretoria da sociedade SAF de 2026 gravada com sucesso"));
+        EXPECT_EQ(query("SELECT Departamentos FROM TBSociedadeDiretoria"), u"5");
+    }
 }
 
 }  // namespace
