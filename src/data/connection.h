@@ -100,6 +100,12 @@ class Connection {
     // After rows were copied into table with their keys: the next auto-number continues
     // after the highest key (the file's engine does so by itself).
     virtual void continueAutoNumbers(const QString& table) { Q_UNUSED(table); }
+    // After CREATE TABLE with columnDefinition: keeps each column's declared type where the
+    // engine's own type does not tell it (the file's engine keeps it by itself).
+    virtual void noteDeclaredTypes(const QString& table, const std::vector<StoredColumn>& columns) {
+        Q_UNUSED(table);
+        Q_UNUSED(columns);
+    }
     // The row identity (read as "_rowid_") of the row the last INSERT added.
     virtual qint64 lastInsertRowId() const = 0;
     // The identity of a row after an UPDATE that named it by its identity: the same on the

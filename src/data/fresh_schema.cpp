@@ -274,6 +274,11 @@ void createFreshSchema(Connection& connection, const QDate& today) {
         }
         connection.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(quoteIdentifier(table.name), definitions.join(u',')));
+        std::vector<StoredColumn> declared;
+        for (const ColumnSpec& column : table.columns) {
+            declared.push_back({column.name, column.type});
+        }
+        connection.noteDeclaredTypes(table.name, declared);
     }
     for (const QString& statement : searchIndexStatements()) {
         connection.executeDefinition(statement);

@@ -282,7 +282,7 @@ const ServerConnection::Prepared& ServerConnection::prepared(const QString& sql)
     statement.parameterCount = translated.parameterCount;
     statement.returnsRowId = translated.returnsRowId;
     statement.keyedTable = keyedInsertTable(translated.text);
-    QString text = translated.text;
+    QString text = inInsertionOrder(translated.text);
     if (text.isEmpty()) {
         text = QStringLiteral("SELECT 1 WHERE false");  // a PRAGMA: nothing to do here
     }
@@ -403,19 +403,33 @@ QStringList ServerConnection::tableNames() {
 std::vector<StoredColumn> ServerConnection::tableColumns(const QString& table) {
     Statement statement = prepare(QStringLiteral(
         "SELECT a.attname, col_description(c.oid, a.attnum), format_type(a.atttypid, "
-        "a.atttypmod) FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
+        "a.atttypmod), a.attidentity <> '' FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
         "c.relname = ? AND c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     statement.bind({table.toLower()});
     std::vector<StoredColumn> columns;
     while (statement.step()) {
+        // The declared type, kept as the column's comment; else the server's own type in
+        // the register's words.
         QString type = QString::fromUtf8(statement.columnText(1));
-        if (type.isEmpty()) {
-            type = QString::fromUtf8(statement.columnText(2)).toUpper();
+        const QString serverType = QString::fromUtf8(statement.columnText(2));
+        if (statement.columnInt64(3) != 0) {
+            type = QStringLiteral("COUNTER");
+        } else if (type.isEmpty()) {
+            type = serverType == u"bigint"             ? QStringLiteral("INT")
+                   : serverType == u"double precision" ? QStringLiteral("DOUBLE")
+                                                       : QStringLiteral("TEXT");
         }
         columns.push_back({QString::fromUtf8(statement.columnText(0)), type});
     }
     return columns;
+}
+
+void ServerConnection::noteDeclaredTypes(const QString& table,
+                                         const std::vector<StoredColumn>& columns) {
+    for (const StoredColumn& column : columns) {
+        execute(declaredTypeNote(table, column.name, column.type));
+    }
 }
 
 void ServerConnection::continueAutoNumbers(const QString& table) {
@@ -430,6 +444,40 @@ void ServerConnection::continueAutoNumbers(const QString& table) {
     }
 }
 
+// The rows of one table come back in the order they were added unless the SQL orders
+// them, as on the file: a plain read of one table with no order of its own is ordered by
+// the table's auto-number key (the server otherwise gives changed rows last).
+QString ServerConnection::inInsertionOrder(const QString& sql) {
+    static const QRegularExpression plainRead(
+        QStringLiteral("^\\s*SELECT\\s.*?\\sFROM\\s+\"?(\\w+)\"?(\\s+WHERE\\s.*)?$"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression ordered(
+        QStringLiteral("\\b(ORDER\\s+BY|GROUP\\s+BY|JOIN|UNION|LIMIT|DISTINCT|count\\s*\\(|"
+                       "max\\s*\\(|min\\s*\\(|sum\\s*\\(|FOR\\s+UPDATE)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = plainRead.match(sql);
+    if (!match.hasMatch() || ordered.match(sql).hasMatch() || match.captured(1).contains(u',')) {
+        return sql;
+    }
+    const QString key = counterColumn(match.captured(1).toLower());
+    return key.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + quoteIdentifier(key);
+}
+
+QString ServerConnection::counterColumn(const QString& table) {
+    auto key = counterColumns_.constFind(table);
+    if (key == counterColumns_.cend()) {
+        QString counter;
+        for (const StoredColumn& column : tableColumns(table)) {
+            if (column.type.startsWith(u"COUNTER", Qt::CaseInsensitive)) {
+                counter = column.name.toLower();
+            }
+        }
+        key = counterColumns_.insert(table, counter);
+    }
+    return key.value();
+}
+
 // The table an INSERT adds to when it names the table's auto-number key among its columns;
 // empty for any other statement.
 QString ServerConnection::keyedInsertTable(const QString& sql) {
@@ -441,22 +489,13 @@ QString ServerConnection::keyedInsertTable(const QString& sql) {
         return {};
     }
     const QString table = match.captured(1).toLower();
-    auto key = counterColumns_.constFind(table);
-    if (key == counterColumns_.cend()) {
-        QString counter;
-        for (const StoredColumn& column : tableColumns(table)) {
-            if (column.type.startsWith(u"COUNTER", Qt::CaseInsensitive)) {
-                counter = column.name.toLower();
-            }
-        }
-        key = counterColumns_.insert(table, counter);
-    }
-    if (key.value().isEmpty()) {
+    const QString key = counterColumn(table);
+    if (key.isEmpty()) {
         return {};
     }
     for (QString column : match.captured(2).split(u',')) {
         column = column.trimmed().remove(u'"').toLower();
-        if (column == key.value()) {
+        if (column == key) {
             return table;
         }
     }
@@ -513,14 +552,15 @@ std::vector<Definition> definitionsOf(const QString& list) {
     return definitions;
 }
 
-QString comment(const QString& table, const QString& column, const QString& type) {
+}  // namespace
+
+QString declaredTypeNote(const QString& table, const QString& column, const QString& type) {
     QString text = type.simplified().toUpper();
     text.replace(u'\'', QStringLiteral("''"));
     return QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
         .arg(quoteIdentifier(table.toLower()), quoteIdentifier(column.toLower()), text);
 }
 
-}  // namespace
 
 // Runs one statement of the schema in the register's own language on the server:
 //  - CREATE TABLE T, with no columns: T with its auto-number key Codigo;
@@ -561,7 +601,7 @@ void ServerConnection::executeDefinition(const QString& sql) {
             PQclear(runText(QStringLiteral("CREATE TABLE %1 (%2)")
                                 .arg(quoteIdentifier(table.toLower()), definitions.join(u','))));
             for (const Definition& column : columns) {
-                PQclear(runText(comment(table, column.name, column.type)));
+                PQclear(runText(declaredTypeNote(table, column.name, column.type)));
             }
         } else if (const auto add = addColumn.match(sql); add.hasMatch()) {
             QString type = add.captured(3);
@@ -572,7 +612,7 @@ void ServerConnection::executeDefinition(const QString& sql) {
             PQclear(runText(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                 .arg(quoteIdentifier(add.captured(1).toLower()),
                                      serverColumnDefinition(add.captured(2), type))));
-            PQclear(runText(comment(add.captured(1), add.captured(2), type)));
+            PQclear(runText(declaredTypeNote(add.captured(1), add.captured(2), type)));
         } else if (const auto alter = alterColumn.match(sql); alter.hasMatch()) {
             alterColumnType(alter.captured(1), alter.captured(2), alter.captured(3));
         } else {
@@ -615,7 +655,7 @@ void ServerConnection::alterColumnType(const QString& table, const QString& colu
     }
     PQclear(runText(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4")
                         .arg(quoteIdentifier(table.toLower()), name, serverType, conversion)));
-    PQclear(runText(comment(table, column, type)));
+    PQclear(runText(declaredTypeNote(table, column, type)));
 }
 
 QString ServerConnection::columnDefinition(const QString& name, const QString& type) const {

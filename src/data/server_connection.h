@@ -14,6 +14,10 @@ namespace velorina {
 
 class DbError;
 
+// The statement that keeps a column's type as the register's schema declares it (COUNTER,
+// VARCHAR(60), DATE...) with the column on the server, where its own type is wider.
+QString declaredTypeNote(const QString& table, const QString& column, const QString& type);
+
 // One connection to the PostgreSQL server several stations share (see ServerSettings).
 // It speaks the program's SQL (translated by translateForServer), keeps each statement
 // prepared on the server for the rest of the connection, and reports the server's errors
@@ -35,6 +39,7 @@ class ServerConnection : public Connection {
     QStringList tableNames() override;
     std::vector<StoredColumn> tableColumns(const QString& table) override;
     void continueAutoNumbers(const QString& table) override;
+    void noteDeclaredTypes(const QString& table, const std::vector<StoredColumn>& columns) override;
     qint64 lastInsertRowId() const override { return lastRowId_; }
     qint64 rowIdAfterUpdate(qint64 before) const override;
     int changedRows() const override { return changedRows_; }
@@ -64,6 +69,8 @@ class ServerConnection : public Connection {
     pg_result* runText(const QString& sql);
     void forgetPrepared();
     QString keyedInsertTable(const QString& sql);
+    QString inInsertionOrder(const QString& sql);
+    QString counterColumn(const QString& table);
     QString declaredType(const QString& table, const QString& column);
     void alterColumnType(const QString& table, const QString& column, const QString& type);
 
