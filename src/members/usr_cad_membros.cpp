@@ -312,20 +312,9 @@ void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
         std::vector<qint64> codes;
-        // The roll number and birth date of each member, kept as read: only namesakes have
-        // them put beside the name.
-        struct Marks {
-            QString roll;
-            QString day;
-            QString month;
-            QString year;
-        };
-        std::vector<Marks> marks;
         loadList(activeMembersSelect(), [&](const RecordSet& rs) {
             names << rs.text(QStringLiteral("Membro"));
             codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-            marks.push_back({rs.text(QStringLiteral("registro")), rs.text(QStringLiteral("Dia1")),
-                             rs.text(QStringLiteral("Mes1")), rs.text(QStringLiteral("Ano1"))});
         });
         fullList_.reset();
         QHash<QString, int> bearers;
@@ -333,14 +322,28 @@ void UsrCadMembros::LoadMembros() {
         for (const QString& name : names) {
             ++bearers[name];
         }
+        // Only namesakes have their roll number and birth date put beside the name, read
+        // from their rows in the list: in record order, as the names are, unless the list
+        // is sorted.
+        const ListRows& rows = form_[kList].rows;
+        QHash<qint64, size_t> sortedRowOf;
+        if (listSortColumn() >= 0) {
+            for (size_t row = 0; row < rows.size(); ++row) {
+                sortedRowOf.insert(rows.cell(row, 0).toLongLong(), row);
+            }
+        }
         QStringList entries = names;
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (bearers.value(names.at(i)) > 1) {
-                const Marks& member = marks[static_cast<size_t>(i)];
-                entries[i] = names.at(i) + QStringLiteral(" (") +
-                             memberMarks(member.roll, {member.day, member.month, member.year},
-                                         codes[static_cast<size_t>(i)]) +
-                             u')';
+                const auto code = codes[static_cast<size_t>(i)];
+                const QStringList row = rows.at(listSortColumn() >= 0 ? sortedRowOf.value(code)
+                                                                      : static_cast<size_t>(i));
+                entries[i] =
+                    names.at(i) + QStringLiteral(" (") +
+                    memberMarks(row.value(kPosRollNumber),
+                                {row.value(kPosDay1), row.value(kPosMonth1), row.value(kPosYear1)},
+                                code) +
+                    u')';
             }
         }
         ControlState& box = form_[kName];
@@ -404,10 +407,12 @@ void UsrCadMembros::refreshNameEntries(const QString& name) {
     }
     // Only the rows of the name are looked up by their code: comparing names, most of them
     // differing in length, is much cheaper than hashing every code of a large roll.
-    for (const QStringList& row : form_[kList].rows) {
-        if (row.size() <= kPosName || row.at(kPosName) != name) {
+    const ListRows& rows = form_[kList].rows;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        if (rows.cellCount(at) <= kPosName || !rows.cellEquals(at, kPosName, name)) {
             continue;
         }
+        const QStringList row = rows.at(at);
         if (const auto bearer = bearerByCode.constFind(row.at(0));
             bearer != bearerByCode.constEnd()) {
             box.items[*bearer] =
@@ -474,8 +479,9 @@ void UsrCadMembros::CBMembro_Click() {
             return;
         }
         list.selectedRow = 0;
+        const QString codeText = code ? QString::number(*code) : QString();
         for (size_t row = 0; code && row < list.rows.size(); ++row) {
-            if (list.rows.at(row).value(0) == QString::number(*code)) {
+            if (list.rows.cellEquals(row, 0, codeText)) {
                 list.selectedRow = static_cast<int>(row);
             }
         }

@@ -47,9 +47,9 @@ void RegisterScreen::setButtons(std::optional<bool> registerOn, std::optional<bo
 void RegisterScreen::appendRows(const QString& sql, const QStringList& stored,
                                 const QVariantList& params) {
     ControlState& list = form_[list_];
-    std::vector<QStringList> rows = list.rows;
-    for (QStringList& row : readRows(sql, stored, params)) {
-        rows.push_back(std::move(row));
+    ListRows rows = list.rows;
+    for (const QStringList& row : readRows(sql, stored, params)) {
+        rows.push_back(row);
     }
     list.setRows(std::move(rows));
 }
@@ -106,7 +106,7 @@ void RegisterScreen::loadList(const QString& sql,
                               const QVariantList& params) {
     ControlState& list = form_[list_];
     list.clearRows();
-    std::vector<QStringList> rows;
+    ListRows rows;
     DataStore& store = context_.store;
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List, params);
@@ -179,8 +179,7 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     const QString keyText = QString::number(key);
     int at = -1;
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        const QStringList& cells = list.rows[i];
-        if (!cells.isEmpty() && cells.at(0) == keyText) {
+        if (list.rows.cellCount(i) > 0 && list.rows.cellEquals(i, 0, keyText)) {
             at = static_cast<int>(i);
             break;
         }
@@ -200,13 +199,13 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     // Where the row goes among the others (the list without its old place): before the
     // first row it sorts ahead of.
     const TextOrderKey wanted = textOrderKey(QStringView(row->value(sortColumn_)));
-    const auto goesBefore = [&](const QStringList& other) {
+    const auto goesBefore = [&](size_t other) {
         const int compared =
-            compareOrderKeys(wanted, textOrderKey(QStringView(other.value(sortColumn_))));
+            compareOrderKeys(wanted, textOrderKey(QStringView(list.rows.cell(other, sortColumn_))));
         if (compared != 0) {
             return sortAscending_ ? compared < 0 : compared > 0;
         }
-        return key < other.value(0).toLongLong();
+        return key < list.rows.cell(other, 0).toLongLong();
     };
     const int others = static_cast<int>(list.rows.size()) - (at >= 0 ? 1 : 0);
     int low = 0;
@@ -214,7 +213,7 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const int index = at >= 0 && middle >= at ? middle + 1 : middle;
-        if (goesBefore(list.rows[static_cast<size_t>(index)])) {
+        if (goesBefore(static_cast<size_t>(index))) {
             high = middle;
         } else {
             low = middle + 1;
