@@ -1,5 +1,7 @@
 #include "app/list_rows.h"
 
+#include "app/growing_array.h"
+
 #include <QLatin1StringView>
 
 #include <algorithm>
@@ -15,18 +17,12 @@ constexpr quint32 kEndMask = 0x7fffffffu;
 // A buffer may hold this much more than its copy's rows before the copy takes its own.
 constexpr size_t kToleratedWaste = size_t{1} << 20;
 
-bool fitsLatin1(const QStringList& cells) {
-    for (const QString& cell : cells) {
-        for (const QChar c : cell) {
-            if (c.unicode() > 0xff) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
+
+struct ListRows::Store {
+    GrowingArray<char> bytes;
+    GrowingArray<quint32> ends;
+};
 
 ListRows::ListRows(const std::vector<QStringList>& rows) {
     rows_.reserve(rows.size());
@@ -71,6 +67,29 @@ QString ListRows::cell(size_t row, qsizetype column) const {
         return {};
     }
     return cellText(stored, static_cast<quint32>(column));
+}
+
+void ListRows::cellInto(size_t row, qsizetype column, QString& into) const {
+    const Row& stored = rows_.at(row);
+    if (column < 0 || column >= static_cast<qsizetype>(stored.cells)) {
+        into.resize(0);
+        return;
+    }
+    const auto index = static_cast<quint32>(column);
+    const quint32 begin =
+        index == 0 ? stored.start : (store_->ends[stored.firstEnd + index - 1] & kEndMask);
+    const quint32 end = store_->ends[stored.firstEnd + index] & kEndMask;
+    const char* bytes = store_->bytes.data() + begin;
+    const qsizetype length = stored.wide ? (end - begin) / 2 : end - begin;
+    into.resize(length);
+    char16_t* out = reinterpret_cast<char16_t*>(into.data());
+    if (stored.wide) {
+        std::memcpy(out, bytes, static_cast<size_t>(length) * 2);
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            out[i] = static_cast<unsigned char>(bytes[i]);
+        }
+    }
 }
 
 bool ListRows::cellEquals(size_t row, qsizetype column, QStringView text) const {
@@ -121,37 +140,50 @@ void ListRows::ensureStore() {
 
 ListRows::Row ListRows::store(const QStringList& cells) {
     ensureStore();
-    std::vector<char>& bytes = store_->bytes;
-    std::vector<quint32>& ends = store_->ends;
-    Row row;
-    row.wide = !fitsLatin1(cells);
-    if (row.wide && bytes.size() % 2 != 0) {
-        bytes.push_back(0);  // a wide row's characters start on an even byte
-    }
+    GrowingArray<char>& bytes = store_->bytes;
+    GrowingArray<quint32>& ends = store_->ends;
     qsizetype characters = 0;
     for (const QString& cell : cells) {
         characters += cell.size();
     }
-    const size_t added = static_cast<size_t>(characters) * (row.wide ? 2 : 1);
-    if (bytes.size() + added > kEndMask) {
+    // Room for the row at two bytes a character, so that neither way overflows.
+    if (bytes.size() + 2 * static_cast<size_t>(characters) + 1 > kEndMask) {
         throw std::length_error("list rows too large");
     }
-    row.start = static_cast<quint32>(bytes.size());
+    Row row;
     row.firstEnd = static_cast<quint32>(ends.size());
     row.cells = static_cast<quint32>(cells.size());
-    size_t at = bytes.size();
-    bytes.resize(at + added);
+    // One byte a character, while every character fits in one.
+    row.start = static_cast<quint32>(bytes.size());
+    bytes.resize(bytes.size() + static_cast<size_t>(characters));
+    ends.resize(ends.size() + static_cast<size_t>(cells.size()));
+    char* const first = bytes.data();
+    char* out = first + row.start;
+    quint32* end = ends.data() + row.firstEnd;
+    char16_t seen = 0;
     for (const QString& cell : cells) {
-        if (row.wide) {
-            std::memcpy(bytes.data() + at, cell.constData(), static_cast<size_t>(cell.size()) * 2);
-            at += static_cast<size_t>(cell.size()) * 2;
-        } else {
-            char* out = bytes.data() + at;
-            for (const QChar c : cell) {
-                *out++ = static_cast<char>(c.unicode());
-            }
-            at += static_cast<size_t>(cell.size());
+        const auto* in = reinterpret_cast<const char16_t*>(cell.constData());
+        const qsizetype length = cell.size();
+        for (qsizetype i = 0; i < length; ++i) {
+            seen |= in[i];
+            out[i] = static_cast<char>(in[i]);
         }
+        out += length;
+        *end++ = static_cast<quint32>(out - first) | (cell.isNull() ? kNullCell : 0u);
+    }
+    if (seen <= 0xff) {
+        return row;
+    }
+    // Two bytes a character, starting on an even byte.
+    bytes.resize(row.start + (row.start % 2));
+    ends.resize(row.firstEnd);
+    row.wide = true;
+    row.start = static_cast<quint32>(bytes.size());
+    bytes.resize(bytes.size() + 2 * static_cast<size_t>(characters));
+    size_t at = row.start;
+    for (const QString& cell : cells) {
+        std::memcpy(bytes.data() + at, cell.constData(), static_cast<size_t>(cell.size()) * 2);
+        at += static_cast<size_t>(cell.size()) * 2;
         ends.push_back(static_cast<quint32>(at) | (cell.isNull() ? kNullCell : 0u));
     }
     return row;
@@ -215,8 +247,7 @@ void ListRows::compactIfWasteful() {
         const auto start = static_cast<quint32>(own->bytes.size());
         const auto firstEnd = static_cast<quint32>(own->ends.size());
         const size_t length = rowBytes(row);
-        own->bytes.insert(own->bytes.end(), store_->bytes.begin() + row.start,
-                          store_->bytes.begin() + static_cast<std::ptrdiff_t>(row.start + length));
+        own->bytes.append(store_->bytes.data() + row.start, length);
         for (quint32 column = 0; column < row.cells; ++column) {
             const quint32 end = store_->ends[row.firstEnd + column];
             own->ends.push_back(((end & kEndMask) - row.start + start) | (end & kNullCell));

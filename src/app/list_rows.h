@@ -38,6 +38,9 @@ class ListRows {
     qsizetype cellCount(size_t row) const;
     // One cell's text: an empty text past the row's last cell, as QStringList::value gives.
     QString cell(size_t row, qsizetype column) const;
+    // Puts a cell's text into into, reusing its room: a loop that reads many cells through
+    // one string makes no allocation for each.
+    void cellInto(size_t row, qsizetype column, QString& into) const;
     // Whether a cell holds text, compared without making a QString of the cell.
     bool cellEquals(size_t row, qsizetype column, QStringView text) const;
 
@@ -86,10 +89,7 @@ class ListRows {
 
   private:
     // Texts and cell ends; the high bit of an end marks a null cell.
-    struct Store {
-        std::vector<char> bytes;
-        std::vector<quint32> ends;
-    };
+    struct Store;
     struct Row {
         quint32 start = 0;     // where the row's first text starts in bytes
         quint32 firstEnd = 0;  // where its cells' ends start in ends

@@ -8,6 +8,8 @@
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
 
+#include <QVarLengthArray>
+
 namespace velorina {
 
 RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString table,
@@ -104,6 +106,26 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
 void RegisterScreen::loadList(const QString& sql,
                               const std::function<void(const RecordSet&)>& eachRow,
                               const QVariantList& params) {
+    fillList(sql, params, [&eachRow](const RecordSet& rs, const QStringList&) {
+        if (eachRow) {
+            eachRow(rs);
+        }
+    });
+}
+
+void RegisterScreen::loadListCells(const QString& sql,
+                                   const std::function<void(const QStringList&)>& eachRow,
+                                   const QVariantList& params) {
+    fillList(sql, params, [&eachRow](const RecordSet&, const QStringList& cells) {
+        if (eachRow) {
+            eachRow(cells);
+        }
+    });
+}
+
+void RegisterScreen::fillList(
+    const QString& sql, const QVariantList& params,
+    const std::function<void(const RecordSet&, const QStringList&)>& eachRow) {
     ControlState& list = form_[list_];
     list.clearRows();
     ListRows rows;
@@ -111,12 +133,12 @@ void RegisterScreen::loadList(const QString& sql,
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
-    const std::vector<int> positions = listPositions(rs);
+    const std::vector<ListSource> sources = listPositions(rs);
+    QStringList cells;
     for (; !rs.eof(); rs.moveNext()) {
-        rows.push_back(listCells(rs, positions));
-        if (eachRow) {
-            eachRow(rs);
-        }
+        readListCells(rs, sources, cells);
+        rows.push_back(cells);
+        eachRow(rs, cells);
     }
     store.FechaDB();
     list.setRows(std::move(rows));
@@ -126,38 +148,59 @@ void RegisterScreen::loadList(const QString& sql,
 }
 
 // Each stored column's position, found once rather than once per row.
-std::vector<int> RegisterScreen::listPositions(const RecordSet& rs) const {
-    std::vector<int> positions;
-    positions.reserve(columns_.size());
+std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const RecordSet& rs) const {
+    std::vector<ListSource> sources;
+    sources.reserve(columns_.size());
     for (const RegisterColumn& column : columns_) {
-        int position = -1;
+        ListSource source;
         for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
             if (rs.fieldName(i).compare(column.stored, Qt::CaseInsensitive) == 0) {
-                position = i;
+                source.position = i;
                 break;
             }
         }
-        if (position < 0 && !column.stored.isEmpty()) {
+        if (source.position < 0 && !column.stored.isEmpty()) {
             rs.text(column.stored);  // reports the missing column
         }
-        positions.push_back(position);
+        for (size_t earlier = 0; source.position >= 0 && earlier < sources.size(); ++earlier) {
+            if (sources[earlier].position == source.position) {
+                source.sameAs = static_cast<int>(earlier);
+                sources[earlier].sharedLater = true;
+                break;
+            }
+        }
+        sources.push_back(source);
     }
-    return positions;
+    return sources;
 }
 
 QStringList RegisterScreen::listCells(const RecordSet& rs,
-                                      const std::vector<int>& positions) const {
+                                      const std::vector<ListSource>& sources) const {
     QStringList cells;
+    readListCells(rs, sources, cells);
+    return cells;
+}
+
+void RegisterScreen::readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
+                                   QStringList& cells) const {
+    // The texts as read, before any column's display: a field shown twice is read once.
+    QVarLengthArray<QString, 48> read(static_cast<qsizetype>(columns_.size()));
+    cells.clear();
     cells.reserve(static_cast<qsizetype>(columns_.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const int position = positions[i];
-        QString cell = position < 0 ? QString() : rs.text(position);
-        if (columns_[i].display != nullptr) {
-            cell = columns_[i].display(cell);
+        const ListSource& source = sources[i];
+        QString& text = read[static_cast<qsizetype>(i)];
+        if (source.sameAs >= 0) {
+            text = read[source.sameAs];
+        } else if (source.position >= 0) {
+            text = rs.text(source.position);
         }
-        cells << cell;
+        if (columns_[i].display != nullptr) {
+            cells << columns_[i].display(text);
+        } else {
+            cells << (source.sharedLater ? text : std::move(text));
+        }
     }
-    return cells;
 }
 
 std::optional<QStringList> RegisterScreen::readListRow(const QString& sql,
