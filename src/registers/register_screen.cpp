@@ -151,6 +151,7 @@ void RegisterScreen::fillList(
 std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const RecordSet& rs) const {
     std::vector<ListSource> sources;
     sources.reserve(columns_.size());
+    int kept = 0;
     for (const RegisterColumn& column : columns_) {
         ListSource source;
         for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
@@ -165,7 +166,9 @@ std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const Reco
         for (size_t earlier = 0; source.position >= 0 && earlier < sources.size(); ++earlier) {
             if (sources[earlier].position == source.position) {
                 source.sameAs = static_cast<int>(earlier);
-                sources[earlier].sharedLater = true;
+                if (sources[earlier].keptAt < 0) {
+                    sources[earlier].keptAt = kept++;
+                }
                 break;
             }
         }
@@ -183,22 +186,29 @@ QStringList RegisterScreen::listCells(const RecordSet& rs,
 
 void RegisterScreen::readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
                                    QStringList& cells) const {
-    // The texts as read, before any column's display: a field shown twice is read once.
-    QVarLengthArray<QString, 48> read(static_cast<qsizetype>(columns_.size()));
+    // The texts read for later columns of the same field (a phone shown formatted and kept
+    // as stored): a field shown twice is read once.
+    QVarLengthArray<QString, 4> kept;
     cells.clear();
     cells.reserve(static_cast<qsizetype>(columns_.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
         const ListSource& source = sources[i];
-        QString& text = read[static_cast<qsizetype>(i)];
+        QString text;
         if (source.sameAs >= 0) {
-            text = read[source.sameAs];
+            text = kept[sources[static_cast<size_t>(source.sameAs)].keptAt];
         } else if (source.position >= 0) {
             text = rs.text(source.position);
+        }
+        if (source.keptAt >= 0) {
+            if (kept.size() <= source.keptAt) {
+                kept.resize(source.keptAt + 1);
+            }
+            kept[source.keptAt] = text;
         }
         if (columns_[i].display != nullptr) {
             cells << columns_[i].display(text);
         } else {
-            cells << (source.sharedLater ? text : std::move(text));
+            cells << std::move(text);
         }
     }
 }

@@ -163,7 +163,7 @@ class RegisterScreen : public Screen {
     struct ListSource {
         int position = -1;
         int sameAs = -1;
-        bool sharedLater = false;  // a later column shows the same field
+        int keptAt = -1;  // where its read text is kept for a later column of the same field
     };
     std::vector<ListSource> listPositions(const RecordSet& rs) const;
     QStringList listCells(const RecordSet& rs, const std::vector<ListSource>& sources) const;
