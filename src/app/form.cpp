@@ -33,8 +33,9 @@ void ControlState::addRow(const QStringList& cells) {
     ++rowsRevision;
 }
 
-void ControlState::setRows(std::vector<QStringList> newRows) {
+void ControlState::setRows(ListRows newRows) {
     rows = std::move(newRows);
+    rows.squeeze();
     rowEdits.clear();
     selectedRow = -1;
     ++rowsRevision;
@@ -42,7 +43,7 @@ void ControlState::setRows(std::vector<QStringList> newRows) {
 
 void ControlState::insertRow(int row, QStringList cells) {
     row = std::clamp(row, 0, static_cast<int>(rows.size()));
-    rows.insert(rows.begin() + row, cells);
+    rows.insert(static_cast<size_t>(row), cells);
     if (selectedRow >= row) {
         ++selectedRow;
     }
@@ -53,7 +54,7 @@ void ControlState::removeRow(int row) {
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
-    rows.erase(rows.begin() + row);
+    rows.erase(static_cast<size_t>(row));
     if (selectedRow == row) {
         selectedRow = -1;
     } else if (selectedRow > row) {
@@ -66,21 +67,18 @@ void ControlState::replaceRow(int row, QStringList cells) {
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
-    rows[static_cast<size_t>(row)] = cells;
+    rows.replace(static_cast<size_t>(row), cells);
     noteEdit(*this, {RowEdit::Replace, row, std::move(cells)});
 }
 
 void ControlState::reorderRows(const std::vector<size_t>& order) {
-    std::vector<QStringList> sorted;
-    sorted.reserve(order.size());
     int newSelected = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         if (static_cast<int>(order[i]) == selectedRow) {
             newSelected = static_cast<int>(i);
         }
-        sorted.push_back(std::move(rows.at(order[i])));
     }
-    rows = std::move(sorted);
+    rows.reorder(order);
     rowEdits.clear();
     selectedRow = newSelected;
     ++rowsRevision;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list_rows.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,7 @@ struct ControlState {
 
     // Lists: the column captions, the rows (item text first, then sub-items), the selected row.
     QStringList headers;
-    std::vector<QStringList> rows;
+    ListRows rows;
     int selectedRow = -1;
     int rowsRevision = 0;  // bumped whenever rows change, so windows redraw only then
 
@@ -45,7 +47,7 @@ struct ControlState {
 
     void clearRows();
     void addRow(const QStringList& cells);
-    void setRows(std::vector<QStringList> newRows);
+    void setRows(ListRows newRows);
     // Single-row edits; the selection follows its row (and is let go when its row goes).
     void insertRow(int row, QStringList cells);
     void removeRow(int row);

@@ -12,9 +12,8 @@ void sortListRows(ControlState& list, int column, bool ascending) {
     // Each row's key is worked out once; the sort then only compares keys.
     std::vector<TextOrderKey> keys;
     keys.reserve(list.rows.size());
-    for (const QStringList& row : list.rows) {
-        keys.push_back(textOrderKey(column >= 0 && column < row.size() ? QStringView(row.at(column))
-                                                                       : QStringView()));
+    for (size_t row = 0; row < list.rows.size(); ++row) {
+        keys.push_back(textOrderKey(QStringView(list.rows.cell(row, column))));
     }
     std::vector<size_t> order(list.rows.size());
     std::iota(order.begin(), order.end(), size_t{0});

@@ -8,6 +8,7 @@
 #include "members/member_history.h"
 #include "members/member_history_list.h"
 #include "members/member_offices.h"
+#include "members/namesakes.h"
 #include "registers/field_kind.h"
 #include "registers/register_number.h"
 #include "registers/stored_number_format.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 namespace velorina {
 namespace {
@@ -179,24 +181,43 @@ enum ListPosition : int {
     kPosAdmissionDate = 35,
 };
 
-// What tells apart members of the same name: the roll number and birth date, or, when
-// neither is stored, the code.
-QString memberMarks(const QString& roll, const QStringList& birth, qint64 code) {
-    QStringList marks;
-    if (!roll.trimmed().isEmpty()) {
-        marks << QStringLiteral("Nº ") + roll.trimmed();
+// What tells apart members of the same name: the roll number and birth date (marks holds
+// the roll number, day, month and year as stored), or, when neither is stored, the code.
+void appendMemberMarks(QString& to, const std::array<QString, 4>& marks, qint64 code) {
+    const qsizetype start = to.size();
+    if (const QStringView roll = QStringView(marks[0]).trimmed(); !roll.isEmpty()) {
+        to += QStringLiteral("Nº ");
+        to += roll;
     }
-    QStringList date;
-    for (const QString& part : birth) {
-        date << part.trimmed();
+    const QStringView day = QStringView(marks[1]).trimmed();
+    const QStringView month = QStringView(marks[2]).trimmed();
+    const QStringView year = QStringView(marks[3]).trimmed();
+    if (!day.isEmpty() || !month.isEmpty() || !year.isEmpty()) {
+        if (to.size() > start) {
+            to += QStringLiteral(", ");
+        }
+        to += day;
+        to += u'/';
+        to += month;
+        to += u'/';
+        to += year;
     }
-    if (!date.join(QString()).isEmpty()) {
-        marks << date.join(u'/');
+    if (to.size() == start) {
+        to += QStringLiteral("CÓDIGO ");
+        to += QString::number(code);
     }
-    if (marks.isEmpty()) {
-        marks << QStringLiteral("CÓDIGO ") + QString::number(code);
-    }
-    return marks.join(QStringLiteral(", "));
+}
+
+// A namesake's entry in the name box: the name with its roll number and birth date (or,
+// when neither is stored, its code).
+QString namesakeEntry(const QString& name, const std::array<QString, 4>& marks, qint64 code) {
+    QString entry;
+    entry.reserve(name.size() + 40);
+    entry += name;
+    entry += QStringLiteral(" (");
+    appendMemberMarks(entry, marks, code);
+    entry += u')';
+    return entry;
 }
 
 // A text written to the register is never null.
@@ -312,35 +333,36 @@ void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
         QStringList names;
         std::vector<qint64> codes;
-        // The roll number and birth date of each member, kept as read: only namesakes have
-        // them put beside the name.
-        struct Marks {
-            QString roll;
-            QString day;
-            QString month;
-            QString year;
-        };
-        std::vector<Marks> marks;
-        loadList(activeMembersSelect(), [&](const RecordSet& rs) {
-            names << rs.text(QStringLiteral("Membro"));
-            codes.push_back(rs.value(QStringLiteral("codigo")).toLongLong());
-            marks.push_back({rs.text(QStringLiteral("registro")), rs.text(QStringLiteral("Dia1")),
-                             rs.text(QStringLiteral("Mes1")), rs.text(QStringLiteral("Ano1"))});
+        Namesakes namesakes(names);
+        loadListCells(activeMembersSelect(), [&](const QStringList& cells) {
+            names << cells.value(kPosName);
+            codes.push_back(cells.value(0).toLongLong());
+            namesakes.add(names.size() - 1);
         });
+        namesakes.group();
         fullList_.reset();
-        QHash<QString, int> bearers;
-        bearers.reserve(names.size());
-        for (const QString& name : names) {
-            ++bearers[name];
+        // Only namesakes have their roll number and birth date put beside the name, read
+        // from their rows in the list: in record order, as the names are, unless the list
+        // is sorted.
+        const ListRows& rows = form_[kList].rows;
+        QHash<qint64, size_t> sortedRowOf;
+        if (listSortColumn() >= 0) {
+            for (size_t row = 0; row < rows.size(); ++row) {
+                sortedRowOf.insert(rows.cell(row, 0).toLongLong(), row);
+            }
         }
         QStringList entries = names;
+        std::array<QString, 4> marks;  // reused: one entry made costs one string
         for (qsizetype i = 0; i < names.size(); ++i) {
-            if (bearers.value(names.at(i)) > 1) {
-                const Marks& member = marks[static_cast<size_t>(i)];
-                entries[i] = names.at(i) + QStringLiteral(" (") +
-                             memberMarks(member.roll, {member.day, member.month, member.year},
-                                         codes[static_cast<size_t>(i)]) +
-                             u')';
+            if (namesakes.shared(i)) {
+                const auto code = codes[static_cast<size_t>(i)];
+                const size_t row =
+                    listSortColumn() >= 0 ? sortedRowOf.value(code) : static_cast<size_t>(i);
+                rows.cellInto(row, kPosRollNumber, marks[0]);
+                rows.cellInto(row, kPosDay1, marks[1]);
+                rows.cellInto(row, kPosMonth1, marks[2]);
+                rows.cellInto(row, kPosYear1, marks[3]);
+                entries[i] = namesakeEntry(names.at(i), marks, code);
             }
         }
         ControlState& box = form_[kName];
@@ -404,18 +426,18 @@ void UsrCadMembros::refreshNameEntries(const QString& name) {
     }
     // Only the rows of the name are looked up by their code: comparing names, most of them
     // differing in length, is much cheaper than hashing every code of a large roll.
-    for (const QStringList& row : form_[kList].rows) {
-        if (row.size() <= kPosName || row.at(kPosName) != name) {
+    const ListRows& rows = form_[kList].rows;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        if (rows.cellCount(at) <= kPosName || !rows.cellEquals(at, kPosName, name)) {
             continue;
         }
+        const QStringList row = rows.at(at);
         if (const auto bearer = bearerByCode.constFind(row.at(0));
             bearer != bearerByCode.constEnd()) {
-            box.items[*bearer] =
-                name + QStringLiteral(" (") +
-                memberMarks(row.value(kPosRollNumber),
-                            {row.value(kPosDay1), row.value(kPosMonth1), row.value(kPosYear1)},
-                            nameCodes_.at(static_cast<size_t>(*bearer))) +
-                u')';
+            box.items[*bearer] = namesakeEntry(name,
+                                               {row.value(kPosRollNumber), row.value(kPosDay1),
+                                                row.value(kPosMonth1), row.value(kPosYear1)},
+                                               nameCodes_.at(static_cast<size_t>(*bearer)));
         }
     }
 }
@@ -474,8 +496,9 @@ void UsrCadMembros::CBMembro_Click() {
             return;
         }
         list.selectedRow = 0;
+        const QString codeText = code ? QString::number(*code) : QString();
         for (size_t row = 0; code && row < list.rows.size(); ++row) {
-            if (list.rows.at(row).value(0) == QString::number(*code)) {
+            if (list.rows.cellEquals(row, 0, codeText)) {
                 list.selectedRow = static_cast<int>(row);
             }
         }

@@ -104,7 +104,7 @@ class UsrCadMembros : public RegisterScreen {
     // The list of every active member while the list shows one name's members, and the
     // sort it had then.
     struct FullList {
-        std::vector<QStringList> rows;
+        ListRows rows;
         int sortColumn = -1;
         bool sortAscending = true;
     };

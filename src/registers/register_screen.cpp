@@ -9,6 +9,8 @@
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
 
+#include <QVarLengthArray>
+
 namespace velorina {
 
 RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString table,
@@ -48,9 +50,9 @@ void RegisterScreen::setButtons(std::optional<bool> registerOn, std::optional<bo
 void RegisterScreen::appendRows(const QString& sql, const QStringList& stored,
                                 const QVariantList& params) {
     ControlState& list = form_[list_];
-    std::vector<QStringList> rows = list.rows;
-    for (QStringList& row : readRows(sql, stored, params)) {
-        rows.push_back(std::move(row));
+    ListRows rows = list.rows;
+    for (const QStringList& row : readRows(sql, stored, params)) {
+        rows.push_back(row);
     }
     list.setRows(std::move(rows));
 }
@@ -105,19 +107,39 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
 void RegisterScreen::loadList(const QString& sql,
                               const std::function<void(const RecordSet&)>& eachRow,
                               const QVariantList& params) {
+    fillList(sql, params, [&eachRow](const RecordSet& rs, const QStringList&) {
+        if (eachRow) {
+            eachRow(rs);
+        }
+    });
+}
+
+void RegisterScreen::loadListCells(const QString& sql,
+                                   const std::function<void(const QStringList&)>& eachRow,
+                                   const QVariantList& params) {
+    fillList(sql, params, [&eachRow](const RecordSet&, const QStringList& cells) {
+        if (eachRow) {
+            eachRow(cells);
+        }
+    });
+}
+
+void RegisterScreen::fillList(
+    const QString& sql, const QVariantList& params,
+    const std::function<void(const RecordSet&, const QStringList&)>& eachRow) {
     ControlState& list = form_[list_];
     list.clearRows();
-    std::vector<QStringList> rows;
+    ListRows rows;
     DataStore& store = context_.store;
     store.AbreDB();
     store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
-    const std::vector<int> positions = listPositions(rs);
+    const std::vector<ListSource> sources = listPositions(rs);
+    QStringList cells;
     for (; !rs.eof(); rs.moveNext()) {
-        rows.push_back(listCells(rs, positions));
-        if (eachRow) {
-            eachRow(rs);
-        }
+        readListCells(rs, sources, cells);
+        rows.push_back(cells);
+        eachRow(rs, cells);
     }
     store.FechaDB();
     list.setRows(std::move(rows));
@@ -127,38 +149,69 @@ void RegisterScreen::loadList(const QString& sql,
 }
 
 // Each stored column's position, found once rather than once per row.
-std::vector<int> RegisterScreen::listPositions(const RecordSet& rs) const {
-    std::vector<int> positions;
-    positions.reserve(columns_.size());
+std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const RecordSet& rs) const {
+    std::vector<ListSource> sources;
+    sources.reserve(columns_.size());
+    int kept = 0;
     for (const RegisterColumn& column : columns_) {
-        int position = -1;
+        ListSource source;
         for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
             if (rs.fieldName(i).compare(column.stored, Qt::CaseInsensitive) == 0) {
-                position = i;
+                source.position = i;
                 break;
             }
         }
-        if (position < 0 && !column.stored.isEmpty()) {
+        if (source.position < 0 && !column.stored.isEmpty()) {
             rs.text(column.stored);  // reports the missing column
         }
-        positions.push_back(position);
+        for (size_t earlier = 0; source.position >= 0 && earlier < sources.size(); ++earlier) {
+            if (sources[earlier].position == source.position) {
+                source.sameAs = static_cast<int>(earlier);
+                if (sources[earlier].keptAt < 0) {
+                    sources[earlier].keptAt = kept++;
+                }
+                break;
+            }
+        }
+        sources.push_back(source);
     }
-    return positions;
+    return sources;
 }
 
 QStringList RegisterScreen::listCells(const RecordSet& rs,
-                                      const std::vector<int>& positions) const {
+                                      const std::vector<ListSource>& sources) const {
     QStringList cells;
+    readListCells(rs, sources, cells);
+    return cells;
+}
+
+void RegisterScreen::readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
+                                   QStringList& cells) const {
+    // The texts read for later columns of the same field (a phone shown formatted and kept
+    // as stored): a field shown twice is read once.
+    QVarLengthArray<QString, 4> kept;
+    cells.clear();
     cells.reserve(static_cast<qsizetype>(columns_.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const int position = positions[i];
-        QString cell = position < 0 ? QString() : rs.text(position);
-        if (columns_[i].display != nullptr) {
-            cell = columns_[i].display(cell);
+        const ListSource& source = sources[i];
+        QString text;
+        if (source.sameAs >= 0) {
+            text = kept[sources[static_cast<size_t>(source.sameAs)].keptAt];
+        } else if (source.position >= 0) {
+            text = rs.text(source.position);
         }
-        cells << cell;
+        if (source.keptAt >= 0) {
+            if (kept.size() <= source.keptAt) {
+                kept.resize(source.keptAt + 1);
+            }
+            kept[source.keptAt] = text;
+        }
+        if (columns_[i].display != nullptr) {
+            cells << columns_[i].display(text);
+        } else {
+            cells << std::move(text);
+        }
     }
-    return cells;
 }
 
 std::optional<QStringList> RegisterScreen::readListRow(const QString& sql,
@@ -180,8 +233,7 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     const QString keyText = QString::number(key);
     int at = -1;
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        const QStringList& cells = list.rows[i];
-        if (!cells.isEmpty() && cells.at(0) == keyText) {
+        if (list.rows.cellCount(i) > 0 && list.rows.cellEquals(i, 0, keyText)) {
             at = static_cast<int>(i);
             break;
         }
@@ -201,13 +253,13 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     // Where the row goes among the others (the list without its old place): before the
     // first row it sorts ahead of.
     const TextOrderKey wanted = textOrderKey(QStringView(row->value(sortColumn_)));
-    const auto goesBefore = [&](const QStringList& other) {
+    const auto goesBefore = [&](size_t other) {
         const int compared =
-            compareOrderKeys(wanted, textOrderKey(QStringView(other.value(sortColumn_))));
+            compareOrderKeys(wanted, textOrderKey(QStringView(list.rows.cell(other, sortColumn_))));
         if (compared != 0) {
             return sortAscending_ ? compared < 0 : compared > 0;
         }
-        return key < other.value(0).toLongLong();
+        return key < list.rows.cell(other, 0).toLongLong();
     };
     const int others = static_cast<int>(list.rows.size()) - (at >= 0 ? 1 : 0);
     int low = 0;
@@ -215,7 +267,7 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const int index = at >= 0 && middle >= at ? middle + 1 : middle;
-        if (goesBefore(list.rows[static_cast<size_t>(index)])) {
+        if (goesBefore(static_cast<size_t>(index))) {
             high = middle;
         } else {
             low = middle + 1;
@@ -284,8 +336,8 @@ void RegisterScreen::rememberSelectedRow() {
 }
 
 QStringList RegisterScreen::shownTexts(const RecordSet& rs) const {
-    const std::vector<int> positions = listPositions(rs);
-    const QStringList cells = listCells(rs, positions);
+    const std::vector<ListSource> sources = listPositions(rs);
+    const QStringList cells = listCells(rs, sources);
     QStringList texts;
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (!columns_[i].stored.isEmpty()) {

@@ -95,6 +95,10 @@ class RegisterScreen : public Screen {
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr,
                   const QVariantList& params = {});
+    // As loadList; eachRow sees each row's cells as the list shows them (sharing their
+    // texts), before the list is sorted.
+    void loadListCells(const QString& sql, const std::function<void(const QStringList&)>& eachRow,
+                       const QVariantList& params = {});
     // The list row the first record sql returns makes (its columns as loadList shows
     // them); none when sql returns no record.
     std::optional<QStringList> readListRow(const QString& sql, const QVariantList& params = {});
@@ -189,8 +193,20 @@ class RegisterScreen : public Screen {
 
   private:
     void sortRows();
-    std::vector<int> listPositions(const RecordSet& rs) const;
-    QStringList listCells(const RecordSet& rs, const std::vector<int>& positions) const;
+    // Where each list column's text comes from: a field of the record (-1 for none), or
+    // an earlier column showing the same field, whose read text it shares.
+    struct ListSource {
+        int position = -1;
+        int sameAs = -1;
+        int keptAt = -1;  // where its read text is kept for a later column of the same field
+    };
+    std::vector<ListSource> listPositions(const RecordSet& rs) const;
+    QStringList listCells(const RecordSet& rs, const std::vector<ListSource>& sources) const;
+    // Puts a row's cells into cells, reusing its room.
+    void readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
+                       QStringList& cells) const;
+    void fillList(const QString& sql, const QVariantList& params,
+                  const std::function<void(const RecordSet&, const QStringList&)>& eachRow);
 
     QString table_;
     QString list_;

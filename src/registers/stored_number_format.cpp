@@ -1,5 +1,7 @@
 #include "registers/stored_number_format.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace velorina {
@@ -27,23 +29,26 @@ QString formatStoredNumber(const QString& value, QStringView pattern) {
     const auto first = std::find_if(pattern.begin(), pattern.end(), isPlaceholder);
     const qsizetype firstPlaceholder = first - pattern.begin();
 
-    QString shown;
+    // Written from the last character back, as the first placeholder takes what is left.
+    QVarLengthArray<QChar, 48> shown(pattern.size() + digits.size());
+    qsizetype at = shown.size();
     qsizetype left = digits.size();
     for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
         const QChar c = pattern[i];
         if (!isPlaceholder(c)) {
-            shown.prepend(c);
+            shown[--at] = c;
             continue;
         }
         const qsizetype take = i == firstPlaceholder ? left : std::min<qsizetype>(left, 1);
         left -= take;
         if (take > 0) {
-            shown.prepend(digits.mid(left, take));
+            at -= take;
+            std::copy_n(digits.begin() + left, take, shown.begin() + at);
         } else if (c == u'0') {
-            shown.prepend(u'0');
+            shown[--at] = u'0';
         }
     }
-    return shown;
+    return QString(shown.constData() + at, shown.size() - at);
 }
 
 }  // namespace velorina

@@ -575,7 +575,7 @@ void UsrRelAniversarioSede::ImprimirFicha_Click() {
         }
         // Each member's movements, newest first, from the history.
         std::vector<std::vector<HistoryRow>> histories;
-        for (const QStringList& member : blank ? std::vector<QStringList>{} : members.rows) {
+        for (const QStringList& member : blank ? ListRows() : members.rows) {
             histories.push_back(readMemberHistory(context_.store, member.value(0).toLongLong()));
         }
         StageAndShow(designerDRDados(),

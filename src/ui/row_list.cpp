@@ -9,7 +9,7 @@ namespace velorina {
 RowListModel::RowListModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::max(columns, 0)) {}
 
-void RowListModel::setRows(const std::vector<QStringList>& rows) {
+void RowListModel::setRows(const ListRows& rows) {
     beginResetModel();
     rows_ = rows;
     endResetModel();
@@ -18,7 +18,7 @@ void RowListModel::setRows(const std::vector<QStringList>& rows) {
 void RowListModel::insertRowAt(int row, const QStringList& cells) {
     row = std::clamp(row, 0, static_cast<int>(rows_.size()));
     beginInsertRows(QModelIndex(), row, row);
-    rows_.insert(rows_.begin() + row, cells);
+    rows_.insert(static_cast<size_t>(row), cells);
     endInsertRows();
 }
 
@@ -27,7 +27,7 @@ void RowListModel::removeRowAt(int row) {
         return;
     }
     beginRemoveRows(QModelIndex(), row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(static_cast<size_t>(row));
     endRemoveRows();
 }
 
@@ -35,7 +35,7 @@ void RowListModel::replaceRowAt(int row, const QStringList& cells) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) {
         return;
     }
-    rows_[static_cast<size_t>(row)] = cells;
+    rows_.replace(static_cast<size_t>(row), cells);
     if (columns_ > 0) {
         emit dataChanged(index(row, 0), index(row, columns_ - 1));
     }
@@ -68,8 +68,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    const QStringList& row = rows_.at(static_cast<size_t>(index.row()));
-    return index.column() < row.size() ? row.at(index.column()) : QString();
+    return rows_.cell(static_cast<size_t>(index.row()), index.column());
 }
 
 QVariant RowListModel::headerData(int section, Qt::Orientation orientation, int role) const {

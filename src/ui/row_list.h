@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list_rows.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
@@ -9,13 +11,14 @@
 namespace velorina {
 
 // The rows of a list as columns of text. Rows are held as the form holds them: copying
-// them shares each row's strings, so filling a list of 10,000 rows copies no cell.
+// them shares their texts, so filling a list of 100,000 rows copies no cell, and a cell
+// becomes a string only when the view draws it.
 class RowListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     RowListModel(int columns, QObject* parent);
 
-    void setRows(const std::vector<QStringList>& rows);
+    void setRows(const ListRows& rows);
     // One row put in, taken out or replaced; the view keeps the rest as drawn.
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
@@ -34,7 +37,7 @@ class RowListModel : public QAbstractTableModel {
   private:
     int columns_;
     QStringList headers_;
-    std::vector<QStringList> rows_;
+    ListRows rows_;
 };
 
 // A flat list of rows with column headers, one row chosen at a time.

@@ -48,8 +48,9 @@ TEST_F(RowListTest, ReloadedRowsKeepCaptionsHiddenColumnsAndWidths) {
     list.show();
 
     list.rows().setRows(rowsOf(50));
-    list.rows().setRows({{QStringLiteral("7"), QStringLiteral("ÁUREA"), QStringLiteral("x")},
-                         {QStringLiteral("8")}});
+    list.rows().setRows(std::vector<QStringList>{
+        {QStringLiteral("7"), QStringLiteral("ÁUREA"), QStringLiteral("x")},
+        {QStringLiteral("8")}});
 
     EXPECT_EQ(list.model()->rowCount(), 2);
     EXPECT_EQ(list.model()->columnCount(), 3);

@@ -1,0 +1,87 @@
+// The compact rows behind every list: what goes in comes out cell for cell (accents, other
+// scripts, empty and null cells, rows of any length), and copies that share the text
+// buffer never see each other's edits.
+#include "app/list_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace velorina {
+namespace {
+
+const QString kEmpty = QStringLiteral("");
+
+std::vector<QStringList> sampleRows() {
+    return {
+        {QStringLiteral("1"), QStringLiteral("JOSÉ D'ÁVILA"), kEmpty, QString()},
+        {QStringLiteral("2"), QStringLiteral("ΑΘΗΝΑ"), QStringLiteral("ÇÃO")},
+        {},
+        {QString(), QStringLiteral("ZOË 😀"), QStringLiteral("x")},
+        {QStringLiteral("3")},
+    };
+}
+
+TEST(ListRowsTest, GivesBackEveryCellAsPutIn) {
+    const std::vector<QStringList> rows = sampleRows();
+    const ListRows list(rows);
+    ASSERT_EQ(list.size(), rows.size());
+    EXPECT_EQ(list.toVector(), rows);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        ASSERT_EQ(list.cellCount(row), rows[row].size());
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            const QString& wanted = rows[row].at(column);
+            EXPECT_EQ(list.cell(row, column).isNull(), wanted.isNull()) << row << ',' << column;
+            EXPECT_TRUE(list.cellEquals(row, column, wanted));
+            EXPECT_FALSE(list.cellEquals(row, column, wanted + u'?'));
+            QString into = QStringLiteral("left over");
+            list.cellInto(row, column, into);
+            EXPECT_EQ(into, wanted);
+        }
+        // Past a row's last cell: an empty text, as QStringList::value gives.
+        EXPECT_EQ(list.cell(row, rows[row].size()), QString());
+        EXPECT_TRUE(list.cellEquals(row, rows[row].size(), QString()));
+    }
+    EXPECT_THROW(static_cast<void>(list.at(rows.size())), std::out_of_range);
+}
+
+TEST(ListRowsTest, CopiesSharingTheBufferKeepTheirOwnRows) {
+    ListRows form(sampleRows());
+    ListRows window = form;
+    form.replace(1, {QStringLiteral("2"), QStringLiteral("ATENAS")});
+    form.insert(0, {QStringLiteral("0"), QStringLiteral("ÚRSULA")});
+    form.erase(4);
+    window.push_back({QStringLiteral("9"), QStringLiteral("ŁUKASZ")});
+    window.reorder({5, 0, 1, 2, 3, 4});
+
+    std::vector<QStringList> wantedForm = sampleRows();
+    wantedForm[1] = {QStringLiteral("2"), QStringLiteral("ATENAS")};
+    wantedForm.insert(wantedForm.begin(), {QStringLiteral("0"), QStringLiteral("ÚRSULA")});
+    wantedForm.erase(wantedForm.begin() + 4);
+    EXPECT_EQ(form.toVector(), wantedForm);
+
+    std::vector<QStringList> wantedWindow = sampleRows();
+    wantedWindow.insert(wantedWindow.begin(), {QStringLiteral("9"), QStringLiteral("ŁUKASZ")});
+    EXPECT_EQ(window.toVector(), wantedWindow);
+}
+
+TEST(ListRowsTest, ManyReplacementsKeepTheRowsWhole) {
+    // Enough replaced text for a copy to move to a buffer of its own rows, while another
+    // copy still reads the old buffer.
+    std::vector<QStringList> wanted;
+    for (int i = 0; i < 100; ++i) {
+        wanted.push_back({QString::number(i), QStringLiteral("MEMBRO %1").arg(i)});
+    }
+    ListRows rows(wanted);
+    const ListRows before = rows;
+    const QString filler(2000, u'Á');
+    for (int round = 0; round < 2000; ++round) {
+        const int at = round % 100;
+        wanted[static_cast<size_t>(at)] = {QString::number(at), filler + QString::number(round),
+                                           round % 3 == 0 ? QStringLiteral("Ω") : QString()};
+        rows.replace(static_cast<size_t>(at), wanted[static_cast<size_t>(at)]);
+    }
+    EXPECT_EQ(rows.toVector(), wanted);
+    EXPECT_EQ(before.cell(42, 1), QStringLiteral("MEMBRO 42"));
+}
+
+}  // namespace
+}  // namespace velorina
