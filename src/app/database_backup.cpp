@@ -1,8 +1,12 @@
 #include "app/database_backup.h"
 
 #include "app/database_copies.h"
+#include "app/server_transfer.h"
+#include "data/connection.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
+#include "data/database_transfer.h"
+#include "data/db_error.h"
 #include "data/private_files.h"
 
 #include <QDir>
@@ -11,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace velorina {
@@ -51,6 +56,34 @@ QString notMadeMessage(const QString& folder, const QString& reason) {
         .arg(quoted(folder), reason);
 }
 
+// On the server, the backup is a database file written from the server's data, so that the
+// church always has a copy it opens without the server. Returns why it could not be
+// written, or an empty text. Opens the store only when velorina.ini names a server.
+std::optional<QString> writeFromServer(DataStore& store, const QString& temporary) {
+    if (!serverNamedInSettings(store.programFolder())) {
+        return std::nullopt;
+    }
+    QString reason;
+    try {
+        store.AbreDB();
+        if (!store.isOpen()) {
+            return QStringLiteral("o servidor não pôde ser lido");
+        }
+        if (!store.connection().isServer()) {
+            store.releaseFile();
+            return std::nullopt;
+        }
+        QFile::remove(temporary);
+        const TransferOutcome written =
+            writeDatabaseFile(store.connection(), temporary, store.password());
+        reason = written.done ? QString() : written.reason;
+    } catch (const DbError& error) {
+        reason = QStringLiteral("o servidor não pôde ser lido (%1)").arg(error.description());
+    }
+    store.abandonUnitOfWork();
+    return reason;
+}
+
 }  // namespace
 
 QString backupPath(const QString& programFolder) {
@@ -80,16 +113,22 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     if (!makePrivateFolder(folder)) {
         return fail(notWritable);
     }
-    switch (copyFileAndSync(store.databasePath(), temporary)) {
-        case CopyResult::Made:
-            break;
-        case CopyResult::SourceUnreadable:
-            return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
-                            .arg(quoted(store.databasePath())));
-        case CopyResult::DiskFull:
-            return fail(diskFull);
-        case CopyResult::NotWritable:
-            return fail(notWritable);
+    if (const std::optional<QString> fromServer = writeFromServer(store, temporary)) {
+        if (!fromServer->isEmpty()) {
+            return fail(*fromServer);
+        }
+    } else {
+        switch (copyFileAndSync(store.databasePath(), temporary)) {
+            case CopyResult::Made:
+                break;
+            case CopyResult::SourceUnreadable:
+                return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
+                                .arg(quoted(store.databasePath())));
+            case CopyResult::DiskFull:
+                return fail(diskFull);
+            case CopyResult::NotWritable:
+                return fail(notWritable);
+        }
     }
     // The copy is checked whole, however long that takes: only a sound copy replaces one.
     if (inspectDatabase(temporary, store.password(), 0, false).condition !=
