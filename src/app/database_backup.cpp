@@ -60,7 +60,7 @@ QString notMadeMessage(const QString& folder, const QString& reason) {
 // church always has a copy it opens without the server. Returns why it could not be
 // written, or an empty text. Opens the store only when velorina.ini names a server.
 std::optional<QString> writeFromServer(DataStore& store, const QString& temporary) {
-    if (!serverNamedInSettings(store.programFolder())) {
+    if (!settingsChooseServer(store.programFolder())) {
         return std::nullopt;
     }
     QString reason;

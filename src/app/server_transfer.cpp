@@ -20,7 +20,7 @@ QString quoted(const QString& path) {
 
 }  // namespace
 
-bool serverNamedInSettings(const QString& programFolder) {
+bool settingsChooseServer(const QString& programFolder) {
     const QSettings settings(QDir(programFolder).filePath(QStringLiteral("velorina.ini")),
                              QSettings::IniFormat);
     return settings.value(QStringLiteral("banco/tipo"))

@@ -20,7 +20,7 @@ using ServerOpener = std::function<std::unique_ptr<Connection>()>;
 
 // Whether velorina.ini in the program folder puts the database on a server ("tipo" of the
 // [banco] group is "postgresql"; absent or "arquivo" is the file).
-bool serverNamedInSettings(const QString& programFolder);
+bool settingsChooseServer(const QString& programFolder);
 
 // The lines of the [banco] group that name a server, for the user who has none yet.
 QString serverSettingsHelp();
