@@ -5,6 +5,9 @@
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
 #include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -95,7 +98,9 @@ std::string valueText(const Statement& statement, int column) {
 
 }  // namespace
 
-void fillWithEveryKindOfRecord(const QString& programFolder) {
+namespace {
+
+void fill(const QString& programFolder) {
     ScriptedPrompt prompt;
     {
         DataStore store(programFolder, DataStore::defaultPassword(), prompt);
@@ -105,6 +110,7 @@ void fillWithEveryKindOfRecord(const QString& programFolder) {
     SqliteConnection connection(
         QStringLiteral("%1/%2").arg(programFolder, DataStore::databaseFileName()),
         DataStore::defaultPassword());
+    connection.execute(QStringLiteral("BEGIN"));
     runFixture(connection, QStringLiteral("reports/register.sql"));
     runFixture(connection, QStringLiteral("reports/church_lists.sql"));
     runFixture(connection, QStringLiteral("transfer/every_record.sql"));
@@ -114,6 +120,23 @@ void fillWithEveryKindOfRecord(const QString& programFolder) {
         if (count.step() && count.columnInt64(0) == 0) {
             fillEmptyTable(connection, table);
         }
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+}
+
+}  // namespace
+
+void fillWithEveryKindOfRecord(const QString& programFolder) {
+    // Made once per test program (the upgrades take a while) and copied for each test.
+    static const TemporaryProgramFolder made = [] {
+        TemporaryProgramFolder folder;
+        fill(folder.path());
+        return folder;
+    }();
+    const QString database = QDir(programFolder).filePath(DataStore::databaseFileName());
+    QFile::remove(database);
+    if (!QFile::copy(made.databasePath(), database)) {
+        throw std::runtime_error("cannot copy the church's database");
     }
 }
 

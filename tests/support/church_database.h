@@ -16,7 +16,7 @@ namespace velorina::testing {
 // the upgrades make, the report fixtures (church, congregations, members in every standing,
 // movements, pastors, officers), the awkward values of transfer/every_record.sql, and rows
 // made from the column types in every table still empty (one with values, one all NULL,
-// one of empty texts).
+// one of empty texts). The database is made once per test program and copied.
 void fillWithEveryKindOfRecord(const QString& programFolder);
 
 // One table as stored: its name, its columns with their types, and its rows in the order
