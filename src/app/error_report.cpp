@@ -115,7 +115,7 @@ void ErrorReport::reportFailure(const QString& moduleLabel, const QString& proce
     if (const auto* dbError = dynamic_cast<const DbError*>(&error)) {
         // What the secretary can act on (a file in use, a full disk...) is told in plain
         // words; the technical report is kept for the program's own faults.
-        if (const QString plain = engineConditionMessage(*dbError, store_.databasePath());
+        if (const QString plain = engineConditionMessage(*dbError, store_.place());
             !plain.isEmpty()) {
             tellCondition(plain);
             return;

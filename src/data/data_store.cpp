@@ -2,14 +2,18 @@
 
 #include "data/db_error.h"
 #include "data/engine_condition.h"
+#include "data/fresh_schema.h"
 #include "data/private_files.h"
 #include "data/prompt.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace velorina {
@@ -62,13 +66,66 @@ std::vector<FileFilter> DataStore::databaseFileFilters() {
 }
 
 DataStore::DataStore(QString programFolder, QString password, Prompt& prompt)
-    : programFolder_(std::move(programFolder)), password_(std::move(password)), prompt_(prompt) {}
+    : programFolder_(std::move(programFolder)),
+      password_(std::move(password)),
+      prompt_(prompt),
+      choice_(configuredDatabase(programFolder_)) {}
 
 DataStore::~DataStore() {
     try {
         FechaDB();
     } catch (...) {
         // Nothing can be reported any more; the open transaction is rolled back on close.
+    }
+}
+
+QString DataStore::place() const {
+    return choice_.onServer ? choice_.server.label() : databasePath();
+}
+
+// Connects to the server; a database with none of the program's tables gets the register's
+// schema and the rows a new database ships with, all in one unit.
+void DataStore::connectServer() {
+    auto server = std::make_unique<ServerConnection>(choice_.server);
+    if (server->holdsNoTables()) {
+        server->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            if (server->holdsNoTables()) {
+                server->createTextComparison();
+                createFreshSchema(*server, QDate::currentDate());
+            }
+            server->execute(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            if (server->inTransaction()) {
+                server->execute(QStringLiteral("ROLLBACK"));
+            }
+            throw;
+        }
+    }
+    physical_ = std::move(server);
+}
+
+// A unit of work on the server. A connection the server dropped since the last unit (a
+// restart, the network) is made again once before the unit is given up.
+void DataStore::openServer(UnitOfWork unit) {
+    if (!choice_.problem.isEmpty()) {
+        throw DbError(SQLITE_CANTOPEN, choice_.problem, DbError::kEngineServerRefused);
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (!physical_) {
+            connectServer();
+        }
+        try {
+            physical_->execute(beginStatement(unit));
+            open_ = true;
+            return;
+        } catch (const DbError& error) {
+            endTransactionQuietly();
+            if (engineCondition(error) != EngineCondition::ServerLost || attempt > 0) {
+                throw;
+            }
+            dropPhysical();
+        }
     }
 }
 
@@ -122,6 +179,16 @@ void DataStore::tellAccessError() {
 void DataStore::AbreDB(UnitOfWork unit) {
     // A unit of work left open is finished first, as closing the connection would.
     FechaDB();
+    if (choice_.onServer) {
+        try {
+            openServer(unit);
+        } catch (const DbError&) {
+            // The event that wanted the server tells why it could not be used.
+            open_ = false;
+            throw;
+        }
+        return;
+    }
     const QString path = databasePath();
     try {
         if (!QFileInfo::exists(path) && !locateMissingFile()) {

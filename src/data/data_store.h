@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database_settings.h"
 #include "data/prompt.h"
 #include "data/record_set.h"
 
@@ -13,6 +14,7 @@ namespace velorina {
 
 class DbError;
 class Connection;
+class ServerConnection;
 class SqliteConnection;
 
 // How a unit of work begins. A unit that writes begins as the file's one writer: another
@@ -57,6 +59,14 @@ class DataStore {
 
     bool isOpen() const { return open_; }
 
+    // Whether velorina.ini puts the church's data on a server (see DatabaseChoice), and
+    // what is wrong with that setting (empty when nothing is).
+    bool onServer() const { return choice_.onServer; }
+    const QString& settingProblem() const { return choice_.problem; }
+    const ServerSettings& server() const { return choice_.server; }
+    // Where the data lives, as messages name it: the file's path or the server.
+    QString place() const;
+
     // The shared record set, opened on the shared connection.
     RecordSet& rs() { return recordSet_; }
     void openRecordSet(const QString& sql, CursorUse use, const QVariantList& params = {});
@@ -100,12 +110,15 @@ class DataStore {
     void tellAccessError();
     void endTransactionQuietly();
     void dropPhysical();
+    void openServer(UnitOfWork unit);
+    void connectServer();
 
     QString programFolder_;
     QString password_;
     Prompt& prompt_;
     std::unique_ptr<Connection> physical_;
     SqliteConnection* file_ = nullptr;  // physical_ when it is the file
+    DatabaseChoice choice_;
     quint64 physicalDevice_ = 0;
     quint64 physicalInode_ = 0;
     bool open_ = false;

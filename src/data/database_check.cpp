@@ -44,6 +44,7 @@ DatabaseCondition conditionOf(const DbError& error) {
         case EngineCondition::IoError:
         case EngineCondition::CannotOpen:
         case EngineCondition::ServerLost:
+        case EngineCondition::ServerRefused:
             return DatabaseCondition::Unreadable;
         case EngineCondition::Damaged:
         case EngineCondition::NotADatabase:

@@ -8,4 +8,28 @@ namespace velorina {
 // program folder, or the password the database ships with when there is no such setting.
 QString configuredDatabasePassword(const QString& programFolder);
 
+// The PostgreSQL server several stations share, as the [banco] group of velorina.ini names
+// it. An empty password leaves the login to a ~/.pgpass entry or to peer authentication.
+struct ServerSettings {
+    QString host;
+    int port = 5432;
+    QString name;  // the database
+    QString user;
+    QString password;
+    bool ssl = true;  // sslmode=require; off only for a server on the same machine
+
+    // "servidor:porta/nome", as messages name the server.
+    QString label() const;
+};
+
+// Where the church's data lives, from velorina.ini: the database file (no [banco] tipo, or
+// tipo=arquivo) or a server. A setting that cannot be used leaves problem saying which and
+// what to write instead; nothing is opened then.
+struct DatabaseChoice {
+    bool onServer = false;
+    ServerSettings server;
+    QString problem;
+};
+DatabaseChoice configuredDatabase(const QString& programFolder);
+
 }  // namespace velorina

@@ -34,6 +34,8 @@ class DbError : public std::runtime_error {
     // Engine codes of conditions only the server has (beyond the file engine's codes).
     static constexpr int kEngineChangedElsewhere = 0x7F0001;
     static constexpr int kEngineServerLost = 0x7F0002;
+    // The server could not be reached or refused the login; the description says which.
+    static constexpr int kEngineServerRefused = 0x7F0003;
 
   private:
     int number_;

@@ -46,6 +46,9 @@ EngineCondition engineCondition(int resultCode) {
     if (resultCode == DbError::kEngineServerLost) {
         return EngineCondition::ServerLost;
     }
+    if (resultCode == DbError::kEngineServerRefused) {
+        return EngineCondition::ServerRefused;
+    }
     // An extended code keeps its primary code in its low byte.
     switch (resultCode & 0xff) {
         case SQLITE_BUSY:
@@ -147,6 +150,11 @@ QString engineConditionMessage(EngineCondition condition, const QString& databas
                        "A conexão com o servidor %1 foi perdida. Nada foi alterado. "
                        "Verifique a rede e se o servidor está ligado e tente novamente.")
                 .arg(databasePath);
+        case EngineCondition::ServerRefused:
+            return QStringLiteral(
+                       "Não foi possível conectar ao servidor %1. Nada foi alterado. Verifique "
+                       "a seção [banco] de velorina.ini e a rede e tente novamente.")
+                .arg(databasePath);
     }
     return {};
 }
@@ -157,6 +165,10 @@ QString changedElsewhereMessage() {
 }
 
 QString engineConditionMessage(const DbError& error, const QString& databasePath) {
+    // Why the server could not be used was worked out when it refused: that is the message.
+    if (engineCondition(error) == EngineCondition::ServerRefused) {
+        return error.description();
+    }
     return engineConditionMessage(engineCondition(error), databasePath);
 }
 

@@ -19,7 +19,8 @@ enum class EngineCondition {
     IoError,           // the disk (or network) failed to read or write
     CannotOpen,        // the file cannot be opened at all
     ChangedElsewhere,  // another station changed the record since it was shown
-    ServerLost,        // the server several stations share cannot be reached
+    ServerLost,        // the connection to the server several stations share was lost
+    ServerRefused,     // the server cannot be reached, or refused the login or database
 };
 
 // The condition of an engine result code, primary or extended.

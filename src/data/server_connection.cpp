@@ -1,0 +1,580 @@
+#include "data/server_connection.h"
+
+#include "data/db_error.h"
+#include "data/server_sql.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace velorina {
+namespace {
+
+// Type numbers of the server's catalogue for the values read back.
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kOid = 26;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kNumeric = 1700;
+
+bool isWholeNumberType(Oid type) {
+    return type == kInt8 || type == kInt2 || type == kInt4 || type == kOid;
+}
+
+bool isNumberType(Oid type) {
+    return isWholeNumberType(type) || type == kFloat4 || type == kFloat8 || type == kNumeric;
+}
+
+// Write units are taken one at a time across the stations, as on the file: a unit that
+// writes begins by taking this lock, held until it commits or rolls back, so that what it
+// reads (a counter, a member's standing) cannot change before its writes are kept.
+constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(5806191300)";
+
+// The file engine's result code for a server's error state (SQLSTATE), so that the user
+// is told the same for the same condition whichever engine holds the data.
+int resultCodeOf(const QByteArray& state) {
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03") {
+        return DbError::kEngineServerLost;
+    }
+    if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014") {
+        return SQLITE_BUSY;
+    }
+    if (state == "53100") {
+        return SQLITE_FULL;
+    }
+    if (state == "25006" || state == "42501") {
+        return SQLITE_READONLY;
+    }
+    if (state == "XX001" || state == "XX002") {
+        return SQLITE_CORRUPT;
+    }
+    if (state.startsWith("23")) {
+        return SQLITE_CONSTRAINT;
+    }
+    if (state.startsWith("58")) {
+        return SQLITE_IOERR;
+    }
+    return SQLITE_ERROR;
+}
+
+QString connectionProblem(const ServerSettings& settings, const QString& reason) {
+    const QString server = settings.label();
+    if (reason.contains(u"password authentication failed") ||
+        reason.contains(u"no password supplied") || reason.contains(u"no pg_hba.conf entry") ||
+        (reason.contains(u"role") && reason.contains(u"does not exist"))) {
+        return QStringLiteral(
+                   "O servidor %1 recusou o usuário \"%2\". Verifique usuario e "
+                   "senha na seção [banco] de velorina.ini e se o servidor "
+                   "permite o acesso deste computador.")
+            .arg(server, settings.user);
+    }
+    if (reason.contains(u"database") && reason.contains(u"does not exist")) {
+        return QStringLiteral(
+                   "O banco de dados \"%1\" não existe no servidor %2. Verifique o "
+                   "nome na seção [banco] de velorina.ini ou peça ao técnico que "
+                   "o crie.")
+            .arg(settings.name, server);
+    }
+    if (reason.contains(u"SSL", Qt::CaseInsensitive)) {
+        return QStringLiteral(
+                   "Não foi possível uma conexão segura (SSL) com o servidor %1. "
+                   "Verifique se o servidor aceita SSL; ssl=nao só é aceitável "
+                   "com o servidor no mesmo computador.")
+            .arg(server);
+    }
+    return QStringLiteral(
+               "Não foi possível conectar ao servidor %1. Verifique se o servidor "
+               "está ligado, se o endereço e a porta na seção [banco] de "
+               "velorina.ini estão certos e se a rede está funcionando.")
+        .arg(server);
+}
+
+// A statement of this connection: its parameters are bound, and the server runs it when
+// its first row or its columns are asked for; the rows are then read from the result.
+class ServerPrepared final : public PreparedStatement {
+  public:
+    ServerPrepared(ServerConnection& connection, ServerConnection::Prepared statement)
+        : connection_(connection), statement_(std::move(statement)) {}
+    ~ServerPrepared() override { PQclear(result_); }
+    ServerPrepared(const ServerPrepared&) = delete;
+    ServerPrepared& operator=(const ServerPrepared&) = delete;
+
+    void bind(const QVariantList& params) override {
+        if (params.size() != statement_.parameterCount) {
+            throw DbError(SQLITE_RANGE, QStringLiteral("Número de parâmetros diferente do "
+                                                       "esperado pela instrução"));
+        }
+        PQclear(result_);
+        result_ = nullptr;
+        params_ = params;
+    }
+    bool step() override {
+        ran();
+        ++row_;
+        return row_ < PQntuples(result_);
+    }
+    void reset() override {
+        PQclear(result_);
+        result_ = nullptr;
+        params_.clear();
+    }
+    int columnCount() const override { return PQnfields(ran()); }
+    QString columnName(int column) const override {
+        return QString::fromUtf8(PQfname(ran(), column));
+    }
+    int columnKind(int column) const override {
+        if (PQgetisnull(result_, row_, column)) {
+            return kNullValue;
+        }
+        const Oid type = PQftype(result_, column);
+        if (isWholeNumberType(type)) {
+            return kIntegerValue;
+        }
+        return isNumberType(type) ? kRealValue : kTextValue;
+    }
+    qint64 columnInt64(int column) const override {
+        return QByteArray(PQgetvalue(result_, row_, column)).toLongLong();
+    }
+    double columnDouble(int column) const override {
+        return QByteArray(PQgetvalue(result_, row_, column)).toDouble();
+    }
+    QByteArrayView columnText(int column) const override {
+        return QByteArrayView(PQgetvalue(result_, row_, column),
+                              PQgetlength(result_, row_, column));
+    }
+
+  private:
+    pg_result* ran() const {
+        if (result_ == nullptr) {
+            result_ = connection_.run(statement_, params_);
+            row_ = -1;
+        }
+        return result_;
+    }
+
+    ServerConnection& connection_;
+    ServerConnection::Prepared statement_;
+    QVariantList params_;
+    mutable pg_result* result_ = nullptr;
+    mutable int row_ = -1;
+};
+
+}  // namespace
+
+ServerConnection::ServerConnection(const ServerSettings& settings) : label_(settings.label()) {
+    const QByteArray host = settings.host.toUtf8();
+    const QByteArray port = QByteArray::number(settings.port);
+    const QByteArray name = settings.name.toUtf8();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    // Each setting is its own keyword: nothing typed in velorina.ini can add another.
+    std::vector<const char*> keywords = {"host",
+                                         "port",
+                                         "dbname",
+                                         "user",
+                                         "sslmode",
+                                         "connect_timeout",
+                                         "application_name",
+                                         "client_encoding"};
+    std::vector<const char*> values = {host.constData(),
+                                       port.constData(),
+                                       name.constData(),
+                                       user.constData(),
+                                       settings.ssl ? "require" : "disable",
+                                       "5",
+                                       "Velorina",
+                                       "UTF8"};
+    if (!settings.password.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(password.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    connection_ = PQconnectdbParams(keywords.data(), values.data(), 0);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(connection_));
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw DbError(SQLITE_CANTOPEN, connectionProblem(settings, reason),
+                      DbError::kEngineServerRefused);
+    }
+    // Another station's write unit is waited for about two seconds, as on the file.
+    execute(QStringLiteral("SET lock_timeout = '2s'; SET client_min_messages = warning"));
+}
+
+ServerConnection::~ServerConnection() {
+    PQfinish(connection_);
+}
+
+void ServerConnection::raise(pg_result* result) {
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    QByteArray code = state != nullptr ? QByteArray(state) : QByteArray();
+    QString description = QString::fromUtf8(result != nullptr ? PQresultErrorMessage(result)
+                                                              : PQerrorMessage(connection_));
+    PQclear(result);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        code = "08006";
+    }
+    const int engineCode = resultCodeOf(code);
+    const int number = engineCode == DbError::kEngineServerLost ? SQLITE_IOERR : engineCode;
+    if (engineCode == DbError::kEngineServerLost) {
+        // The server closed the unit with the connection: nothing of it was kept.
+        forgetPrepared();
+    }
+    throw DbError(number, description.trimmed(), engineCode);
+}
+
+pg_result* ServerConnection::runText(const QString& sql) {
+    pg_result* result = PQexec(connection_, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        raise(result);
+    }
+    return result;
+}
+
+void ServerConnection::execute(const QString& sql) {
+    const QString trimmed = sql.trimmed();
+    if (trimmed.compare(u"BEGIN IMMEDIATE", Qt::CaseInsensitive) == 0) {
+        PQclear(runText(QStringLiteral("BEGIN")));
+        PQclear(runText(QLatin1String(kWriterLock)));
+        return;
+    }
+    const ServerStatement statement = translateForServer(sql);
+    if (statement.text.isEmpty()) {
+        return;
+    }
+    if (statement.returnsRowId) {
+        execute(sql, {});
+        return;
+    }
+    pg_result* result = runText(statement.text);
+    const char* changed = PQcmdTuples(result);
+    changedRows_ = changed != nullptr && *changed != 0 ? std::atoi(changed) : 0;
+    PQclear(result);
+}
+
+void ServerConnection::execute(const QString& sql, const QVariantList& params) {
+    Statement statement = prepare(sql);
+    statement.bind(params);
+    while (statement.step()) {
+    }
+}
+
+const ServerConnection::Prepared& ServerConnection::prepared(const QString& sql) {
+    if (const auto found = prepared_.constFind(sql); found != prepared_.cend()) {
+        return found.value();
+    }
+    const ServerStatement translated = translateForServer(sql);
+    Prepared statement;
+    statement.name = "v" + QByteArray::number(++nextName_);
+    statement.parameterCount = translated.parameterCount;
+    statement.returnsRowId = translated.returnsRowId;
+    QString text = translated.text;
+    if (text.isEmpty()) {
+        text = QStringLiteral("SELECT 1 WHERE false");  // a PRAGMA: nothing to do here
+    }
+    pg_result* result =
+        PQprepare(connection_, statement.name.constData(), text.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        raise(result);
+    }
+    PQclear(result);
+    // The types the server gave the parameters decide how an empty text is sent: as no
+    // value where a number is expected, as the file's engine keeps it.
+    pg_result* description = PQdescribePrepared(connection_, statement.name.constData());
+    if (PQresultStatus(description) != PGRES_COMMAND_OK) {
+        raise(description);
+    }
+    for (int i = 0; i < PQnparams(description); ++i) {
+        statement.parameterTypes.push_back(PQparamtype(description, i));
+    }
+    PQclear(description);
+    return prepared_.insert(sql, statement).value();
+}
+
+pg_result* ServerConnection::run(const Prepared& statement, const QVariantList& params) {
+    std::vector<QByteArray> texts(static_cast<size_t>(params.size()));
+    std::vector<const char*> values(static_cast<size_t>(params.size()), nullptr);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant& value = params.at(i);
+        if (value.isNull()) {
+            continue;
+        }
+        QByteArray text;
+        switch (value.typeId()) {
+            case QMetaType::Bool:
+                text = value.toBool() ? "1" : "0";
+                break;
+            case QMetaType::Double:
+                text = QByteArray::number(value.toDouble(), 'g', 17);
+                break;
+            default:
+                text = value.toString().toUtf8();
+        }
+        const Oid type = statement.parameterTypes[static_cast<size_t>(i)];
+        if (isNumberType(type)) {
+            text = text.trimmed();
+            if (text.isEmpty()) {
+                continue;
+            }
+        }
+        texts[static_cast<size_t>(i)] = text;
+        values[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)].constData();
+    }
+    pg_result* result =
+        PQexecPrepared(connection_, statement.name.constData(), static_cast<int>(params.size()),
+                       values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        raise(result);
+    }
+    const char* changed = PQcmdTuples(result);
+    changedRows_ = changed != nullptr && *changed != 0 ? std::atoi(changed) : 0;
+    if (statement.returnsRowId) {
+        rowUpdated_ = PQntuples(result) > 0;
+        if (rowUpdated_) {
+            lastRowId_ = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
+        }
+    }
+    return result;
+}
+
+Statement ServerConnection::prepare(const QString& sql) {
+    return Statement(std::make_unique<ServerPrepared>(*this, prepared(sql)));
+}
+
+qint64 ServerConnection::rowIdAfterUpdate(qint64 before) const {
+    return rowUpdated_ ? lastRowId_ : before;
+}
+
+bool ServerConnection::inTransaction() const {
+    return PQtransactionStatus(connection_) == PQTRANS_INTRANS ||
+           PQtransactionStatus(connection_) == PQTRANS_INERROR;
+}
+
+void ServerConnection::forgetPrepared() {
+    prepared_.clear();
+    if (PQstatus(connection_) == CONNECTION_OK &&
+        PQtransactionStatus(connection_) != PQTRANS_INERROR) {
+        PQclear(PQexec(connection_, "DEALLOCATE ALL"));
+    }
+}
+
+// The type a column was declared with in the register's schema, which the server keeps as
+// the column's comment.
+QString ServerConnection::declaredType(const QString& table, const QString& column) {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT col_description(c.oid, a.attnum) FROM pg_class c JOIN pg_attribute a ON "
+        "a.attrelid = c.oid WHERE c.relname = ? AND a.attname = ? AND c.relkind = 'r' AND "
+        "c.relnamespace = current_schema()::regnamespace AND NOT a.attisdropped"));
+    statement.bind({table.toLower(), column.toLower()});
+    return statement.step() ? QString::fromUtf8(statement.columnText(0)) : QString();
+}
+
+QStringList ServerConnection::tableNames() {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT c.relname FROM pg_class c WHERE c.relkind = 'r' AND "
+        "c.relnamespace = current_schema()::regnamespace ORDER BY c.relname COLLATE \"C\""));
+    QStringList names;
+    while (statement.step()) {
+        names << QString::fromUtf8(statement.columnText(0));
+    }
+    return names;
+}
+
+std::vector<StoredColumn> ServerConnection::tableColumns(const QString& table) {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT a.attname, col_description(c.oid, a.attnum), format_type(a.atttypid, "
+        "a.atttypmod) FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
+        "c.relname = ? AND c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    statement.bind({table.toLower()});
+    std::vector<StoredColumn> columns;
+    while (statement.step()) {
+        QString type = QString::fromUtf8(statement.columnText(1));
+        if (type.isEmpty()) {
+            type = QString::fromUtf8(statement.columnText(2)).toUpper();
+        }
+        columns.push_back({QString::fromUtf8(statement.columnText(0)), type});
+    }
+    return columns;
+}
+
+void ServerConnection::continueAutoNumbers(const QString& table) {
+    for (const StoredColumn& column : tableColumns(table)) {
+        if (column.type.startsWith(u"COUNTER", Qt::CaseInsensitive)) {
+            execute(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                               "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
+                    .arg(quoteIdentifier(column.name.toLower()), quoteIdentifier(table.toLower())),
+                {table.toLower(), column.name.toLower()});
+        }
+    }
+}
+
+bool ServerConnection::holdsNoTables() {
+    return tableNames().isEmpty();
+}
+
+void ServerConnection::createTextComparison() {
+    for (const QString& statement : serverCollationStatements()) {
+        execute(statement);
+    }
+}
+
+namespace {
+
+struct Definition {
+    QString name;
+    QString type;
+};
+
+// "name TYPE [COLLATE NOCASE]" pieces of a column list written in the register's schema.
+std::vector<Definition> definitionsOf(const QString& list) {
+    std::vector<Definition> definitions;
+    int depth = 0;
+    QString piece;
+    const auto take = [&] {
+        QString text = piece.trimmed();
+        piece.clear();
+        static const QRegularExpression collate(QStringLiteral("\\s+COLLATE\\s+\\w+\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        text.remove(collate);
+        static const QRegularExpression split(
+            QStringLiteral("^[\"\\[]?([A-Za-z_][A-Za-z0-9_]*)[\"\\]]?\\s*(.*)$"));
+        const QRegularExpressionMatch match = split.match(text);
+        if (match.hasMatch()) {
+            definitions.push_back({match.captured(1), match.captured(2).trimmed()});
+        }
+    };
+    for (const QChar c : list) {
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            take();
+            continue;
+        }
+        piece += c;
+    }
+    take();
+    return definitions;
+}
+
+QString comment(const QString& table, const QString& column, const QString& type) {
+    QString text = type.simplified().toUpper();
+    text.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
+        .arg(quoteIdentifier(table.toLower()), quoteIdentifier(column.toLower()), text);
+}
+
+}  // namespace
+
+// Runs one statement of the schema in the register's own language on the server:
+//  - CREATE TABLE T, with no columns: T with its auto-number key Codigo;
+//  - CREATE TABLE T (columns): each column as serverColumnDefinition gives it;
+//  - ALTER TABLE T ADD COLUMN C TYPE (COUNTER PRIMARY KEY included);
+//  - ALTER TABLE T ALTER COLUMN C TYPE: changes C's type, and does nothing when C has it;
+// every column keeps its declared type as its comment. Other statements run translated.
+// Each runs under a savepoint, so that a refused statement (a column already there) leaves
+// the unit of work usable, as on the file.
+void ServerConnection::executeDefinition(const QString& sql) {
+    static const QRegularExpression createTable(
+        QStringLiteral(
+            "^\\s*CREATE\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s*(?:\\((.*)\\))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression addColumn(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s+ADD\\s+(?:COLUMN\\s+)?"
+                       "[\"\\[]?(\\w+)[\"\\]]?\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression alterColumn(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s+ALTER\\s+COLUMN\\s+"
+                       "[\"\\[]?(\\w+)[\"\\]]?\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool inUnit = inTransaction();
+    if (inUnit) {
+        PQclear(runText(QStringLiteral("SAVEPOINT definicao")));
+    }
+    try {
+        if (const auto match = createTable.match(sql); match.hasMatch()) {
+            const QString table = match.captured(1);
+            std::vector<Definition> columns = definitionsOf(match.captured(2));
+            if (match.captured(2).trimmed().isEmpty()) {
+                columns = {{QStringLiteral("Codigo"), QStringLiteral("COUNTER")}};
+            }
+            QStringList definitions;
+            for (const Definition& column : columns) {
+                definitions << serverColumnDefinition(column.name, column.type);
+            }
+            PQclear(runText(QStringLiteral("CREATE TABLE %1 (%2)")
+                                .arg(quoteIdentifier(table.toLower()), definitions.join(u','))));
+            for (const Definition& column : columns) {
+                PQclear(runText(comment(table, column.name, column.type)));
+            }
+        } else if (const auto add = addColumn.match(sql); add.hasMatch()) {
+            QString type = add.captured(3);
+            type.remove(QRegularExpression(QStringLiteral("\\s+PRIMARY\\s+KEY\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption));
+            type.remove(QRegularExpression(QStringLiteral("\\s+COLLATE\\s+\\w+\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption));
+            PQclear(runText(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                .arg(quoteIdentifier(add.captured(1).toLower()),
+                                     serverColumnDefinition(add.captured(2), type))));
+            PQclear(runText(comment(add.captured(1), add.captured(2), type)));
+        } else if (const auto alter = alterColumn.match(sql); alter.hasMatch()) {
+            alterColumnType(alter.captured(1), alter.captured(2), alter.captured(3));
+        } else {
+            const ServerStatement statement = translateForServer(sql);
+            if (!statement.text.isEmpty()) {
+                PQclear(runText(statement.text));
+            }
+        }
+    } catch (const DbError&) {
+        if (inUnit && PQstatus(connection_) == CONNECTION_OK) {
+            PQclear(PQexec(connection_, "ROLLBACK TO SAVEPOINT definicao"));
+        }
+        throw;
+    }
+    if (inUnit) {
+        PQclear(runText(QStringLiteral("RELEASE SAVEPOINT definicao")));
+    }
+    // A table's columns changed: statements prepared on it are prepared again.
+    forgetPrepared();
+}
+
+void ServerConnection::alterColumnType(const QString& table, const QString& column,
+                                       const QString& type) {
+    const QString before = declaredType(table, column);
+    const QString wanted = type.simplified().toUpper();
+    if (before.isEmpty()) {
+        throw DbError(SQLITE_ERROR, QStringLiteral("no such column: ") + column);
+    }
+    if (before.compare(wanted, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    const QString definition = serverColumnDefinition(column, type);
+    const QString serverType = definition.mid(definition.indexOf(u' ') + 1);
+    const QString name = quoteIdentifier(column.toLower());
+    QString conversion = name + QStringLiteral("::text");
+    if (serverType.startsWith(u"bigint")) {
+        conversion = QStringLiteral("nullif(trim(%1::text), '')::bigint").arg(name);
+    } else if (serverType.startsWith(u"double")) {
+        conversion = QStringLiteral("nullif(trim(%1::text), '')::double precision").arg(name);
+    }
+    PQclear(runText(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4")
+                        .arg(quoteIdentifier(table.toLower()), name, serverType, conversion)));
+    PQclear(runText(comment(table, column, type)));
+}
+
+QString ServerConnection::columnDefinition(const QString& name, const QString& type) const {
+    return serverColumnDefinition(name, type);
+}
+
+}  // namespace velorina

@@ -1,0 +1,210 @@
+#include "data/data_store.h"
+#include "data/database_settings.h"
+#include "data/db_error.h"
+#include "data/engine_condition.h"
+#include "data/server_connection.h"
+#include "data/server_sql.h"
+#include "support/scripted_prompt.h"
+#include "support/temporary_program_folder.h"
+#include "support/test_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velorina {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::ScriptedPrompt;
+using testing::ServerTestDatabase;
+using testing::TemporaryProgramFolder;
+
+struct Translation {
+    const char* program;
+    const char* server;
+};
+
+class ServerTranslation : public ::testing::TestWithParam<Translation> {};
+
+TEST_P(ServerTranslation, SpeaksTheServersDialect) {
+    EXPECT_EQ(translateForServer(QString::fromUtf8(GetParam().program)).text,
+              QString::fromUtf8(GetParam().server));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ServerTranslation,
+    ::testing::Values(
+        Translation{"Select * from TBMembros where Codigo = ? and Sexo = ?",
+                    "Select * from TBMembros where Codigo = $1 and Sexo = $2"},
+        Translation{R"(SELECT "Membro" FROM [TBMembros] WHERE Nome = 'Ana "X" ?')",
+                    R"(SELECT "membro" FROM tbmembros WHERE Nome = 'Ana "X" ?')"},
+        Translation{
+            "Select * from TBOficiais where Ativo like 'SIM%'",
+            R"(Select * from TBOficiais where lower((Ativo)::text COLLATE "und-x-icu") like lower(('SIM%')::text COLLATE "und-x-icu"))"},
+        Translation{
+            R"(Select * from TBMembros where Membro not like ? ESCAPE '\')",
+            R"(Select * from TBMembros where lower((Membro)::text COLLATE "und-x-icu") not like lower(($1)::text COLLATE "und-x-icu") ESCAPE '\')"},
+        Translation{"SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1",
+                    "SELECT Igreja FROM TbIgrejas ORDER BY ctid DESC LIMIT 1"},
+        Translation{"DELETE FROM \"TBMembros\" WHERE _rowid_ = ?",
+                    "DELETE FROM \"tbmembros\" WHERE ctid = ('(' || ($1::bigint >> 16) || ',' || "
+                    "($1::bigint & 65535) || ')')::tid"},
+        Translation{"CREATE TABLE T (Membro VARCHAR(255) COLLATE NOCASE)",
+                    "CREATE TABLE T (Membro VARCHAR(255) COLLATE velorina_texto)"},
+        Translation{"SELECT a FROM t ORDER BY a COLLATE \"C\"",
+                    "SELECT a FROM t ORDER BY a COLLATE \"C\""},
+        Translation{"PRAGMA secure_delete = ON", ""},
+        Translation{"INSERT INTO T (A) VALUES (?);",
+                    "INSERT INTO T (A) VALUES ($1) RETURNING ((ctid::text::point)[0]::bigint * "
+                    "65536 + (ctid::text::point)[1]::bigint)"}));
+
+// velorina.ini's [banco] group, and what the program makes of it.
+struct Setting {
+    const char* ini;
+    bool onServer;
+    const char* problemHas;  // empty: no problem
+};
+
+class DatabaseSetting : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(DatabaseSetting, IsReadOrRefusedPlainly) {
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(u"velorina.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().ini);
+    file.close();
+    const DatabaseChoice choice = configuredDatabase(folder.path());
+    EXPECT_EQ(choice.onServer, GetParam().onServer);
+    const QString expected = QString::fromUtf8(GetParam().problemHas);
+    if (expected.isEmpty()) {
+        EXPECT_TRUE(choice.problem.isEmpty()) << choice.problem.toStdString();
+    } else {
+        EXPECT_TRUE(choice.problem.contains(expected)) << choice.problem.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, DatabaseSetting,
+    ::testing::Values(
+        Setting{"[banco]\nsenha=580913\n", false, ""},
+        Setting{"[banco]\ntipo=arquivo\n", false, ""},
+        Setting{"[banco]\ntipo=postgresql        ; o servidor\nservidor=db.igreja\nporta=5432\n"
+                "nome=rol\nusuario=secretaria\nsenha=a,b;c ; nota\nssl=sim\n",
+                true, ""},
+        Setting{"[banco]\ntipo=mysql\n", false, "não é conhecido"},
+        Setting{"[banco]\ntipo=postgresql\nnome=rol\nusuario=u\n", true, "servidor="},
+        Setting{"[banco]\ntipo=postgresql\nservidor=h\nnome=rol\nusuario=u\nporta=abc\n", true,
+                "porta"},
+        Setting{"[banco]\ntipo=postgresql\nservidor=h\nnome=rol\nusuario=u\nssl=talvez\n", true,
+                "ssl"}));
+
+TEST(DatabaseSetting, KeepsCommasAndSemicolonsOfThePassword) {
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(u"velorina.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[outra]\nsenha=x\n[banco]\ntipo=postgresql\nservidor=h\nnome=n\nusuario=u\n"
+        "senha=a,b;c ; a senha do servidor\n");
+    file.close();
+    EXPECT_EQ(configuredDatabase(folder.path()).server.password, u"a,b;c"_s);
+    EXPECT_EQ(configuredDatabasePassword(folder.path()), u"a,b;c"_s);
+}
+
+class ServerEngine : public ::testing::Test {
+  protected:
+    void SetUp() override { VELORINA_NEED_TEST_SERVER(); }
+};
+
+TEST_F(ServerEngine, RefusesToConnectWithOnePlainMessage) {
+    const ServerSettings server = *testing::testServer();
+    struct Case {
+        ServerSettings settings;
+        QString has;
+    };
+    ServerSettings wrongPassword = server;
+    wrongPassword.password = u"errada"_s;
+    ServerSettings missingDatabase = server;
+    missingDatabase.name = u"nao_existe"_s;
+    ServerSettings unreachable = server;
+    unreachable.port = 1;
+    for (const Case& each : {Case{wrongPassword, u"recusou o usuário"_s},
+                             Case{missingDatabase, u"não existe no servidor"_s},
+                             Case{unreachable, u"Não foi possível conectar"_s}}) {
+        try {
+            ServerConnection connection(each.settings);
+            ADD_FAILURE() << "connected to " << each.settings.label().toStdString();
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.description().contains(each.has))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(each.settings.label()));
+            EXPECT_EQ(engineConditionMessage(error, each.settings.label()), error.description());
+        }
+    }
+}
+
+// The same names, stored on the file and on the server, sort and compare the same.
+TEST_F(ServerEngine, SortsAndComparesNamesAsTheFileDoes) {
+    const QStringList names = {
+        u"JOÃO DA SILVA"_s, u"joao da silva"_s, u"João Batista"_s, u"ÁGUEDA LIMA"_s,
+        u"AGUEDA LIMA"_s,   u"Ana Maria"_s,     u"ANA-MARIA"_s,    u"ana maria"_s,
+        u"Ângela"_s,        u"Zélia"_s,         u"zelia"_s,        u"Çabra"_s,
+        u"CABRAL"_s,        u"Érica"_s,         u"ERICA"_s,        u"Ítalo"_s,
+        u"Otávio"_s,        u"Óscar"_s,         u"OSCAR"_s,        u"Úrsula"_s,
+        u"D'Ávila"_s,       u"Davila"_s,        u"Maria  Souza"_s, u"Maria Souza"_s,
+        u"maria souza"_s,   u"Ñandu"_s,         u"Nando"_s};
+    struct Result {
+        QStringList ordered;
+        QStringList equal;
+        QStringList like;
+    };
+    const auto run = [&](bool onServer) {
+        std::unique_ptr<ServerTestDatabase> database;
+        TemporaryProgramFolder folder(onServer ? TemporaryProgramFolder::Database::None
+                                               : TemporaryProgramFolder::Database::Fresh);
+        if (onServer) {
+            database = std::make_unique<ServerTestDatabase>(*testing::testServer());
+            database->writeSettings(folder.path());
+        }
+        ScriptedPrompt prompt;
+        Result result;
+        {
+            DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
+            store.AbreDB(UnitOfWork::Write);
+            for (const QString& name : names) {
+                store.connection().execute(u"INSERT INTO TBMembros (Membro) VALUES (?)"_s, {name});
+            }
+            store.FechaDB();
+            const auto read = [&](const QString& sql, const QVariantList& params) {
+                QStringList values;
+                store.AbreDB();
+                store.openRecordSet(sql, CursorUse::List, params);
+                while (!store.rs().eof()) {
+                    values << store.rs().text(u"Membro"_s);
+                    store.rs().moveNext();
+                }
+                store.FechaDB();
+                return values;
+            };
+            result.ordered = read(u"SELECT Membro FROM TBMembros ORDER BY Membro, Codigo"_s, {});
+            result.equal = read(u"SELECT Membro FROM TBMembros WHERE Membro = ? ORDER BY Codigo"_s,
+                                {u"joão da silva"_s});
+            result.like = read(
+                u"SELECT Membro FROM TBMembros WHERE Membro LIKE ? ESCAPE '\\' ORDER BY Codigo"_s,
+                {u"á%"_s});
+        }
+        return result;
+    };
+    const Result file = run(false);
+    const Result server = run(true);
+    EXPECT_EQ(server.ordered, file.ordered);
+    EXPECT_EQ(server.equal, (QStringList{u"JOÃO DA SILVA"_s}));
+    EXPECT_EQ(file.equal, server.equal);
+    EXPECT_EQ(server.like, (QStringList{u"ÁGUEDA LIMA"_s}));
+    EXPECT_EQ(file.like, server.like);
+}
+
+}  // namespace
+}  // namespace velorina
