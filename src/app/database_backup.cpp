@@ -1,7 +1,6 @@
 #include "app/database_backup.h"
 
 #include "app/database_copies.h"
-#include "app/server_transfer.h"
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
@@ -15,7 +14,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace velorina {
@@ -58,27 +56,18 @@ QString notMadeMessage(const QString& folder, const QString& reason) {
 
 // On the server, the backup is a database file written from the server's data, so that the
 // church always has a copy it opens without the server. Returns why it could not be
-// written, or an empty text. Opens the store only when velorina.ini names a server.
-std::optional<QString> writeFromServer(DataStore& store, const QString& temporary) {
-    if (!settingsChooseServer(store.programFolder())) {
-        return std::nullopt;
-    }
+// written, or an empty text.
+QString writeFromServer(DataStore& store, const QString& temporary) {
     QString reason;
     try {
         store.AbreDB();
-        if (!store.isOpen()) {
-            return QStringLiteral("o servidor não pôde ser lido");
-        }
-        if (!store.connection().isServer()) {
-            store.releaseFile();
-            return std::nullopt;
-        }
         QFile::remove(temporary);
         const TransferOutcome written =
             writeDatabaseFile(store.connection(), temporary, store.password());
         reason = written.done ? QString() : written.reason;
     } catch (const DbError& error) {
-        reason = QStringLiteral("o servidor não pôde ser lido (%1)").arg(error.description());
+        reason = QStringLiteral("o servidor %1 não pôde ser lido (%2)")
+                     .arg(store.place(), error.description());
     }
     store.abandonUnitOfWork();
     return reason;
@@ -113,9 +102,9 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     if (!makePrivateFolder(folder)) {
         return fail(notWritable);
     }
-    if (const std::optional<QString> fromServer = writeFromServer(store, temporary)) {
-        if (!fromServer->isEmpty()) {
-            return fail(*fromServer);
+    if (store.onServer()) {
+        if (const QString reason = writeFromServer(store, temporary); !reason.isEmpty()) {
+            return fail(reason);
         }
     } else {
         switch (copyFileAndSync(store.databasePath(), temporary)) {
@@ -134,7 +123,7 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     if (inspectDatabase(temporary, store.password(), 0, false).condition !=
         DatabaseCondition::Sound) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
-                        .arg(quoted(store.databasePath())));
+                        .arg(store.onServer() ? store.place() : quoted(store.databasePath())));
     }
     switch (copyFileAndSync(temporary, datedTemporary)) {
         case CopyResult::Made:

@@ -23,7 +23,7 @@ struct BackupOutcome {
 // of the backup, in one rename. A damaged database or a copy that cannot be written
 // leaves every earlier backup as it was.
 //
-// When the database is on the server (velorina.ini names one), the copy is a new database
+// When the database is on the server (velorina.ini puts it there), the copy is a new database
 // file written from the server's data, with the same key, checked and put in place by the
 // same rules: the church always has a copy it opens without the server.
 BackupOutcome makeExitBackup(DataStore& store, const QDate& today);

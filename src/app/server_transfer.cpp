@@ -3,7 +3,9 @@
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
+#include "data/database_settings.h"
 #include "data/db_error.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 
 #include <QDir>
@@ -20,13 +22,15 @@ QString quoted(const QString& path) {
 
 }  // namespace
 
-bool settingsChooseServer(const QString& programFolder) {
-    const QSettings settings(QDir(programFolder).filePath(QStringLiteral("velorina.ini")),
-                             QSettings::IniFormat);
-    return settings.value(QStringLiteral("banco/tipo"))
-               .toString()
-               .trimmed()
-               .compare(u"postgresql", Qt::CaseInsensitive) == 0;
+std::unique_ptr<Connection> openNamedServer(const QString& programFolder) {
+    const DatabaseChoice named = namedServer(programFolder);
+    if (!named.onServer) {
+        return nullptr;
+    }
+    if (!named.problem.isEmpty()) {
+        throw DbError(DbError::kNotUpdatable, named.problem);
+    }
+    return std::make_unique<ServerConnection>(named.server);
 }
 
 QString serverSettingsHelp() {
@@ -43,25 +47,22 @@ QString serverSettingsHelp() {
 
 TransferOutcome sendFileToServer(DataStore& store, Connection& server) {
     TransferOutcome outcome;
-    store.AbreDB();
-    if (!store.isOpen()) {
-        outcome.reason = QStringLiteral("o banco de dados deste computador não pôde ser aberto");
+    const QString path = store.databasePath();
+    if (!QFileInfo::exists(path)) {
+        outcome.reason =
+            QStringLiteral("não há banco de dados neste computador (%1)").arg(quoted(path));
         return outcome;
     }
+    // The store lets go of the file while it is copied; the copy reads it in a transaction
+    // of its own.
+    store.releaseFile();
     try {
-        if (store.connection().isServer()) {
-            outcome.reason = QStringLiteral(
-                "o Velorina já trabalha no servidor; o que se envia é o arquivo "
-                "do banco de dados de um computador que ainda não usa o servidor");
-        } else {
-            outcome = copyEveryTable(store.fileConnection(), server);
-        }
-    } catch (...) {
-        store.abandonUnitOfWork();
-        throw;
+        SqliteConnection file(path, store.password());
+        outcome = copyEveryTable(file, server);
+    } catch (const DbError& error) {
+        outcome.reason = QStringLiteral("o banco de dados %1 não pôde ser lido: %2")
+                             .arg(quoted(path), error.description());
     }
-    // The file was only read: ending the unit keeps nothing and loses nothing.
-    store.abandonUnitOfWork();
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/database_copies.h"
+#include "data/connection.h"
 #include "data/database_transfer.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 
 namespace velorina {
 
-class Connection;
 class DataStore;
 
 // Opens the server named in velorina.ini, for moving a church there and back. Returns null
@@ -18,16 +18,18 @@ class DataStore;
 // named cannot be reached or refuses the login.
 using ServerOpener = std::function<std::unique_ptr<Connection>()>;
 
-// Whether velorina.ini in the program folder puts the database on a server ("tipo" of the
-// [banco] group is "postgresql"; absent or "arquivo" is the file).
-bool settingsChooseServer(const QString& programFolder);
+// The program's ServerOpener: the server velorina.ini in the program folder names (see
+// namedServer), connected; null when it names none. A line that cannot be used, or a server
+// that cannot be reached, is thrown as DbError with the plain reason.
+std::unique_ptr<Connection> openNamedServer(const QString& programFolder);
 
 // The lines of the [banco] group that name a server, for the user who has none yet.
 QString serverSettingsHelp();
 
-// Copies everything of the database file into the server, which must be empty, in one
-// transaction on the server, the rows of each table counted on both sides (see
-// copyEveryTable). The file is read in one unit of work and never changed.
+// Copies everything of the database file in the program folder into the server, which must
+// be empty, in one transaction on the server, the rows of each table counted on both sides
+// (see copyEveryTable). The file is only read, in one transaction, whether the program
+// still works on it or already on the server.
 TransferOutcome sendFileToServer(DataStore& store, Connection& server);
 
 // Writes a new database file at target, keyed with password, holding everything of from.

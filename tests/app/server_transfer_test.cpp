@@ -18,7 +18,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +53,7 @@ class ServerTransfer : public ::testing::Test {
 
     QString takeText() { return prompt.takeOldest().text; }
 
-    TemporaryProgramFolder folder;
+    TemporaryProgramFolder folder{TemporaryProgramFolder::Database::None};
     QString serverPath = folder.filePath(QStringLiteral("servidor.mdb"));
     ScriptedPrompt prompt;
     DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
@@ -189,18 +188,27 @@ TEST_F(ServerTransfer, CopyFromServerNeverSpoilsAnExistingFile) {
     EXPECT_TRUE(prompt.faults().isEmpty());
 }
 
-// velorina.ini may name the server while this station still works on its file (before
-// the data are sent): the exit backup is then the file's copy, as always.
-TEST_F(ServerTransfer, ExitBackupOfAStationStillOnTheFileCopiesTheFile) {
-    QSettings(folder.filePath(QStringLiteral("velorina.ini")), QSettings::IniFormat)
-        .setValue(QStringLiteral("banco/tipo"), QStringLiteral("postgresql"));
-    ASSERT_TRUE(settingsChooseServer(folder.path()));
+// Lines that name a server before the data are sent there leave this station on its file:
+// the opener finds the server, and the exit backup is still the file's copy.
+TEST_F(ServerTransfer, ServerLinesWithoutTipoNameTheServerAndLeaveTheStationOnItsFile) {
+    QFile ini(folder.filePath(QStringLiteral("velorina.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[banco]\nservidor=10.0.0.5\nnome=igreja\nusuario=secretaria\nporta=porta\n");
+    ini.close();
+    try {
+        openNamedServer(folder.path());
+        ADD_FAILURE() << "a port that is not a number was taken";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(
+            error.description().contains(QStringLiteral("a porta \"porta\" não é um "
+                                                        "número")));
+    }
 
-    const BackupOutcome made = makeExitBackup(store, QDate(2026, 12, 13));
-
+    DataStore station(folder.path(), DataStore::defaultPassword(), prompt);
+    EXPECT_FALSE(station.onServer());
+    const BackupOutcome made = makeExitBackup(station, QDate(2026, 12, 13));
     EXPECT_TRUE(made.made) << made.message.toStdString();
     EXPECT_EQ(bytesOf(backupPath(folder.path())), bytesOf(folder.databasePath()));
-    EXPECT_FALSE(store.isOpen());
 }
 
 }  // namespace

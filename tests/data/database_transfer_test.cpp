@@ -36,12 +36,13 @@ qint64 single(Connection& connection, const QString& sql) {
 class ChurchFolder {
   public:
     static const TemporaryProgramFolder& get() {
-        static const TemporaryProgramFolder folder = [] {
-            TemporaryProgramFolder made;
-            fillWithEveryKindOfRecord(made.path());
+        static const std::unique_ptr<TemporaryProgramFolder> folder = [] {
+            auto made =
+                std::make_unique<TemporaryProgramFolder>(TemporaryProgramFolder::Database::None);
+            fillWithEveryKindOfRecord(made->path());
             return made;
         }();
-        return folder;
+        return *folder;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/data_store.h"
+#include "data/fresh_schema.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
 #include "support/scripted_prompt.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace velorina::testing {
@@ -127,15 +129,22 @@ void fill(const QString& programFolder) {
 }  // namespace
 
 void fillWithEveryKindOfRecord(const QString& programFolder) {
-    // Made once per test program (the upgrades take a while) and copied for each test.
-    static const TemporaryProgramFolder made = [] {
-        TemporaryProgramFolder folder;
-        fill(folder.path());
+    // Made once per test program (the upgrades take a while) and copied for each test. The
+    // church's database is a file whatever engine the other tests run on.
+    static const std::unique_ptr<TemporaryProgramFolder> made = [] {
+        auto folder =
+            std::make_unique<TemporaryProgramFolder>(TemporaryProgramFolder::Database::None);
+        QString reason;
+        if (!createFreshDatabase(folder->databasePath(), DataStore::defaultPassword(),
+                                 QDate::currentDate(), &reason)) {
+            throw std::runtime_error(reason.toStdString());
+        }
+        fill(folder->path());
         return folder;
     }();
     const QString database = QDir(programFolder).filePath(DataStore::databaseFileName());
     QFile::remove(database);
-    if (!QFile::copy(made.databasePath(), database)) {
+    if (!QFile::copy(made->databasePath(), database)) {
         throw std::runtime_error("cannot copy the church's database");
     }
 }

@@ -12,11 +12,12 @@ class Connection;
 
 namespace velorina::testing {
 
-// Fills the fresh database of a program folder with a record of every kind: every table
-// the upgrades make, the report fixtures (church, congregations, members in every standing,
+// Puts in a program folder a database file (over any there) with a record of every kind: every
+// table the upgrades make, the report fixtures (church, congregations, members in every standing,
 // movements, pastors, officers), the awkward values of transfer/every_record.sql, and rows
 // made from the column types in every table still empty (one with values, one all NULL,
-// one of empty texts). The database is made once per test program and copied.
+// one of empty texts). The database is made once per test program and copied; the folder
+// names no server, so a store on it works on that file.
 void fillWithEveryKindOfRecord(const QString& programFolder);
 
 // One table as stored: its name, its columns with their types, and its rows in the order
