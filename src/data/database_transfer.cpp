@@ -30,8 +30,8 @@ QString engineReason(const DbError& error, const QString& place) {
 }
 
 // The spelling a name read from the source is written with. A server gives names back in
-// lower case; they take the register's own spelling again. Names the register does not
-// know, and every name read from a file, keep the spelling they came with.
+// lower case; they take the register's own spelling again, and its columns the register's
+// types. Names the register does not know, and everything read from a file, stay as read.
 class Spelling {
   public:
     explicit Spelling(bool fromServer) : fromServer_(fromServer) {}
@@ -51,15 +51,17 @@ class Spelling {
         const TableSpec* spec = registerTable(name);
         return spec ? spec->name : name;
     }
-    QString column(const QString& table, const QString& name) const {
+    // The column as the register declares it: its spelling, and its type (a server keeps
+    // the auto-number key, VARCHAR(n) and dates in types of its own).
+    StoredColumn column(const QString& table, const StoredColumn& read) const {
         if (const TableSpec* spec = registerTable(table)) {
             for (const ColumnSpec& column : spec->columns) {
-                if (column.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    return column.name;
+                if (column.name.compare(read.name, Qt::CaseInsensitive) == 0) {
+                    return {column.name, column.type};
                 }
             }
         }
-        return name;
+        return read;
     }
 
   private:
@@ -122,13 +124,13 @@ struct TablePlan {
 TablePlan planTable(Connection& from, const Connection& to, const QString& table,
                     const Spelling& spelling) {
     TablePlan plan{table, spelling.table(table), {}, {}, {}, {}};
-    for (const StoredColumn& column : from.tableColumns(table)) {
-        const QString name = spelling.column(table, column.name);
-        plan.sourceColumns << quoteIdentifier(column.name);
-        plan.targetColumns << quoteIdentifier(name);
-        plan.definitions << to.columnDefinition(name, column.type);
+    for (const StoredColumn& read : from.tableColumns(table)) {
+        const StoredColumn column = spelling.column(table, read);
+        plan.sourceColumns << quoteIdentifier(read.name);
+        plan.targetColumns << quoteIdentifier(column.name);
+        plan.definitions << to.columnDefinition(column.name, column.type);
         if (column.type.compare(u"COUNTER", Qt::CaseInsensitive) == 0 && plan.key.isEmpty()) {
-            plan.key = column.name;
+            plan.key = read.name;
         }
     }
     return plan;

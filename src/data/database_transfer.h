@@ -36,8 +36,9 @@ struct TransferOutcome {
 // make the copy half old, half new.
 //
 // Table and column names are matched without regard to case. A server gives them back in
-// lower case; read from a server, they take the register's own spelling again, so a file
-// made from the server names its tables as every other file does.
+// lower case and its own column types; read from a server, the register's tables and
+// columns take the register's own spelling and types again, so that a file made from the
+// server is like every other file.
 TransferOutcome copyEveryTable(Connection& from, Connection& to);
 
 // Writes a new encrypted database file at path, keyed with password, holding everything

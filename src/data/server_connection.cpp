@@ -391,14 +391,19 @@ QStringList ServerConnection::tableNames() {
 std::vector<StoredColumn> ServerConnection::tableColumns(const QString& table) {
     Statement statement = prepare(QStringLiteral(
         "SELECT a.attname, col_description(c.oid, a.attnum), format_type(a.atttypid, "
-        "a.atttypmod) FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
+        "a.atttypmod), a.attidentity FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE "
         "c.relname = ? AND c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     statement.bind({table.toLower()});
     std::vector<StoredColumn> columns;
     while (statement.step()) {
         QString type = QString::fromUtf8(statement.columnText(1));
-        if (type.isEmpty()) {
+        // A table made with the engine's column definitions has no declared types kept; its
+        // auto-number key is still known as the identity column.
+        if (type.isEmpty() && !statement.columnText(3).isEmpty()) {
+            type = QStringLiteral("COUNTER");
+        } else if (type.isEmpty()) {
             type = QString::fromUtf8(statement.columnText(2)).toUpper();
         }
         columns.push_back({QString::fromUtf8(statement.columnText(0)), type});

@@ -4,11 +4,13 @@
 
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 #include "round_trip.h"
 #include "support/church_database.h"
 #include "support/connection_doubles.h"
 #include "support/temporary_program_folder.h"
+#include "support/test_server.h"
 
 #include <QFileInfo>
 
@@ -47,6 +49,9 @@ class ChurchFolder {
 };
 
 TEST_P(RoundTrip, EveryTableAndValueComesBackEqual) {
+    if (GetParam().needsTestServer) {
+        VELORINA_NEED_TEST_SERVER();
+    }
     const TemporaryProgramFolder work(TemporaryProgramFolder::Database::None);
     SqliteConnection first(ChurchFolder::get().databasePath(), DataStore::defaultPassword());
     const std::unique_ptr<Connection> middle =
@@ -98,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const QString& path) -> std::unique_ptr<Connection> {
                                  return std::make_unique<ServerLikeFile>(path);
                              }}),
+    [](const ::testing::TestParamInfo<Middle>& info) { return info.param.name; });
+
+// A new database on the test server, dropped once its connection is closed (the base that
+// holds it is made first and so ends last).
+struct HeldServerDatabase {
+    std::unique_ptr<ServerTestDatabase> database;
+};
+
+class TestServerDatabase : private HeldServerDatabase, public ForwardingConnection {
+  public:
+    explicit TestServerDatabase(std::unique_ptr<ServerTestDatabase> made)
+        : HeldServerDatabase{std::move(made)},
+          ForwardingConnection(std::make_unique<ServerConnection>(database->settings())) {
+        static_cast<ServerConnection&>(inner()).createTextComparison();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerEngine, RoundTrip,
+    ::testing::Values(Middle{"Server",
+                             [](const QString&) -> std::unique_ptr<Connection> {
+                                 return std::make_unique<TestServerDatabase>(
+                                     std::make_unique<ServerTestDatabase>(*testServer()));
+                             },
+                             true}),
     [](const ::testing::TestParamInfo<Middle>& info) { return info.param.name; });
 
 TEST(CopyEveryTable, RefusesATargetThatIsNotEmptyAndChangesNothing) {

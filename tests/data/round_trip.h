@@ -17,6 +17,7 @@ namespace velorina::testing {
 struct Middle {
     std::string name;
     std::function<std::unique_ptr<Connection>(const QString& path)> open;
+    bool needsTestServer = false;  // skipped (or failed, when required) without one
 };
 
 // A file with every kind of record is copied into the middle and back into a new file;

@@ -78,7 +78,10 @@ void fillEmptyTable(Connection& connection, const QString& table) {
     for (const StoredColumn& column : columns) {
         values << sampleValue(column, 1);
         nulls << QVariant();
-        empties << QStringLiteral("");
+        // An empty text is no value of a number column (the server keeps it as NULL there).
+        empties << (sampleValue(column, 1).typeId() == QMetaType::QString
+                        ? QVariant(QStringLiteral(""))
+                        : QVariant());
     }
     connection.execute(insert, values);
     connection.execute(insert, nulls);
