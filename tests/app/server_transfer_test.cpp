@@ -8,6 +8,7 @@
 #include "app/usr_copia_seguranca.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
+#include "data/database_settings.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "support/church_database.h"
@@ -15,6 +16,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "support/test_server.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -209,6 +211,36 @@ TEST_F(ServerTransfer, ServerLinesWithoutTipoNameTheServerAndLeaveTheStationOnIt
     const BackupOutcome made = makeExitBackup(station, QDate(2026, 12, 13));
     EXPECT_TRUE(made.made) << made.message.toStdString();
     EXPECT_EQ(bytesOf(backupPath(folder.path())), bytesOf(folder.databasePath()));
+}
+
+// On the server the exit backup is a file of the server's data, which opens with the key
+// and without the server.
+TEST(ExitBackupOnTheServer, IsAFileOfTheServersDataThatOpensWithoutIt) {
+    VELORINA_NEED_TEST_SERVER();
+    const TemporaryProgramFolder folder(TemporaryProgramFolder::Database::None);
+    const ServerTestDatabase database(*testServer());
+    database.writeSettings(folder.path());
+    ScriptedPrompt prompt;
+    const QString password = configuredDatabasePassword(folder.path());
+    DataStore store(folder.path(), password, prompt);
+    ASSERT_TRUE(store.onServer());
+    store.AbreDB(UnitOfWork::Write);
+    store.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
+                               {QStringLiteral("MARIA DO SERVIDOR")});
+    store.FechaDB();
+
+    const BackupOutcome made = makeExitBackup(store, QDate(2026, 12, 13));
+
+    ASSERT_TRUE(made.made) << made.message.toStdString();
+    EXPECT_EQ(inspectDatabase(backupPath(folder.path()), password, 0, true).members, 1);
+    EXPECT_EQ(bytesOf(datedBackupPath(folder.path(), QDate(2026, 12, 13))),
+              bytesOf(backupPath(folder.path())));
+    SqliteConnection backup(backupPath(folder.path()), password);
+    Statement member = backup.prepare(QStringLiteral("SELECT Membro FROM TBMembros"));
+    ASSERT_TRUE(member.step());
+    EXPECT_EQ(member.value(0).toString(), QStringLiteral("MARIA DO SERVIDOR"));
+    EXPECT_FALSE(QFileInfo::exists(folder.databasePath()));
+    EXPECT_FALSE(store.isOpen());
 }
 
 }  // namespace
