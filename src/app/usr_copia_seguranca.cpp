@@ -192,7 +192,9 @@ std::unique_ptr<Connection> UsrCopiaSeguranca::openServer() {
             QStringLiteral("O velorina.ini da pasta do programa não indica nenhum servidor. "
                            "Escreva nele a seção [banco] com o servidor e o banco de dados "
                            "PostgreSQL:\n\n%1\n\n(ssl=nao só quando o servidor está neste "
-                           "mesmo computador.)")
+                           "mesmo computador.) Para enviar os dados deste computador, escreva "
+                           "a linha tipo=postgresql só depois do envio: com ela o Velorina "
+                           "passa a trabalhar no servidor.")
                 .arg(serverSettingsHelp()),
             MessageIcon::Exclamation);
     }
