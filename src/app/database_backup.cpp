@@ -1,8 +1,11 @@
 #include "app/database_backup.h"
 
 #include "app/database_copies.h"
+#include "data/connection.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
+#include "data/database_transfer.h"
+#include "data/db_error.h"
 #include "data/private_files.h"
 
 #include <QDir>
@@ -51,6 +54,25 @@ QString notMadeMessage(const QString& folder, const QString& reason) {
         .arg(quoted(folder), reason);
 }
 
+// On the server, the backup is a database file written from the server's data, so that the
+// church always has a copy it opens without the server. Returns why it could not be
+// written, or an empty text.
+QString writeFromServer(DataStore& store, const QString& temporary) {
+    QString reason;
+    try {
+        store.AbreDB();
+        QFile::remove(temporary);
+        const TransferOutcome written =
+            writeDatabaseFile(store.connection(), temporary, store.password());
+        reason = written.done ? QString() : written.reason;
+    } catch (const DbError& error) {
+        reason = QStringLiteral("o servidor %1 não pôde ser lido (%2)")
+                     .arg(store.place(), error.description());
+    }
+    store.abandonUnitOfWork();
+    return reason;
+}
+
 }  // namespace
 
 QString backupPath(const QString& programFolder) {
@@ -80,22 +102,28 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     if (!makePrivateFolder(folder)) {
         return fail(notWritable);
     }
-    switch (copyFileAndSync(store.databasePath(), temporary)) {
-        case CopyResult::Made:
-            break;
-        case CopyResult::SourceUnreadable:
-            return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
-                            .arg(quoted(store.databasePath())));
-        case CopyResult::DiskFull:
-            return fail(diskFull);
-        case CopyResult::NotWritable:
-            return fail(notWritable);
+    if (store.onServer()) {
+        if (const QString reason = writeFromServer(store, temporary); !reason.isEmpty()) {
+            return fail(reason);
+        }
+    } else {
+        switch (copyFileAndSync(store.databasePath(), temporary)) {
+            case CopyResult::Made:
+                break;
+            case CopyResult::SourceUnreadable:
+                return fail(QStringLiteral("o banco de dados %1 não pôde ser lido")
+                                .arg(quoted(store.databasePath())));
+            case CopyResult::DiskFull:
+                return fail(diskFull);
+            case CopyResult::NotWritable:
+                return fail(notWritable);
+        }
     }
     // The copy is checked whole, however long that takes: only a sound copy replaces one.
     if (inspectDatabase(temporary, store.password(), 0, false).condition !=
         DatabaseCondition::Sound) {
         return fail(QStringLiteral("o banco de dados %1 está danificado e não serve de cópia")
-                        .arg(quoted(store.databasePath())));
+                        .arg(store.onServer() ? store.place() : quoted(store.databasePath())));
     }
     switch (copyFileAndSync(temporary, datedTemporary)) {
         case CopyResult::Made:

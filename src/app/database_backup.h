@@ -22,6 +22,10 @@ struct BackupOutcome {
 // with the key, whole pages, PRAGMA quick_check); only a sound copy then takes the place
 // of the backup, in one rename. A damaged database or a copy that cannot be written
 // leaves every earlier backup as it was.
+//
+// When the database is on the server (velorina.ini puts it there), the copy is a new database
+// file written from the server's data, with the same key, checked and put in place by the
+// same rules: the church always has a copy it opens without the server.
 BackupOutcome makeExitBackup(DataStore& store, const QDate& today);
 
 QString backupPath(const QString& programFolder);

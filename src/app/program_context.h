@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace velorina {
 
+class Connection;
 class DataStore;
 class ErrorReport;
 class Prompt;
@@ -33,6 +35,9 @@ struct ProgramContext {
     std::function<QDate()> today = &QDate::currentDate;
     // The user who logged in, for the records that name who did what.
     QString user = QString();
+    // Opens the server named in velorina.ini, for moving the church there and back (see
+    // ServerOpener in server_transfer.h). Left empty, no server is named.
+    std::function<std::unique_ptr<Connection>()> openServer = {};
 };
 
 }  // namespace velorina

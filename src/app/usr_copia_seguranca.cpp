@@ -1,7 +1,10 @@
 #include "app/usr_copia_seguranca.h"
 
+#include "app/server_transfer.h"
 #include "data/brazilian_format.h"
+#include "data/connection.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/prompt.h"
 
 #include <QDir>
@@ -41,6 +44,21 @@ QString membersText(const DatabaseInspection& inspection) {
             break;
     }
     return QStringLiteral("danificada");
+}
+
+QString countText(qint64 count, const QString& one, const QString& many) {
+    return count == 1 ? QStringLiteral("1 ") + one
+                      : brazilianLocale().toString(count) + u' ' + many;
+}
+
+// The church's name as the server holds it, for the name of the file its data are saved in.
+QString churchOn(Connection& server) {
+    try {
+        Statement church = server.prepare(QStringLiteral("SELECT Igreja FROM TbIgrejas"));
+        return church.step() ? church.value(0).toString() : QString();
+    } catch (const DbError&) {
+        return QString();
+    }
 }
 
 }  // namespace
@@ -154,6 +172,114 @@ void UsrCopiaSeguranca::restore(const QString& copy, const DatabaseInspection& i
                 .arg(quoted(copy), describeCopy(restored.when, restored.members)),
             MessageIcon::Information);
         context_.navigator.returnToLogin();
+    });
+}
+
+std::unique_ptr<Connection> UsrCopiaSeguranca::openServer() {
+    std::unique_ptr<Connection> server;
+    try {
+        if (context_.openServer) {
+            server = context_.openServer();
+        }
+    } catch (const DbError& error) {
+        context_.prompt.tell(
+            QStringLiteral("O servidor não pôde ser aberto: %1").arg(error.description()),
+            MessageIcon::Exclamation);
+        return nullptr;
+    }
+    if (!server) {
+        context_.prompt.tell(
+            QStringLiteral("O velorina.ini da pasta do programa não indica nenhum servidor. "
+                           "Escreva nele a seção [banco] com o servidor e o banco de dados "
+                           "PostgreSQL:\n\n%1\n\n(ssl=nao só quando o servidor está neste "
+                           "mesmo computador.) Para enviar os dados deste computador, escreva "
+                           "a linha tipo=postgresql só depois do envio: com ela o Velorina "
+                           "passa a trabalhar no servidor.")
+                .arg(serverSettingsHelp()),
+            MessageIcon::Exclamation);
+    }
+    return server;
+}
+
+void UsrCopiaSeguranca::cmdEnviarServidor_Click() {
+    trap(QStringLiteral("cmdEnviarServidor_Click"), [this] {
+        const std::unique_ptr<Connection> server = openServer();
+        if (!server) {
+            return;
+        }
+        if (!context_.prompt.ask(
+                QStringLiteral("Enviar todos os dados deste computador para o servidor %1? O "
+                               "banco de dados do servidor precisa estar vazio; o arquivo deste "
+                               "computador não é alterado.")
+                    .arg(server->place()))) {
+            return;
+        }
+        const TransferOutcome sent = sendFileToServer(context_.store, *server);
+        if (sent.targetNotEmpty) {
+            QString reason = sent.reason;
+            reason[0] = reason[0].toUpper();
+            context_.prompt.tell(reason + QStringLiteral(". Os dados só são enviados para um "
+                                                         "banco de dados vazio; nada foi "
+                                                         "alterado."),
+                                 MessageIcon::Exclamation);
+            return;
+        }
+        if (!sent.done) {
+            context_.prompt.tell(QStringLiteral("Os dados não foram enviados para o servidor "
+                                                "%1: %2. Nada foi gravado no servidor.")
+                                     .arg(server->place(), sent.reason),
+                                 MessageIcon::Exclamation);
+            return;
+        }
+        context_.prompt.tell(
+            QStringLiteral("Os dados foram enviados para o servidor %1: %2 e %3, conferidas "
+                           "tabela por tabela. O arquivo deste computador não foi alterado.")
+                .arg(server->place(),
+                     countText(static_cast<qint64>(sent.tables.size()), QStringLiteral("tabela"),
+                               QStringLiteral("tabelas")),
+                     countText(sent.rows(), QStringLiteral("linha"), QStringLiteral("linhas"))),
+            MessageIcon::Information);
+    });
+}
+
+void UsrCopiaSeguranca::cmdCopiarServidor_Click() {
+    trap(QStringLiteral("cmdCopiarServidor_Click"), [this] {
+        const std::unique_ptr<Connection> server = openServer();
+        if (!server) {
+            return;
+        }
+        FileDialogRequest request;
+        request.title = QStringLiteral("Salvar os dados do servidor em um arquivo");
+        request.startFolder = removableDriveFolder();
+        request.suggestedName = copyFileName(churchOn(*server), context_.today());
+        request.filters = DataStore::databaseFileFilters();
+        const QString chosen = context_.prompt.saveFile(request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        // The database in use is replaced only by a restore, which keeps it aside first.
+        const QString inUse = QFileInfo(context_.store.databasePath()).canonicalFilePath();
+        if (!inUse.isEmpty() && QFileInfo(chosen).canonicalFilePath() == inUse) {
+            context_.prompt.tell(
+                QStringLiteral("O arquivo %1 é o banco de dados deste computador. Salve os "
+                               "dados do servidor em outro arquivo; para pô-los no lugar do "
+                               "banco de dados, use \"Restaurar de um arquivo…\".")
+                    .arg(quoted(chosen)),
+                MessageIcon::Exclamation);
+            return;
+        }
+        const CopyOutcome saved = saveDatabaseFileFrom(*server, chosen, context_.store.password());
+        if (!saved.done) {
+            context_.prompt.tell(saved.message, MessageIcon::Exclamation);
+            return;
+        }
+        context_.prompt.tell(
+            QStringLiteral("Os dados do servidor %1 foram salvos em %2, com "
+                           "%3. O arquivo abre com a senha do banco de dados, "
+                           "sem o servidor.")
+                .arg(server->place(), quoted(saved.path),
+                     countText(saved.members, QStringLiteral("membro"), QStringLiteral("membros"))),
+            MessageIcon::Information);
     });
 }
 

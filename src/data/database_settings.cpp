@@ -54,29 +54,8 @@ QString settingsProblem(const QString& what) {
         .arg(what);
 }
 
-}  // namespace
-
-QString configuredDatabasePassword(const QString& programFolder) {
-    const BancoGroup banco(programFolder);
-    return banco.has("senha") ? banco.value("senha") : DataStore::defaultPassword();
-}
-
-QString ServerSettings::label() const {
-    return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(name);
-}
-
-DatabaseChoice configuredDatabase(const QString& programFolder) {
-    const BancoGroup banco(programFolder);
-    DatabaseChoice choice;
-    const QString kind = banco.value("tipo");
-    if (kind.isEmpty() || kind.compare(u"arquivo", Qt::CaseInsensitive) == 0) {
-        return choice;
-    }
-    if (kind.compare(u"postgresql", Qt::CaseInsensitive) != 0) {
-        choice.problem = settingsProblem(
-            QStringLiteral("o tipo \"%1\" não é conhecido (use postgresql ou arquivo).").arg(kind));
-        return choice;
-    }
+// Reads the server's lines of the [banco] group into choice, with what is wrong with them.
+void readServer(const BancoGroup& banco, DatabaseChoice& choice) {
     choice.onServer = true;
     ServerSettings& server = choice.server;
     server.host = banco.value("servidor");
@@ -105,6 +84,43 @@ DatabaseChoice configuredDatabase(const QString& programFolder) {
         choice.problem =
             settingsProblem(QStringLiteral("ssl deve ser sim ou nao, não \"%1\".").arg(ssl));
     }
+}
+
+}  // namespace
+
+QString configuredDatabasePassword(const QString& programFolder) {
+    const BancoGroup banco(programFolder);
+    return banco.has("senha") ? banco.value("senha") : DataStore::defaultPassword();
+}
+
+QString ServerSettings::label() const {
+    return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(name);
+}
+
+DatabaseChoice configuredDatabase(const QString& programFolder) {
+    const BancoGroup banco(programFolder);
+    DatabaseChoice choice;
+    const QString kind = banco.value("tipo");
+    if (kind.isEmpty() || kind.compare(u"arquivo", Qt::CaseInsensitive) == 0) {
+        return choice;
+    }
+    if (kind.compare(u"postgresql", Qt::CaseInsensitive) != 0) {
+        choice.problem = settingsProblem(
+            QStringLiteral("o tipo \"%1\" não é conhecido (use postgresql ou arquivo).").arg(kind));
+        return choice;
+    }
+    readServer(banco, choice);
+    return choice;
+}
+
+DatabaseChoice namedServer(const QString& programFolder) {
+    const BancoGroup banco(programFolder);
+    DatabaseChoice choice;
+    if (banco.value("tipo").compare(u"postgresql", Qt::CaseInsensitive) != 0 &&
+        !banco.has("servidor")) {
+        return choice;
+    }
+    readServer(banco, choice);
     return choice;
 }
 

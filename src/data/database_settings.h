@@ -32,4 +32,9 @@ struct DatabaseChoice {
 };
 DatabaseChoice configuredDatabase(const QString& programFolder);
 
+// The server velorina.ini names, whether or not the data already live there: tipo=postgresql,
+// or the server's lines (servidor=...) written before the church's data are sent to it. Not
+// onServer when no server is named; problem says what is wrong with the lines.
+DatabaseChoice namedServer(const QString& programFolder);
+
 }  // namespace velorina

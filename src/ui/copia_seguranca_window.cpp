@@ -41,10 +41,19 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
     buttons->addStretch();
     buttons->addWidget(namedButton(this, QStringLiteral("cmdFechar"), QStringLiteral("Fechar")));
 
+    // Moving the church to the server named in velorina.ini, and a file of the server's data.
+    auto* serverButtons = new QHBoxLayout;
+    serverButtons->addWidget(namedButton(this, QStringLiteral("cmdEnviarServidor"),
+                                         QStringLiteral("Enviar para o servidor")));
+    serverButtons->addWidget(namedButton(this, QStringLiteral("cmdCopiarServidor"),
+                                         QStringLiteral("Copiar do servidor")));
+    serverButtons->addStretch();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advice);
     layout->addWidget(list, 1);
     layout->addLayout(buttons);
+    layout->addLayout(serverButtons);
 
     UsrCopiaSeguranca& screen = logic();
     FormBinder& bind = binder();
@@ -59,6 +68,10 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
                    [&screen] { screen.cmdRestaurarArquivo_Click(); });
     bind.onClicked(QStringLiteral("cmdFechar"), QStringLiteral("cmdFechar_Click"),
                    [&screen] { screen.cmdFechar_Click(); });
+    bind.onClicked(QStringLiteral("cmdEnviarServidor"), QStringLiteral("cmdEnviarServidor_Click"),
+                   [&screen] { screen.cmdEnviarServidor_Click(); });
+    bind.onClicked(QStringLiteral("cmdCopiarServidor"), QStringLiteral("cmdCopiarServidor_Click"),
+                   [&screen] { screen.cmdCopiarServidor_Click(); });
 }
 
 UsrCopiaSeguranca& CopiaSegurancaWindow::logic() {

@@ -2,6 +2,7 @@
 
 #include "app/database_backup.h"
 #include "app/database_startup.h"
+#include "app/server_transfer.h"
 #include "app/usr_principal.h"
 #include "data/legacy/legacy_import.h"
 #include "ui/form_binder.h"
@@ -25,6 +26,7 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       context_{store_, prompt, report_, *this, std::move(today)},
       programEnded_(std::move(programEnded)) {
     installLegacyImport(store_, prompt_);
+    context_.openServer = [programFolder] { return openNamedServer(programFolder); };
     addRegisterScreens(*this);
     // F1 on any window opens the manual at that window's page.
     if (QCoreApplication* application = QCoreApplication::instance()) {
