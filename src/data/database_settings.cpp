@@ -90,7 +90,12 @@ void readServer(const BancoGroup& banco, DatabaseChoice& choice) {
 
 QString configuredDatabasePassword(const QString& programFolder) {
     const BancoGroup banco(programFolder);
-    return banco.has("senha") ? banco.value("senha") : DataStore::defaultPassword();
+    // Once a server is named, "senha" is the server's password; the files (the database
+    // file, the backups and copies made from the server) keep their own key, "chave".
+    const bool serverNamed = banco.has("servidor") ||
+                             banco.value("tipo").compare(u"postgresql", Qt::CaseInsensitive) == 0;
+    const char* key = serverNamed ? "chave" : "senha";
+    return banco.has(key) ? banco.value(key) : DataStore::defaultPassword();
 }
 
 QString ServerSettings::label() const {

@@ -4,8 +4,10 @@
 
 namespace velorina {
 
-// The database password: the "senha" key of the [banco] group in velorina.ini in the
+// The database file's password: the "senha" key of the [banco] group in velorina.ini in the
 // program folder, or the password the database ships with when there is no such setting.
+// Where the group names a server, "senha" is the server's password and the file's is "chave"
+// (the files made from the server's data are encrypted with it too).
 QString configuredDatabasePassword(const QString& programFolder);
 
 // The PostgreSQL server several stations share, as the [banco] group of velorina.ini names

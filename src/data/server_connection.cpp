@@ -531,7 +531,8 @@ std::vector<Definition> definitionsOf(const QString& list) {
                                                 QRegularExpression::CaseInsensitiveOption);
         text.remove(collate);
         static const QRegularExpression split(
-            QStringLiteral("^[\"\\[]?([A-Za-z_][A-Za-z0-9_]*)[\"\\]]?\\s*(.*)$"));
+            QStringLiteral("^[\"\\[]?(\\w+)[\"\\]]?\\s*(.*)$"),
+            QRegularExpression::UseUnicodePropertiesOption);
         const QRegularExpressionMatch match = split.match(text);
         if (match.hasMatch()) {
             definitions.push_back({match.captured(1), match.captured(2).trimmed()});
@@ -574,15 +575,16 @@ void ServerConnection::executeDefinition(const QString& sql) {
     static const QRegularExpression createTable(
         QStringLiteral(
             "^\\s*CREATE\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s*(?:\\((.*)\\))?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression addColumn(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s+ADD\\s+(?:COLUMN\\s+)?"
                        "[\"\\[]?(\\w+)[\"\\]]?\\s+(.+?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression alterColumn(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+[\"\\[]?(\\w+)[\"\\]]?\\s+ALTER\\s+COLUMN\\s+"
                        "[\"\\[]?(\\w+)[\"\\]]?\\s+(.+?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const bool inUnit = inTransaction();
     if (inUnit) {
         PQclear(runText(QStringLiteral("SAVEPOINT definicao")));

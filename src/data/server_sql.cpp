@@ -265,7 +265,15 @@ class Translator {
             output_ << tokens_[i].text;
             return i;
         }
-        const QString leftOperand = output_[left];
+        // A name qualified by its table (m.Membro) is one operand.
+        while (left >= 2 && output_[left - 1] == u"." && !output_[left - 2].trimmed().isEmpty()) {
+            left -= 2;
+        }
+        QString leftOperand;
+        for (int piece = left; piece < static_cast<int>(output_.size()); ++piece) {
+            leftOperand += output_[piece];
+        }
+        leftOperand = leftOperand.trimmed();
         output_.erase(output_.begin() + left, output_.end());
         output_ << foldedForLike(leftOperand) + u' ' + negation + tokens_[i].text + u' ' +
                        foldedForLike(operand(right));

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{
             R"(Select * from TBMembros where Membro not like ? ESCAPE '\')",
             R"(Select * from TBMembros where lower((Membro)::text COLLATE "und-x-icu") not like lower(($1)::text COLLATE "und-x-icu") ESCAPE '\')"},
+        Translation{"SELECT 1 FROM T m WHERE m.Membro LIKE 'A%'",
+                    R"(SELECT 1 FROM T m WHERE lower((m.Membro)::text COLLATE "und-x-icu") LIKE lower(('A%')::text COLLATE "und-x-icu"))"},
         Translation{"SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1",
                     "SELECT Igreja FROM TbIgrejas ORDER BY ctid DESC LIMIT 1"},
         Translation{"DELETE FROM \"TBMembros\" WHERE _rowid_ = ?",
@@ -113,7 +115,26 @@ TEST(DatabaseSetting, KeepsCommasAndSemicolonsOfThePassword) {
         "senha=a,b;c ; a senha do servidor\n");
     file.close();
     EXPECT_EQ(configuredDatabase(folder.path()).server.password, u"a,b;c"_s);
-    EXPECT_EQ(configuredDatabasePassword(folder.path()), u"a,b;c"_s);
+    // With a server named, the file's key is its own setting.
+    EXPECT_EQ(configuredDatabasePassword(folder.path()), DataStore::defaultPassword());
+}
+
+TEST(DatabaseSetting, TheFilesKeyIsSenhaWithoutAServerAndChaveWithOne) {
+    struct Case {
+        const char* ini;
+        QString key;
+    };
+    for (const Case& each :
+         {Case{"[banco]\nsenha=segredo\n", u"segredo"_s},
+          Case{"[banco]\nservidor=h\nnome=n\nusuario=u\nsenha=do servidor\nchave=k\n", u"k"_s},
+          Case{"[banco]\ntipo=postgresql\nservidor=h\nsenha=s\n", DataStore::defaultPassword()}}) {
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(u"velorina.ini"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(each.ini);
+        file.close();
+        EXPECT_EQ(configuredDatabasePassword(folder.path()), each.key) << each.ini;
+    }
 }
 
 class ServerEngine : public ::testing::Test {

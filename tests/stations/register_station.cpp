@@ -3,8 +3,12 @@
 // screen's own logic, as a secretary would: when the file is in use by the other station and
 // the save is refused, the fields still hold what was typed and the button is pressed again.
 //
-//   velorina-register-station FOLDER members|pastors|movements PREFIX COUNT
+//   velorina-register-station FOLDER members|pastors|movements|alter PREFIX COUNT
 //
+// "alter" alters the member of key 1 COUNT times, each time writing PREFIX and n into one
+// field of its own (the father's name for the first station, the mother's for others);
+// when the other station changed the member meanwhile, the save is refused, the screen shows
+// the member as now stored, and the station types its text again.
 // The n-th row is named PREFIX and n in three digits ("ESTAÇÃO UM 007"); a movement is
 // recorded for the member of that name.
 // Every message the program shows is printed as "MESSAGE <text>" (line ends as "\n");
@@ -67,7 +71,28 @@ struct Desk {
     std::function<void(Screen&)> prepare = [](Screen&) {};
 };
 
-Desk deskFor(const QString& kind) {
+// Chooses the row of key in the screen's list, as a click would.
+void chooseRow(Screen& screen, const QString& key) {
+    auto& registers = static_cast<RegisterScreen&>(screen);
+    ControlState& list = registers.form()[registers.listName()];
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        if (list.rows[i].value(0) == key) {
+            list.selectedRow = static_cast<int>(i);
+            registers.listRowChosen();
+            return;
+        }
+    }
+}
+
+Desk deskFor(const QString& kind, const QString& prefix) {
+    if (kind == QStringLiteral("alter")) {
+        const QString field = prefix.endsWith(QStringLiteral(" UM")) ? QStringLiteral("txtpai")
+                                                                      : QStringLiteral("txtmae");
+        return {[](ProgramContext& c) { return std::make_unique<UsrCadMembros>(c); },
+                [field](const QString& name) { return Typed{{{field, name}}, {}}; },
+                [](Screen& s) { static_cast<UsrCadMembros&>(s).Alterar_Click(); },
+                [](Screen& s) { chooseRow(s, QStringLiteral("1")); }};
+    }
     if (kind == QStringLiteral("pastors")) {
         return {[](ProgramContext& c) { return std::make_unique<UsrCadPastores>(c); },
                 [](const QString& name) {
@@ -138,6 +163,7 @@ int run(const Station& station) {
     struct Seen {
         bool success = false;
         bool inUse = false;
+        bool changedElsewhere = false;
     };
     const auto look = [&]() {
         Seen found;
@@ -148,6 +174,8 @@ int run(const Station& station) {
                 found.success = true;
             } else if (text == busy) {
                 found.inUse = true;
+            } else if (text == changedElsewhereMessage()) {
+                found.changedElsewhere = true;
             } else {
                 sound = false;
             }
@@ -167,7 +195,7 @@ int run(const Station& station) {
 
     // Opened as the window opens it: what its opening could not read is told, and the
     // screen is opened again.
-    const Desk desk = deskFor(station.kind);
+    const Desk desk = deskFor(station.kind, station.prefix);
     std::unique_ptr<Screen> screen;
     untilNotInUse([&] {
         screen = desk.make(context);
@@ -211,6 +239,14 @@ int run(const Station& station) {
             } else if (found.inUse) {
                 ++refused;
                 sound = fieldsKept(screen->form(), typed);
+            } else if (found.changedElsewhere) {
+                // The screen shows the record as the other station left it: the same
+                // change is typed into it again.
+                ++refused;
+                desk.prepare(*screen);
+                for (const auto& [field, text] : typed.texts) {
+                    type(screen->form(), field, text);
+                }
             } else {
                 sound = false;
             }

@@ -3,11 +3,15 @@
 // own and the counter ends exactly where the rows say; a movement changes the member and
 // writes its history row together. A save that had to wait too long for the other copy is
 // refused in plain Portuguese with nothing written, and pressing the button again stores it
-// once.
+// once. Two stations altering one member are each refused when the other changed it first,
+// and write their change again over what the other kept: neither change is lost.
+// The same runs on the server several stations share, with 500 saves per station.
+#include "data/connection.h"
 #include "data/data_store.h"
+#include "data/engine_condition.h"
 #include "data/record_set.h"
-#include "data/sqlite_connection.h"
 #include "support/temporary_program_folder.h"
+#include "support/test_server.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +28,8 @@ namespace {
 
 using testing::TemporaryProgramFolder;
 
-constexpr int kEach = 150;
+const int kEach = testing::testsUseServer() ? 500 : 150;
+constexpr int kAlters = 40;
 const QStringList kStations{QStringLiteral("ESTAÇÃO UM"), QStringLiteral("ESTAÇÃO DOIS")};
 const QString kInUse =
     QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo.");
@@ -39,6 +44,7 @@ const QString kHistory = QStringLiteral(
 
 struct Work {
     const char* kind;
+    int each;  // saves per station
     // Run on the file before the stations start (the members a movement is recorded for).
     QStringList setup;
     // The numbers the saved rows were given, and the counter that gave them; empty when
@@ -60,8 +66,8 @@ QStringList membersOnTheRoll() {
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                        "i < %1) INSERT INTO TBMembros (Membro, Ativo, Professo, Transferido, "
                        "excluido, falecido, disciplina, contagem, Ano) SELECT '%2 ' || "
-                       "substr('00' || i, -3), 'SIM', 'SIM', 'NÃO', 'NÃO', '0', '0', '1', '2020' "
-                       "FROM n")
+                       "substr('00' || i, length('00' || i) - 2), 'SIM', 'SIM', 'NÃO', 'NÃO', "
+                       "'0', '0', '1', '2020' FROM n")
                        .arg(kEach)
                        .arg(station);
     }
@@ -70,18 +76,31 @@ QStringList membersOnTheRoll() {
 
 const QString kBoth = QString::number(2 * kEach);
 
+const QString kLastAlters = QStringLiteral("ESTAÇÃO UM %1|ESTAÇÃO DOIS %1").arg(kAlters, 3, 10, QChar(u'0'));
+
 const Work kWorks[] = {
+    {"alter",
+     kAlters,
+     {QStringLiteral("INSERT INTO TBMembros (Codigo, Membro, Ativo, Professo, Sexo, OndeCongrega, "
+                     "Pai, Mae, registro) VALUES (1, 'MEMBRO COMUM', 'SIM', 'SIM', 'F', 'SEDE', "
+                     "'', '', '1')")},
+     {},
+     {},
+     {{QStringLiteral("SELECT Pai || '|' || Mae FROM TBMembros WHERE Codigo = 1"), kLastAlters}}},
     {"members",
+     kEach,
      {},
      QStringLiteral("SELECT registro FROM TBMembros WHERE Membro LIKE 'ESTAÇÃO %'"),
      QStringLiteral("TBNumeracao"),
      {{QStringLiteral("SELECT count(*) ") + kHistory, kBoth}}},
     {"pastors",
+     kEach,
      {},
      QStringLiteral("SELECT registro FROM TBPastores WHERE Pastor LIKE 'ESTAÇÃO %'"),
      QStringLiteral("TBNumeracaoPastor"),
      {}},
     {"movements",
+     kEach,
      membersOnTheRoll(),
      {},
      {},
@@ -97,9 +116,9 @@ class SharedFile : public ::testing::TestWithParam<Work> {
     TemporaryProgramFolder folder;
 
     QStringList column(const QString& select) {
-        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        const std::unique_ptr<Connection> connection = folder.openDatabase();
         RecordSet rs;
-        rs.open(&connection, select, CursorUse::List);
+        rs.open(connection.get(), select, CursorUse::List);
         QStringList values;
         for (; !rs.eof(); rs.moveNext()) {
             values << rs.text(0);
@@ -118,9 +137,9 @@ class SharedFile : public ::testing::TestWithParam<Work> {
 TEST_P(SharedFile, TwoStationsSaveEveryRowOnceAndWhole) {
     const Work& work = GetParam();
     {
-        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        const std::unique_ptr<Connection> connection = folder.openDatabase();
         for (const QString& statement : work.setup) {
-            connection.execute(statement);
+            connection->execute(statement);
         }
     }
     const qint64 counterBefore = work.counter.isEmpty() ? 0 : counterValue();
@@ -131,22 +150,23 @@ TEST_P(SharedFile, TwoStationsSaveEveryRowOnceAndWhole) {
         station->setProcessChannelMode(QProcess::MergedChannels);
         station->start(
             QStringLiteral(VELORINA_STATION),
-            {folder.path(), QString::fromUtf8(work.kind), prefix, QString::number(kEach)});
+            {folder.path(), QString::fromUtf8(work.kind), prefix, QString::number(work.each)});
         ASSERT_TRUE(station->waitForStarted());
         stations.push_back(std::move(station));
     }
     for (const auto& station : stations) {
-        ASSERT_TRUE(station->waitForFinished(120000));
+        ASSERT_TRUE(station->waitForFinished(600000));
         const QString output = QString::fromUtf8(station->readAll());
         EXPECT_EQ(station->exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("REGISTERED %1 ").arg(kEach)))
+        EXPECT_TRUE(output.contains(QStringLiteral("REGISTERED %1 ").arg(work.each)))
             << output.toStdString();
         EXPECT_FALSE(kEnglish.match(output).hasMatch()) << output.toStdString();
         // Every message is a success or the plain refusal: no engine text, no error report.
         for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
             if (line.startsWith(QStringLiteral("MESSAGE "))) {
                 const QString text = line.mid(8);
-                EXPECT_TRUE(text == kInUse || text.contains(QStringLiteral("com sucesso")))
+                EXPECT_TRUE(text == kInUse || text.contains(QStringLiteral("com sucesso")) ||
+                            text == changedElsewhereMessage())
                     << text.toStdString();
             }
         }
