@@ -1,6 +1,7 @@
 #include "data/server_connection.h"
 
 #include "data/db_error.h"
+#include "data/fresh_schema.h"
 #include "data/server_sql.h"
 
 #include <QRegularExpression>
@@ -95,6 +96,21 @@ QString connectionProblem(const ServerSettings& settings, const QString& reason)
         .arg(server);
 }
 
+// A column name the server gives (in lower case) as the register's schema spells it, so
+// that the screens, the exports and the copies read the same names on both engines.
+QString registerSpelling(const QString& name) {
+    static const QHash<QString, QString> spelling = [] {
+        QHash<QString, QString> names;
+        for (const TableSpec& table : registerTables()) {
+            for (const ColumnSpec& column : table.columns) {
+                names.insert(column.name.toLower(), column.name);
+            }
+        }
+        return names;
+    }();
+    return spelling.value(name, name);
+}
+
 // A statement of this connection: its parameters are bound, and the server runs it when
 // its first row or its columns are asked for; the rows are then read from the result.
 class ServerPrepared final : public PreparedStatement {
@@ -126,7 +142,7 @@ class ServerPrepared final : public PreparedStatement {
     }
     int columnCount() const override { return PQnfields(ran()); }
     QString columnName(int column) const override {
-        return QString::fromUtf8(PQfname(ran(), column));
+        return registerSpelling(QString::fromUtf8(PQfname(ran(), column)));
     }
     int columnKind(int column) const override {
         if (PQgetisnull(result_, row_, column)) {
@@ -403,7 +419,8 @@ QStringList ServerConnection::tableNames() {
 std::vector<StoredColumn> ServerConnection::tableColumns(const QString& table) {
     Statement statement = prepare(QStringLiteral(
         "SELECT a.attname, col_description(c.oid, a.attnum), format_type(a.atttypid, "
-        "a.atttypmod), a.attidentity <> '' FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
+        "a.atttypmod), a.attidentity <> '' FROM pg_class c JOIN pg_attribute a ON a.attrelid = "
+        "c.oid WHERE "
         "c.relname = ? AND c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     statement.bind({table.toLower()});
@@ -450,8 +467,7 @@ void ServerConnection::continueAutoNumbers(const QString& table) {
 QString ServerConnection::inInsertionOrder(const QString& sql) {
     static const QRegularExpression plainRead(
         QStringLiteral("^\\s*SELECT\\s.*?\\sFROM\\s+\"?(\\w+)\"?(\\s+WHERE\\s.*)?$"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression ordered(
         QStringLiteral("\\b(ORDER\\s+BY|GROUP\\s+BY|JOIN|UNION|LIMIT|DISTINCT|count\\s*\\(|"
                        "max\\s*\\(|min\\s*\\(|sum\\s*\\(|FOR\\s+UPDATE)"),
@@ -530,9 +546,8 @@ std::vector<Definition> definitionsOf(const QString& list) {
         static const QRegularExpression collate(QStringLiteral("\\s+COLLATE\\s+\\w+\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         text.remove(collate);
-        static const QRegularExpression split(
-            QStringLiteral("^[\"\\[]?(\\w+)[\"\\]]?\\s*(.*)$"),
-            QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression split(QStringLiteral("^[\"\\[]?(\\w+)[\"\\]]?\\s*(.*)$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
         const QRegularExpressionMatch match = split.match(text);
         if (match.hasMatch()) {
             definitions.push_back({match.captured(1), match.captured(2).trimmed()});
@@ -561,7 +576,6 @@ QString declaredTypeNote(const QString& table, const QString& column, const QStr
     return QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
         .arg(quoteIdentifier(table.toLower()), quoteIdentifier(column.toLower()), text);
 }
-
 
 // Runs one statement of the schema in the register's own language on the server:
 //  - CREATE TABLE T, with no columns: T with its auto-number key Codigo;

@@ -218,8 +218,8 @@ class Translator {
     // "WHERE 0" (no rows, to add one) or "WHERE 1": a number standing as the whole condition
     // (or one side of AND/OR), which the server takes only as true or false.
     bool isTruthCondition(int i) const {
-        const bool after = previousWordIs(i, u"WHERE") || previousWordIs(i, u"AND") ||
-                           previousWordIs(i, u"OR");
+        const bool after =
+            previousWordIs(i, u"WHERE") || previousWordIs(i, u"AND") || previousWordIs(i, u"OR");
         const int next = nextSignificant(i);
         return after && (next < 0 || tokens_[next].text == u";" || tokens_[next].text == u")" ||
                          isWord(tokens_[next], u"ORDER") || isWord(tokens_[next], u"AND") ||

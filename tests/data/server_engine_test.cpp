@@ -2,6 +2,7 @@
 #include "data/database_settings.h"
 #include "data/db_error.h"
 #include "data/engine_condition.h"
+#include "data/schema_upgrade.h"
 #include "data/server_connection.h"
 #include "data/server_sql.h"
 #include "support/scripted_prompt.h"
@@ -47,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{
             R"(Select * from TBMembros where Membro not like ? ESCAPE '\')",
             R"(Select * from TBMembros where lower((Membro)::text COLLATE "und-x-icu") not like lower(($1)::text COLLATE "und-x-icu") ESCAPE '\')"},
-        Translation{"SELECT 1 FROM T m WHERE m.Membro LIKE 'A%'",
-                    R"(SELECT 1 FROM T m WHERE lower((m.Membro)::text COLLATE "und-x-icu") LIKE lower(('A%')::text COLLATE "und-x-icu"))"},
+        Translation{
+            "SELECT 1 FROM T m WHERE m.Membro LIKE 'A%'",
+            R"(SELECT 1 FROM T m WHERE lower((m.Membro)::text COLLATE "und-x-icu") LIKE lower(('A%')::text COLLATE "und-x-icu"))"},
         Translation{"SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1",
                     "SELECT Igreja FROM TbIgrejas ORDER BY ctid DESC LIMIT 1"},
         Translation{"DELETE FROM \"TBMembros\" WHERE _rowid_ = ?",
@@ -228,6 +230,47 @@ TEST_F(ServerEngine, SortsAndComparesNamesAsTheFileDoes) {
     EXPECT_EQ(file.equal, server.equal);
     EXPECT_EQ(server.like, (QStringList{u"ÁGUEDA LIMA"_s}));
     EXPECT_EQ(file.like, server.like);
+}
+
+}  // namespace
+}  // namespace velorina
+
+namespace velorina {
+namespace {
+
+// Every table with its columns and their declared types, as the server describes them.
+QStringList described(Connection& connection) {
+    QStringList tables;
+    for (const QString& table : connection.tableNames()) {
+        QStringList columns;
+        for (const StoredColumn& column : connection.tableColumns(table)) {
+            columns << column.name + u':' + column.type;
+        }
+        tables << table + u'(' + columns.join(u',') + u')';
+    }
+    return tables;
+}
+
+// A new server database gets the register's schema when the program first connects; the
+// upgrades then find everything in place, change nothing, and leave every unit usable.
+TEST_F(ServerEngine, UpgradesFindANewDatabaseCompleteAndChangeNothing) {
+    ServerTestDatabase database(*testing::testServer());
+    TemporaryProgramFolder folder(TemporaryProgramFolder::Database::None);
+    database.writeSettings(folder.path());
+    ScriptedPrompt prompt;
+    DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
+    store.AbreDB();
+    const QStringList fresh = described(store.connection());
+    store.FechaDB();
+    for (int run = 0; run < 2; ++run) {
+        SchemaUpgrade(store).runAll();
+        store.AbreDB();
+        EXPECT_EQ(described(store.connection()), fresh) << "run " << run;
+        store.FechaDB();
+    }
+    EXPECT_TRUE(prompt.all().empty());
+    EXPECT_FALSE(fresh.filter(u"tbmembros(codigo:COUNTER,"_s).isEmpty())
+        << fresh.join(u'\n').toStdString();
 }
 
 }  // namespace

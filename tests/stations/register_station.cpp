@@ -87,9 +87,11 @@ void chooseRow(Screen& screen, const QString& key) {
 Desk deskFor(const QString& kind, const QString& prefix) {
     if (kind == QStringLiteral("alter")) {
         const QString field = prefix.endsWith(QStringLiteral(" UM")) ? QStringLiteral("txtpai")
-                                                                      : QStringLiteral("txtmae");
+                                                                     : QStringLiteral("txtmae");
         return {[](ProgramContext& c) { return std::make_unique<UsrCadMembros>(c); },
-                [field](const QString& name) { return Typed{{{field, name}}, {}}; },
+                [field](const QString& name) {
+                    return Typed{{{field, name}}, {}};
+                },
                 [](Screen& s) { static_cast<UsrCadMembros&>(s).Alterar_Click(); },
                 [](Screen& s) { chooseRow(s, QStringLiteral("1")); }};
     }

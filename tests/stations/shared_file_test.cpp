@@ -76,7 +76,8 @@ QStringList membersOnTheRoll() {
 
 const QString kBoth = QString::number(2 * kEach);
 
-const QString kLastAlters = QStringLiteral("ESTAÇÃO UM %1|ESTAÇÃO DOIS %1").arg(kAlters, 3, 10, QChar(u'0'));
+const QString kLastAlters =
+    QStringLiteral("ESTAÇÃO UM %1|ESTAÇÃO DOIS %1").arg(kAlters, 3, 10, QChar(u'0'));
 
 const Work kWorks[] = {
     {"alter",
