@@ -29,13 +29,19 @@ namespace {
 // A program folder holding a database with memberCount members, and a store on it.
 class BenchRegister {
   public:
-    explicit BenchRegister(int memberCount) : memberCount_(memberCount) {
+    BenchRegister(int memberCount, bool onServer) : memberCount_(memberCount) {
         const QString path = createBenchDatabase(folder_);
-        SqliteConnection connection(path, DataStore::defaultPassword());
-        MemberGenerator().fill(connection, memberCount);
+        {
+            SqliteConnection connection(path, DataStore::defaultPassword());
+            MemberGenerator().fill(connection, memberCount);
+        }
+        if (onServer) {
+            moveBenchDatabaseToServer(folder_);
+        }
+        store_ = std::make_unique<DataStore>(folder_.path(), DataStore::defaultPassword(), prompt_);
     }
 
-    DataStore& store() { return store_; }
+    DataStore& store() { return *store_; }
     int memberCount() const { return memberCount_; }
     QString databasePath() const {
         return QDir(folder_.path()).filePath(DataStore::databaseFileName());
@@ -45,7 +51,7 @@ class BenchRegister {
     int memberCount_;
     QTemporaryDir folder_;
     SilentPrompt prompt_;
-    DataStore store_{folder_.path(), DataStore::defaultPassword(), prompt_};
+    std::unique_ptr<DataStore> store_;
 };
 
 // One unit of work after the first: open, look the user up, close.
@@ -74,6 +80,39 @@ void unitOfWork(benchmark::State& state, BenchRegister& bench) {
     const double floor = medianCpuMs(201, [&] {
         raw.execute("BEGIN");
         stepEveryColumn(raw.handle(), lookup.constData());
+        raw.execute("COMMIT");
+    });
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), floor);
+}
+
+// One unit of work that writes: begun as the writer, the user's row read and written back,
+// committed. On the server this is the round trips of a save.
+void writeUnitOfWork(benchmark::State& state, BenchRegister& bench) {
+    DataStore& store = bench.store();
+    TimedCpu cpu;
+    for (auto _ : state) {
+        cpu.start();
+        store.AbreDB(UnitOfWork::Write);
+        store.openRecordSet(QStringLiteral("Select * from TBSenha where Usuario = ?"),
+                            CursorUse::Lookup, {MemberGenerator::userName()});
+        const bool found = !store.rs().eof();
+        if (found) {
+            store.rs().setField(QStringLiteral("senha"), store.rs().text(QStringLiteral("senha")));
+            store.rs().update();
+        }
+        store.FechaDB();
+        cpu.stop();
+        if (!found) {
+            state.SkipWithError("the user was not found");
+            break;
+        }
+    }
+    RawConnection raw(bench.databasePath());
+    const QByteArray write = "UPDATE TBSenha SET senha = senha WHERE Usuario = '" +
+                             MemberGenerator::userName().toUtf8() + "'";
+    const double floor = medianCpuMs(201, [&] {
+        raw.execute("BEGIN IMMEDIATE");
+        raw.execute(write.constData());
         raw.execute("COMMIT");
     });
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), floor);
@@ -150,8 +189,8 @@ void orderByNameProgram(benchmark::State& state, BenchRegister& bench) {
     for (auto _ : state) {
         cpu.start();
         store.AbreDB();
-        const qint64 bytes =
-            stepEveryColumn(store.fileConnection().handle(), "SELECT * FROM TBMembros ORDER BY Membro");
+        const qint64 bytes = stepEveryColumn(store.fileConnection().handle(),
+                                             "SELECT * FROM TBMembros ORDER BY Membro");
         store.FechaDB();
         cpu.stop();
         if (bytes == 0) {
@@ -234,16 +273,29 @@ void schemaUpgradeUpToDate(benchmark::State& state, BenchRegister& bench) {
 int main(int argc, char** argv) {
     using namespace velorina;
     const int members = takeCountOption(argc, argv, "--members=", 10000);
+    const bool onServer = takeServerOption(argc, argv);
     if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);
-    BenchRegister bench(members);
-    const std::string suffix = "/members:" + std::to_string(members);
+    BenchRegister bench(members, onServer);
+    const std::string suffix =
+        "/members:" + std::to_string(members) + (onServer ? "/servidor" : "");
     benchmark::RegisterBenchmark(("UnitOfWorkLookup" + suffix).c_str(), unitOfWork, std::ref(bench))
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark(("UnitOfWorkWrite" + suffix).c_str(), writeUnitOfWork,
+                                 std::ref(bench))
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly();
+    if (onServer) {
+        // The rest reads the file's engine directly.
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     const auto timed = [&](const char* name, void (*function)(benchmark::State&, BenchRegister&)) {
         benchmark::RegisterBenchmark((name + suffix).c_str(), function, std::ref(bench))
             ->Unit(benchmark::kMillisecond)

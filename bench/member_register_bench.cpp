@@ -1,12 +1,16 @@
 // Timings of the member register window on a register of realistic size:
-//   velorina-member-bench [--members=N] [benchmark options]
+//   velorina-member-bench [--members=N] [--servidor] [benchmark options]
+// With --servidor the register is on the PostgreSQL server VELORINA_TEST_SERVER names (see
+// scripts/test_server.sh); the floors stay those of the file.
 // Runs on the offscreen platform unless another one is chosen.
 #include "bench_database.h"
 #include "bench_floor.h"
 #include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
+#include "data/database_settings.h"
 #include "data/fresh_schema.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 #include "member_generator.h"
 #include "silent_prompt.h"
@@ -39,10 +43,15 @@ namespace {
 // A program folder with a register of memberCount members and a session on it.
 class BenchRegister {
   public:
-    explicit BenchRegister(int memberCount) : memberCount_(memberCount) {
+    BenchRegister(int memberCount, bool onServer) : memberCount_(memberCount) {
         const QString path = createBenchDatabase(folder_);
-        SqliteConnection connection(path, DataStore::defaultPassword());
-        MemberGenerator().fill(connection, memberCount);
+        {
+            SqliteConnection connection(path, DataStore::defaultPassword());
+            MemberGenerator().fill(connection, memberCount);
+        }
+        if (onServer) {
+            moveBenchDatabaseToServer(folder_);
+        }
         session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
                                                     prompt_, &QDate::currentDate, nullptr);
     }
@@ -67,8 +76,13 @@ class BenchRegister {
   private:
     int count(const QString& sql, const QVariantList& params) {
         if (!checker_) {
-            checker_ =
-                std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
+            const DatabaseChoice choice = configuredDatabase(folder_.path());
+            if (choice.onServer) {
+                checker_ = std::make_unique<ServerConnection>(choice.server);
+            } else {
+                checker_ = std::make_unique<SqliteConnection>(databasePath(),
+                                                              DataStore::defaultPassword());
+            }
         }
         Statement count = checker_->prepare(sql);
         count.bind(params);
@@ -80,7 +94,7 @@ class BenchRegister {
     QTemporaryDir folder_;
     SilentPrompt prompt_;
     std::unique_ptr<ProgramSession> session_;
-    std::unique_ptr<SqliteConnection> checker_;
+    std::unique_ptr<Connection> checker_;
 };
 
 // The columns the member list shows, of the active members: what opening the register
@@ -290,12 +304,14 @@ int main(int argc, char** argv) {
     chooseOffscreenUnlessSet();
     QApplication application(argc, argv);
     const int members = takeCountOption(argc, argv, "--members=", 10000);
+    const bool onServer = takeServerOption(argc, argv);
     if (!takeBenchmarkArguments(argc, argv)) {
         return 1;
     }
     std::fprintf(stderr, "Preparing a register of %d members...\n", members);
-    BenchRegister bench(members);
-    const std::string suffix = "/members:" + std::to_string(members);
+    BenchRegister bench(members, onServer);
+    const std::string suffix =
+        "/members:" + std::to_string(members) + (onServer ? "/servidor" : "");
     const auto timed = [&](const char* name, void (*function)(benchmark::State&, BenchRegister&)) {
         benchmark::RegisterBenchmark((name + suffix).c_str(), function, std::ref(bench))
             ->Unit(benchmark::kMillisecond)
