@@ -29,7 +29,7 @@ namespace {
 using testing::TemporaryProgramFolder;
 
 const int kEach = testing::testsUseServer() ? 500 : 150;
-constexpr int kAlters = 40;
+constexpr int kAlters = 100;
 const QStringList kStations{QStringLiteral("ESTAÇÃO UM"), QStringLiteral("ESTAÇÃO DOIS")};
 const QString kInUse =
     QStringLiteral("O banco de dados está em uso em outra estação. Tente de novo.");
@@ -155,9 +155,12 @@ TEST_P(SharedFile, TwoStationsSaveEveryRowOnceAndWhole) {
         ASSERT_TRUE(station->waitForStarted());
         stations.push_back(std::move(station));
     }
+    int changedElsewhere = 0;
     for (const auto& station : stations) {
         ASSERT_TRUE(station->waitForFinished(600000));
         const QString output = QString::fromUtf8(station->readAll());
+        changedElsewhere += static_cast<int>(
+            output.count(QStringLiteral("MESSAGE ") + changedElsewhereMessage()));
         EXPECT_EQ(station->exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("REGISTERED %1 ").arg(work.each)))
             << output.toStdString();
@@ -173,6 +176,10 @@ TEST_P(SharedFile, TwoStationsSaveEveryRowOnceAndWhole) {
         }
     }
 
+    if (QByteArrayView(work.kind) == "alter") {
+        // The stations did meet: a change was refused because the other had just altered.
+        EXPECT_GT(changedElsewhere, 0);
+    }
     if (!work.numbers.isEmpty()) {
         const QStringList numbers = column(work.numbers);
         ASSERT_EQ(numbers.size(), 2 * kEach);
