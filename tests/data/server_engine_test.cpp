@@ -275,3 +275,41 @@ TEST_F(ServerEngine, UpgradesFindANewDatabaseCompleteAndChangeNothing) {
 
 }  // namespace
 }  // namespace velorina
+
+namespace velorina {
+namespace {
+
+// The server drops the station's connection in the middle of a unit (a restart, the
+// network): the station is told in plain words, nothing of the unit is kept, and the next
+// unit connects again.
+TEST_F(ServerEngine, ALostConnectionKeepsNothingOfTheUnitAndTheNextUnitConnectsAgain) {
+    ServerTestDatabase database(*testing::testServer());
+    TemporaryProgramFolder folder(TemporaryProgramFolder::Database::None);
+    database.writeSettings(folder.path());
+    ScriptedPrompt prompt;
+    DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
+    store.AbreDB(UnitOfWork::Write);
+    store.connection().execute(u"INSERT INTO TBMembros (Membro) VALUES (?)"_s, {u"PERDIDO"_s});
+    ServerConnection(database.settings())
+        .execute(
+            u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+            "current_database() AND pid <> pg_backend_pid()"_s);
+    try {
+        store.FechaDB();
+        ADD_FAILURE() << "the unit was reported kept";
+    } catch (const DbError& error) {
+        EXPECT_EQ(engineCondition(error), EngineCondition::ServerLost);
+        const QString message = engineConditionMessage(error, store.place());
+        EXPECT_TRUE(message.startsWith(u"A conexão com o servidor "_s)) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"Nada foi alterado"_s));
+    }
+    store.abandonUnitOfWork();
+    store.AbreDB();
+    store.openRecordSet(u"SELECT count(*) AS n FROM TBMembros WHERE Membro = ?"_s,
+                        CursorUse::Lookup, {u"PERDIDO"_s});
+    EXPECT_EQ(store.rs().text(0), u"0"_s);
+    store.FechaDB();
+}
+
+}  // namespace
+}  // namespace velorina

@@ -159,8 +159,8 @@ TEST_P(SharedFile, TwoStationsSaveEveryRowOnceAndWhole) {
     for (const auto& station : stations) {
         ASSERT_TRUE(station->waitForFinished(600000));
         const QString output = QString::fromUtf8(station->readAll());
-        changedElsewhere += static_cast<int>(
-            output.count(QStringLiteral("MESSAGE ") + changedElsewhereMessage()));
+        changedElsewhere +=
+            static_cast<int>(output.count(QStringLiteral("MESSAGE ") + changedElsewhereMessage()));
         EXPECT_EQ(station->exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("REGISTERED %1 ").arg(work.each)))
             << output.toStdString();
