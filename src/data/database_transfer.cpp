@@ -40,22 +40,22 @@ class Spelling {
         if (!fromServer_) {
             return nullptr;
         }
-        for (const TableSpec& spec : registerTables()) {
-            if (spec.name.compare(table, Qt::CaseInsensitive) == 0) {
-                return &spec;
+        for (const TableSpec& known : registerTables()) {
+            if (known.name.compare(table, Qt::CaseInsensitive) == 0) {
+                return &known;
             }
         }
         return nullptr;
     }
     QString table(const QString& name) const {
-        const TableSpec* spec = registerTable(name);
-        return spec ? spec->name : name;
+        const TableSpec* known = registerTable(name);
+        return known ? known->name : name;
     }
     // The column as the register declares it: its spelling, and its type (a server keeps
     // the auto-number key, VARCHAR(n) and dates in types of its own).
     StoredColumn column(const QString& table, const StoredColumn& read) const {
-        if (const TableSpec* spec = registerTable(table)) {
-            for (const ColumnSpec& column : spec->columns) {
+        if (const TableSpec* known = registerTable(table)) {
+            for (const ColumnSpec& column : known->columns) {
                 if (column.name.compare(read.name, Qt::CaseInsensitive) == 0) {
                     return {column.name, column.type};
                 }
