@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 bash scripts/build.sh
 eval "$(bash scripts/test_server.sh start)"
-trap 'bash scripts/test_server.sh stop "$VELORINA_TEST_CLUSTER"' EXIT
+server_script="$(pwd)/scripts/test_server.sh"
+trap 'bash "$server_script" stop "$VELORINA_TEST_CLUSTER"' EXIT
 # The tests that need the server fail, rather than skip, when it is missing.
 export VELORINA_REQUIRE_TEST_SERVER=1
 cd build
