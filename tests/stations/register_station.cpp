@@ -39,6 +39,10 @@ namespace {
 
 // How often one registration may be refused before the station gives up.
 constexpr int kAttempts = 50;
+// An alteration refused because the other station altered first is tried again on what it
+// kept; while the other keeps altering, one station can lose many times in a row, but the
+// other's work ends.
+constexpr int kAlterAttempts = 5000;
 
 struct Station {
     QString folder;
@@ -220,7 +224,8 @@ int run(const Station& station) {
             screen->form()[option].checked = true;
         }
         bool done = false;
-        for (int attempt = 0; attempt < kAttempts && !done && sound; ++attempt) {
+        const int attempts = station.kind == QStringLiteral("alter") ? kAlterAttempts : kAttempts;
+        for (int attempt = 0; attempt < attempts && !done && sound; ++attempt) {
             desk.save(*screen);
             const Seen found = look();
             if (found.success) {
