@@ -166,13 +166,8 @@ void DataStore::AbreDB(UnitOfWork unit) {
     // A unit of work left open is finished first, as closing the connection would.
     FechaDB();
     if (choice_.onServer) {
-        try {
-            openServer(unit);
-        } catch (const DbError&) {
-            // The event that wanted the server tells why it could not be used.
-            open_ = false;
-            throw;
-        }
+        // The event that wanted the server tells why it could not be used.
+        openServer(unit);
         return;
     }
     const QString path = databasePath();

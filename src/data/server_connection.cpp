@@ -9,8 +9,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace velorina {
 namespace {
 
@@ -450,15 +448,14 @@ void ServerConnection::noteDeclaredTypes(const QString& table,
 }
 
 void ServerConnection::continueAutoNumbers(const QString& table) {
-    for (const StoredColumn& column : tableColumns(table)) {
-        if (column.type.startsWith(u"COUNTER", Qt::CaseInsensitive)) {
-            execute(
-                QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
-                               "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
-                    .arg(quoteIdentifier(column.name.toLower()), quoteIdentifier(table.toLower())),
-                {table.toLower(), column.name.toLower()});
-        }
+    const QString key = counterColumn(table.toLower());
+    if (key.isEmpty()) {
+        return;
     }
+    execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                           "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
+                .arg(quoteIdentifier(key), quoteIdentifier(table.toLower())),
+            {table.toLower(), key});
 }
 
 // The rows of one table come back in the order they were added unless the SQL orders
