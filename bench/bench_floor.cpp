@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <malloc.h>
 #include <ctime>
 #include <stdexcept>
@@ -48,9 +50,18 @@ qint64 stepEveryColumn(sqlite3* db, const char* sql) {
     return bytes;
 }
 
-double heapInUseMb() {
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+double memoryInUseMb() {
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read /proc/self/status");
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:")) {
+            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    throw std::runtime_error("no RssAnon in /proc/self/status");
 }
 
 double processCpuMs() {

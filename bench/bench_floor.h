@@ -31,8 +31,9 @@ class RawConnection {
 // least do; returns the bytes of text seen.
 qint64 stepEveryColumn(sqlite3* db, const char* sql);
 
-// The memory the program's heap holds in use, in megabytes.
-double heapInUseMb();
+// The memory the program holds, in megabytes: its anonymous resident pages once the heap
+// has given back its free pages, so that arrays kept in pages of their own count too.
+double memoryInUseMb();
 
 // The process's CPU time in milliseconds.
 double processCpuMs();

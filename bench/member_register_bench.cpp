@@ -135,7 +135,7 @@ int nameBoxEntries(QWidget* window) {
 // and closed again.
 void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
     QCoreApplication::processEvents();
-    const double before = heapInUseMb();
+    const double before = memoryInUseMb();
     double held = 0;
     TimedCpu cpu;
     for (auto _ : state) {
@@ -147,7 +147,7 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
         cpu.stop();
         state.PauseTiming();
         const int shown = listedRows(window);
-        held = heapInUseMb() - before;
+        held = memoryInUseMb() - before;
         state.ResumeTiming();
         cpu.start();
         delete window;

@@ -61,7 +61,7 @@ using Factory = std::function<ScreenWindow*(ProgramSession&)>;
 // The window built, shown, loaded and drawn, then closed and freed.
 void openAndClose(benchmark::State& state, BenchRegister& bench, const Factory& factory) {
     QCoreApplication::processEvents();
-    const double before = heapInUseMb();
+    const double before = memoryInUseMb();
     double held = 0;
     TimedCpu cpu;
     for (auto _ : state) {
@@ -72,7 +72,7 @@ void openAndClose(benchmark::State& state, BenchRegister& bench, const Factory& 
         QCoreApplication::processEvents();
         cpu.stop();
         state.PauseTiming();
-        held = heapInUseMb() - before;
+        held = memoryInUseMb() - before;
         const bool shown = window->isVisible();
         state.ResumeTiming();
         cpu.start();

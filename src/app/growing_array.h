@@ -1,16 +1,23 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace velorina {
 
-// A growing array of plain values kept with realloc: a large array grows (and is trimmed)
-// in place by the allocator, without copying what it holds or touching its memory anew,
-// which a vector of millions of bytes would do each time it doubles. New elements are left
-// uninitialised.
+// A growing array of plain values that grows without copying what it holds: a large array
+// lives in pages of its own, which the system moves to a larger place when it grows (on
+// Linux; elsewhere realloc does what it can), where a vector of millions of bytes would copy
+// them and touch new memory each time it doubles. A small array is kept by malloc. New
+// elements are left uninitialised.
 template <typename T>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -19,7 +26,7 @@ class GrowingArray {
     GrowingArray() = default;
     GrowingArray(const GrowingArray&) = delete;
     GrowingArray& operator=(const GrowingArray&) = delete;
-    ~GrowingArray() { std::free(data_); }
+    ~GrowingArray() { release(); }
 
     T* data() { return data_; }
     const T* data() const { return data_; }
@@ -56,7 +63,66 @@ class GrowingArray {
     }
 
   private:
+#if defined(__linux__)
+    static constexpr size_t kPagedBytes = size_t{1} << 18;  // from here on, pages of its own
+
     void reallocate(size_t capacity) {
+        const size_t bytes = capacity * sizeof(T);
+        const size_t page = 4096;
+        const size_t pagedBytes = (bytes + page - 1) / page * page;
+        void* moved = nullptr;
+        if (bytes >= kPagedBytes) {
+            moved = paged_ ? mremap(data_, capacity_ * sizeof(T), pagedBytes, MREMAP_MAYMOVE)
+                           : mmap(nullptr, pagedBytes, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (moved == MAP_FAILED) {
+                throw std::bad_alloc();
+            }
+            if (!paged_ && size_ > 0) {
+                std::memcpy(moved, data_, size_ * sizeof(T));
+            }
+            if (!paged_) {
+                std::free(data_);
+            }
+            data_ = static_cast<T*>(moved);
+            capacity_ = pagedBytes / sizeof(T);
+            paged_ = true;
+            return;
+        }
+        if (!paged_) {
+            reallocateWithMalloc(capacity);
+            return;
+        }
+        // Trimmed below the paged size: back to malloc.
+        T* const old = data_;
+        const size_t oldCapacity = capacity_;
+        data_ = nullptr;
+        capacity_ = 0;
+        paged_ = false;
+        if (capacity > 0) {
+            reallocateWithMalloc(capacity);
+            std::memcpy(data_, old, std::min(size_, capacity) * sizeof(T));
+        }
+        munmap(old, oldCapacity * sizeof(T));
+    }
+    void release() {
+        if (paged_) {
+            munmap(data_, capacity_ * sizeof(T));
+        } else {
+            std::free(data_);
+        }
+    }
+    bool paged_ = false;
+#else
+    void reallocate(size_t capacity) {
+        reallocateWithMalloc(capacity);
+    }
+    void release() {
+        std::free(data_);
+    }
+#endif
+
+    void reallocateWithMalloc(size_t capacity) {
         if (capacity == 0) {
             std::free(data_);
             data_ = nullptr;

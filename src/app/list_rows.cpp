@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace velorina {
 
@@ -187,6 +188,132 @@ ListRows::Row ListRows::store(const QStringList& cells) {
         ends.push_back(static_cast<quint32>(at) | (cell.isNull() ? kNullCell : 0u));
     }
     return row;
+}
+
+void ListRows::startRow() {
+    ensureStore();
+    building_ = Row();
+    building_.start = static_cast<quint32>(store_->bytes.size());
+    building_.firstEnd = static_cast<quint32>(store_->ends.size());
+}
+
+namespace {
+
+void requireRoom(size_t used, size_t more) {
+    if (used + more + 2 > kEndMask) {
+        throw std::length_error("list rows too large");
+    }
+}
+
+}  // namespace
+
+void ListRows::appendCell(QStringView text, bool isNull) {
+    if (!building_.wide) {
+        const auto* in = reinterpret_cast<const char16_t*>(text.data());
+        char16_t seen = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            seen |= in[i];
+        }
+        if (seen > 0xff) {
+            widenBuildingRow();
+        } else {
+            GrowingArray<char>& bytes = store_->bytes;
+            requireRoom(bytes.size(), static_cast<size_t>(text.size()));
+            const size_t at = bytes.size();
+            bytes.resize(at + static_cast<size_t>(text.size()));
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                bytes[at + static_cast<size_t>(i)] = static_cast<char>(in[i]);
+            }
+            store_->ends.push_back(static_cast<quint32>(bytes.size()) | (isNull ? kNullCell : 0u));
+            return;
+        }
+    }
+    appendWide(text, isNull);
+}
+
+// Decodes UTF-8 straight into the row while every character fits in one byte (plain ASCII
+// and the two-byte forms of Latin-1, as Portuguese text is); any other text goes through
+// Qt's decoder, which also replaces malformed bytes as it always does.
+void ListRows::appendUtf8Cell(QByteArrayView utf8, bool isNull) {
+    if (!building_.wide) {
+        GrowingArray<char>& bytes = store_->bytes;
+        requireRoom(bytes.size(), static_cast<size_t>(utf8.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(utf8.size()));
+        char* out = bytes.data() + at;
+        const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+        const qsizetype length = utf8.size();
+        bool latin1 = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            // Eight bytes at a time while they are all ASCII, as most of a register is.
+            while (i + 8 <= length) {
+                quint64 eight = 0;
+                std::memcpy(&eight, in + i, sizeof eight);
+                if ((eight & 0x8080808080808080ull) != 0) {
+                    break;
+                }
+                std::memcpy(out, &eight, sizeof eight);
+                out += 8;
+                i += 8;
+            }
+            if (i == length) {
+                break;
+            }
+            const unsigned char byte = in[i];
+            if (byte < 0x80) {
+                *out++ = static_cast<char>(byte);
+            } else if ((byte == 0xc2 || byte == 0xc3) && i + 1 < length &&
+                       (in[i + 1] & 0xc0) == 0x80) {
+                *out++ = static_cast<char>(((byte & 0x1f) << 6) | (in[i + 1] & 0x3f));
+                ++i;
+            } else {
+                latin1 = false;
+                break;
+            }
+        }
+        if (latin1) {
+            bytes.resize(static_cast<size_t>(out - bytes.data()));
+            store_->ends.push_back(static_cast<quint32>(bytes.size()) | (isNull ? kNullCell : 0u));
+            return;
+        }
+        bytes.resize(at);
+    }
+    appendCell(QString::fromUtf8(utf8), isNull);
+}
+
+// Turns the row being built to two bytes a character, starting on an even byte.
+void ListRows::widenBuildingRow() {
+    GrowingArray<char>& bytes = store_->bytes;
+    GrowingArray<quint32>& ends = store_->ends;
+    const quint32 oldStart = building_.start;
+    const std::string latin1(bytes.data() + oldStart, bytes.size() - oldStart);
+    const quint32 newStart = oldStart + (oldStart % 2);
+    requireRoom(newStart, 2 * latin1.size());
+    bytes.resize(newStart + 2 * latin1.size());
+    auto* out = reinterpret_cast<char16_t*>(bytes.data() + newStart);
+    for (size_t i = 0; i < latin1.size(); ++i) {
+        out[i] = static_cast<unsigned char>(latin1[i]);
+    }
+    for (size_t cell = building_.firstEnd; cell < ends.size(); ++cell) {
+        const quint32 end = ends[cell];
+        ends[cell] = (newStart + 2 * ((end & kEndMask) - oldStart)) | (end & kNullCell);
+    }
+    building_.start = newStart;
+    building_.wide = true;
+}
+
+void ListRows::appendWide(QStringView text, bool isNull) {
+    GrowingArray<char>& bytes = store_->bytes;
+    const size_t length = 2 * static_cast<size_t>(text.size());
+    requireRoom(bytes.size(), length);
+    bytes.append(reinterpret_cast<const char*>(text.data()), length);
+    store_->ends.push_back(static_cast<quint32>(bytes.size()) | (isNull ? kNullCell : 0u));
+}
+
+void ListRows::finishRow() {
+    building_.cells = static_cast<quint32>(store_->ends.size()) - building_.firstEnd;
+    rows_.push_back(building_);
+    usedBytes_ += rowBytes(building_);
 }
 
 void ListRows::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -52,6 +53,13 @@ class ListRows {
     void insert(size_t at, const QStringList& cells);
     void erase(size_t at);
     void replace(size_t at, const QStringList& cells);
+    // Builds a row at the end cell by cell, without a QStringList: startRow, then one
+    // appendCell or appendUtf8Cell a cell, then finishRow. A null cell reads back as a
+    // null QString.
+    void startRow();
+    void appendCell(QStringView text, bool isNull = false);
+    void appendUtf8Cell(QByteArrayView utf8, bool isNull = false);
+    void finishRow();
     // Puts the rows in the given order: order[i] is the index of the row that goes to i.
     void reorder(const std::vector<size_t>& order);
 
@@ -101,12 +109,15 @@ class ListRows {
     Row store(const QStringList& cells);
     void ensureStore();
     void compactIfWasteful();
+    void widenBuildingRow();
+    void appendWide(QStringView text, bool isNull);
     size_t rowBytes(const Row& row) const;
     QString cellText(const Row& row, quint32 column) const;
 
     std::shared_ptr<Store> store_;
     std::vector<Row> rows_;
     size_t usedBytes_ = 0;  // of the buffer, by this copy's rows
+    Row building_;          // the row startRow began, until finishRow
 };
 
 }  // namespace velorina

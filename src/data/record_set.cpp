@@ -281,6 +281,36 @@ QString RecordSet::text(int position) const {
     return cellText(currentCell(position));
 }
 
+void RecordSet::readRow(ValueSink& sink) const {
+    if (stream_) {
+        requireStreamRow();
+        stream_->readValues(streamFirstColumn_, streamFirstColumn_ + fieldCount(), sink);
+        return;
+    }
+    if (pending_.empty() && !adding_) {
+        const Row& row = currentRow();
+        for (int position = 0; position < fieldCount(); ++position) {
+            const Cell& cell = cells_[row.firstCell + static_cast<size_t>(position)];
+            sink.take(cell.type(), values_.data() + cell.offset,
+                      static_cast<size_t>(cell.length()));
+        }
+        return;
+    }
+    // A row being written: its values as the fields read them.
+    rowTexts_.clear();
+    rowTexts_.reserve(columns_.size());
+    for (int position = 0; position < fieldCount(); ++position) {
+        const QVariant value = this->value(position);
+        if (value.isNull()) {
+            sink.take(kNullValue, nullptr, 0);
+            continue;
+        }
+        rowTexts_.push_back(valueText(value).toUtf8());
+        sink.take(kTextValue, rowTexts_.back().constData(),
+                  static_cast<size_t>(rowTexts_.back().size()));
+    }
+}
+
 QString RecordSet::text(const QString& name) const {
     return text(positionOf(name));
 }

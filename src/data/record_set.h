@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -13,6 +14,7 @@
 namespace velorina {
 
 class Connection;
+class ValueSink;
 class Statement;
 
 // The two ways record sets are opened: lists are filled with a dynamic cursor and
@@ -57,6 +59,11 @@ class RecordSet {
     QString text(int position) const;
     QVariant value(const QString& name) const;
     QVariant value(int position) const;
+    // Hands every field of the current row to sink in order, one call a field, without
+    // making a QString or QVariant of any (see ValueSink): whole numbers as qint64, reals
+    // as double, texts as UTF-8 bytes, NULL as no bytes. A text's bytes stay valid until
+    // the set moves or is written to; a number must be read during the call.
+    void readRow(ValueSink& sink) const;
 
     // The memory the set holds for the rows it read, in bytes.
     size_t bytesHeld() const;
@@ -124,7 +131,8 @@ class RecordSet {
     std::vector<char> values_;
     size_t current_ = 0;
     bool adding_ = false;
-    std::map<int, QVariant> pending_;  // position -> value set since the last update
+    std::map<int, QVariant> pending_;           // position -> value set since the last update
+    mutable std::vector<QByteArray> rowTexts_;  // texts readRow gave of values not yet stored
 
     // A list set while it reads as it moves: the statement, the column the fields start at,
     // whether it stands on a row, and how many rows it has moved past.

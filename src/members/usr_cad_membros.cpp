@@ -334,9 +334,11 @@ void UsrCadMembros::LoadMembros() {
         QStringList names;
         std::vector<qint64> codes;
         Namesakes namesakes(names);
-        loadListCells(activeMembersSelect(), [&](const QStringList& cells) {
-            names << cells.value(kPosName);
-            codes.push_back(cells.value(0).toLongLong());
+        QString code;  // reused: reading each row's code makes no string
+        loadListCells(activeMembersSelect(), [&](const ListRows& rows, size_t row) {
+            names << rows.cell(row, kPosName);
+            rows.cellInto(row, 0, code);
+            codes.push_back(code.toLongLong());
             namesakes.add(names.size() - 1);
         });
         namesakes.group();
@@ -463,7 +465,7 @@ QString UsrCadMembros::activeMembersSelect() const {
 QString UsrCadMembros::membersSelect() const {
     QStringList stored;
     for (const RegisterColumn& column : columns()) {
-        if (!column.stored.isEmpty()) {
+        if (!column.stored.isEmpty() && !stored.contains(column.stored, Qt::CaseInsensitive)) {
             stored << column.stored;
         }
     }

@@ -1,6 +1,7 @@
 #include "registers/register_screen.h"
 
 #include "app/list_sort.h"
+#include "data/connection.h"
 #include "data/data_store.h"
 #include "data/engine_condition.h"
 #include "data/fresh_schema.h"
@@ -10,6 +11,10 @@
 #include "registers/member_choice.h"
 
 #include <QVarLengthArray>
+
+#include <charconv>
+#include <cstring>
+#include <iterator>
 
 namespace velorina {
 
@@ -104,10 +109,44 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
     return {};
 }
 
+// The values of one row as the record set hands them over, read by the list's columns
+// (a field shown twice, as a phone is, formatted and as stored, is read once).
+class ListRowValues final : public ValueSink {
+  public:
+    // A number is copied, as the sink is only lent it; a text stays where the set keeps it.
+    struct Value {
+        int kind = kNullValue;
+        const char* text = nullptr;
+        qsizetype length = 0;
+        qint64 integer = 0;
+        double real = 0;
+    };
+    void take(int kind, const void* bytes, size_t length) override {
+        Value value;
+        value.kind = kind;
+        if (kind == kIntegerValue) {
+            std::memcpy(&value.integer, bytes, sizeof value.integer);
+        } else if (kind == kRealValue) {
+            std::memcpy(&value.real, bytes, sizeof value.real);
+        } else {
+            value.text = static_cast<const char*>(bytes);
+            value.length = static_cast<qsizetype>(length);
+        }
+        values_.push_back(value);
+    }
+    void clear() { values_.clear(); }
+    const Value& at(int position) const { return values_[position]; }
+    // Room for the text a display function is given, reused row after row.
+    QString text;
+
+  private:
+    QVarLengthArray<Value, 48> values_;
+};
+
 void RegisterScreen::loadList(const QString& sql,
                               const std::function<void(const RecordSet&)>& eachRow,
                               const QVariantList& params) {
-    fillList(sql, params, [&eachRow](const RecordSet& rs, const QStringList&) {
+    fillList(sql, params, [&eachRow](const RecordSet& rs, const ListRows&) {
         if (eachRow) {
             eachRow(rs);
         }
@@ -115,18 +154,18 @@ void RegisterScreen::loadList(const QString& sql,
 }
 
 void RegisterScreen::loadListCells(const QString& sql,
-                                   const std::function<void(const QStringList&)>& eachRow,
+                                   const std::function<void(const ListRows&, size_t)>& eachRow,
                                    const QVariantList& params) {
-    fillList(sql, params, [&eachRow](const RecordSet&, const QStringList& cells) {
+    fillList(sql, params, [&eachRow](const RecordSet&, const ListRows& rows) {
         if (eachRow) {
-            eachRow(cells);
+            eachRow(rows, rows.size() - 1);
         }
     });
 }
 
 void RegisterScreen::fillList(
     const QString& sql, const QVariantList& params,
-    const std::function<void(const RecordSet&, const QStringList&)>& eachRow) {
+    const std::function<void(const RecordSet&, const ListRows&)>& eachRow) {
     ControlState& list = form_[list_];
     list.clearRows();
     ListRows rows;
@@ -135,11 +174,10 @@ void RegisterScreen::fillList(
     store.openRecordSet(sql, CursorUse::List, params);
     RecordSet& rs = store.rs();
     const std::vector<ListSource> sources = listPositions(rs);
-    QStringList cells;
+    ListRowValues values;
     for (; !rs.eof(); rs.moveNext()) {
-        readListCells(rs, sources, cells);
-        rows.push_back(cells);
-        eachRow(rs, cells);
+        appendListRow(rs, sources, values, rows);
+        eachRow(rs, rows);
     }
     store.FechaDB();
     list.setRows(std::move(rows));
@@ -152,9 +190,9 @@ void RegisterScreen::fillList(
 std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const RecordSet& rs) const {
     std::vector<ListSource> sources;
     sources.reserve(columns_.size());
-    int kept = 0;
     for (const RegisterColumn& column : columns_) {
         ListSource source;
+        source.display = column.display;
         for (int i = 0; !column.stored.isEmpty() && i < rs.fieldCount(); ++i) {
             if (rs.fieldName(i).compare(column.stored, Qt::CaseInsensitive) == 0) {
                 source.position = i;
@@ -164,54 +202,97 @@ std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const Reco
         if (source.position < 0 && !column.stored.isEmpty()) {
             rs.text(column.stored);  // reports the missing column
         }
-        for (size_t earlier = 0; source.position >= 0 && earlier < sources.size(); ++earlier) {
-            if (sources[earlier].position == source.position) {
-                source.sameAs = static_cast<int>(earlier);
-                if (sources[earlier].keptAt < 0) {
-                    sources[earlier].keptAt = kept++;
-                }
-                break;
-            }
-        }
         sources.push_back(source);
     }
     return sources;
 }
 
-QStringList RegisterScreen::listCells(const RecordSet& rs,
-                                      const std::vector<ListSource>& sources) const {
-    QStringList cells;
-    readListCells(rs, sources, cells);
-    return cells;
-}
+namespace {
 
-void RegisterScreen::readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
-                                   QStringList& cells) const {
-    // The texts read for later columns of the same field (a phone shown formatted and kept
-    // as stored): a field shown twice is read once.
-    QVarLengthArray<QString, 4> kept;
-    cells.clear();
-    cells.reserve(static_cast<qsizetype>(columns_.size()));
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const ListSource& source = sources[i];
-        QString text;
-        if (source.sameAs >= 0) {
-            text = kept[sources[static_cast<size_t>(source.sameAs)].keptAt];
-        } else if (source.position >= 0) {
-            text = rs.text(source.position);
-        }
-        if (source.keptAt >= 0) {
-            if (kept.size() <= source.keptAt) {
-                kept.resize(source.keptAt + 1);
+// Puts into text what a record set's text() gives for the value.
+void readValueText(const ListRowValues::Value& value, QString& text) {
+    switch (value.kind) {
+        case kIntegerValue:
+            text.setNum(value.integer);
+            break;
+        case kRealValue:
+            text = valueText(QVariant(value.real));
+            break;
+        case kNullValue:
+            text = QString();
+            break;
+        default: {
+            // Plain ASCII (a phone's digits) is copied into the room text already has.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(value.text);
+            const qsizetype length = value.length;
+            text.resize(length);
+            char16_t* out = reinterpret_cast<char16_t*>(text.data());
+            for (qsizetype i = 0; i < length; ++i) {
+                if (bytes[i] >= 0x80) {
+                    text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), length);
+                    return;
+                }
+                out[i] = bytes[i];
             }
-            kept[source.keptAt] = text;
-        }
-        if (columns_[i].display != nullptr) {
-            cells << columns_[i].display(text);
-        } else {
-            cells << std::move(text);
         }
     }
+}
+
+// Puts the value into the row being built as the list shows it, straight from its bytes.
+void appendValue(ListRows& rows, const ListRowValues::Value& value, QString& room) {
+    switch (value.kind) {
+        case kIntegerValue: {
+            char digits[24];
+            const auto written = std::to_chars(std::begin(digits), std::end(digits), value.integer);
+            rows.appendUtf8Cell(QByteArrayView(digits, written.ptr - digits));
+            break;
+        }
+        case kNullValue:
+            rows.appendCell({}, true);
+            break;
+        case kTextValue:
+        case kBlobValue:
+            rows.appendUtf8Cell(QByteArrayView(value.text, value.length));
+            break;
+        default:
+            readValueText(value, room);
+            rows.appendCell(room);
+    }
+}
+
+}  // namespace
+
+QStringList RegisterScreen::listCells(const RecordSet& rs,
+                                      const std::vector<ListSource>& sources) const {
+    ListRowValues values;
+    ListRows rows;
+    appendListRow(rs, sources, values, rows);
+    return rows.front();
+}
+
+void RegisterScreen::appendListRow(const RecordSet& rs, const std::vector<ListSource>& sources,
+                                   ListRowValues& values, ListRows& rows) const {
+    values.clear();
+    rs.readRow(values);
+    rows.startRow();
+    for (const ListSource& source : sources) {
+        if (source.display == nullptr) {
+            if (source.position < 0) {
+                rows.appendCell({}, true);
+            } else {
+                appendValue(rows, values.at(source.position), values.text);
+            }
+            continue;
+        }
+        if (source.position < 0) {
+            values.text = QString();
+        } else {
+            readValueText(values.at(source.position), values.text);
+        }
+        const QString shown = source.display(values.text);
+        rows.appendCell(shown, shown.isNull());
+    }
+    rows.finishRow();
 }
 
 std::optional<QStringList> RegisterScreen::readListRow(const QString& sql,

@@ -12,6 +12,7 @@
 namespace velorina {
 
 class RecordSet;
+class ListRowValues;
 struct MemberEntry;
 
 // One column of a register's list: its caption, the stored column it shows, and the
@@ -95,9 +96,10 @@ class RegisterScreen : public Screen {
     void loadList(const QString& sql,
                   const std::function<void(const RecordSet&)>& eachRow = nullptr,
                   const QVariantList& params = {});
-    // As loadList; eachRow sees each row's cells as the list shows them (sharing their
-    // texts), before the list is sorted.
-    void loadListCells(const QString& sql, const std::function<void(const QStringList&)>& eachRow,
+    // As loadList; eachRow sees each row as the list shows it (rows and the row's index
+    // in them), before the list is sorted.
+    void loadListCells(const QString& sql,
+                       const std::function<void(const ListRows&, size_t)>& eachRow,
                        const QVariantList& params = {});
     // The list row the first record sql returns makes (its columns as loadList shows
     // them); none when sql returns no record.
@@ -193,20 +195,20 @@ class RegisterScreen : public Screen {
 
   private:
     void sortRows();
-    // Where each list column's text comes from: a field of the record (-1 for none), or
-    // an earlier column showing the same field, whose read text it shares.
+    // Where each list column's text comes from: a field of the record (-1 for none), shown
+    // as stored or through the column's display function.
     struct ListSource {
         int position = -1;
-        int sameAs = -1;
-        int keptAt = -1;  // where its read text is kept for a later column of the same field
+        QString (*display)(const QString&) = nullptr;
     };
     std::vector<ListSource> listPositions(const RecordSet& rs) const;
     QStringList listCells(const RecordSet& rs, const std::vector<ListSource>& sources) const;
-    // Puts a row's cells into cells, reusing its room.
-    void readListCells(const RecordSet& rs, const std::vector<ListSource>& sources,
-                       QStringList& cells) const;
+    // Adds the row the set stands on to rows; a field shown as stored goes in as the
+    // engine's bytes, without a string made for it. values is room reused row after row.
+    void appendListRow(const RecordSet& rs, const std::vector<ListSource>& sources,
+                       ListRowValues& values, ListRows& rows) const;
     void fillList(const QString& sql, const QVariantList& params,
-                  const std::function<void(const RecordSet&, const QStringList&)>& eachRow);
+                  const std::function<void(const RecordSet&, const ListRows&)>& eachRow);
 
     QString table_;
     QString list_;

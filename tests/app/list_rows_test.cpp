@@ -3,6 +3,8 @@
 // buffer never see each other's edits.
 #include "app/list_rows.h"
 
+#include "app/growing_array.h"
+
 #include <gtest/gtest.h>
 
 namespace velorina {
@@ -81,6 +83,79 @@ TEST(ListRowsTest, ManyReplacementsKeepTheRowsWhole) {
     }
     EXPECT_EQ(rows.toVector(), wanted);
     EXPECT_EQ(before.cell(42, 1), QStringLiteral("MEMBRO 42"));
+}
+
+// Rows built cell by cell from an engine's UTF-8 bytes read back as rows put in as texts:
+// plain and accented Latin-1, a row that needs two bytes a character only from its third
+// cell on, characters beyond the basic plane, malformed bytes (replaced as Qt's decoder
+// replaces them), and empty and null cells.
+TEST(ListRowsTest, RowsBuiltFromEngineBytesReadAsTheirTexts) {
+    const std::vector<std::vector<QByteArray>> rowsOfBytes{
+        {"12345", "JOSÉ DA SILVA CONCEIÇÃO", "", "ÁÉÍÓÚ ÀÂÊÔ ÃÕ Ç ÜÑ"},
+        {"7", "MARIA", "ΑΘΗΝΑ", "D'ÁVILA"},
+        {"ZOË 😀", "a longer plain text of many bytes", "x"},
+        {"ab\xc3", "\xc3(", "\xff\xfe", "ok"},
+        {},
+    };
+    ListRows built;
+    std::vector<QStringList> wanted;
+    for (const auto& bytes : rowsOfBytes) {
+        built.startRow();
+        QStringList cells;
+        for (const QByteArray& cell : bytes) {
+            built.appendUtf8Cell(cell);
+            cells << QString::fromUtf8(cell);
+        }
+        built.appendCell(QStringLiteral("Ŝ"));  // a text cell after the byte cells
+        built.appendUtf8Cell({}, true);
+        cells << QStringLiteral("Ŝ") << QString();
+        built.finishRow();
+        wanted.push_back(cells);
+    }
+    ASSERT_EQ(built.toVector(), wanted);
+    for (size_t row = 0; row < wanted.size(); ++row) {
+        for (qsizetype column = 0; column < wanted[row].size(); ++column) {
+            EXPECT_EQ(built.cell(row, column).isNull(), wanted[row].at(column).isNull())
+                << row << ',' << column;
+        }
+    }
+    // Put in and taken out again like any other rows.
+    built.insert(1, {QStringLiteral("1")});
+    built.erase(0);
+    wanted.erase(wanted.begin());
+    EXPECT_EQ(built.cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(ListRows(built.toVector()).cell(1, 2), wanted[0].at(2));
+}
+
+// The buffer under the rows keeps what it holds as it grows into pages of its own, is
+// trimmed back below them, and grows again.
+TEST(GrowingArrayTest, KeepsItsValuesAcrossEveryChangeOfSize) {
+    GrowingArray<quint32> array;
+    const auto fill = [&](size_t from, size_t to) {
+        array.resize(to);
+        for (size_t i = from; i < to; ++i) {
+            array[i] = static_cast<quint32>(i * 7);
+        }
+    };
+    const auto holds = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (array[i] != static_cast<quint32>(i * 7)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    fill(0, 1000);
+    fill(1000, 3'000'000);  // past the paged size, grown several times
+    EXPECT_TRUE(holds(3'000'000));
+    array.resize(500);
+    array.shrink_to_fit();  // back below it
+    EXPECT_TRUE(holds(500));
+    fill(500, 200'000);
+    array.append(array.data(), 10);
+    EXPECT_EQ(array.size(), 200'010u);
+    EXPECT_TRUE(holds(200'000));
+    EXPECT_EQ(array[200'009], 63u);
 }
 
 }  // namespace

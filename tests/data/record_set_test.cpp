@@ -1,4 +1,5 @@
 #include "data/record_set.h"
+#include "data/connection.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace velorina {
 namespace {
@@ -17,6 +19,26 @@ namespace {
 using testing::ScriptedPrompt;
 using testing::TemporaryProgramFolder;
 using namespace Qt::StringLiterals;
+
+// The texts readRow hands over, made the way text() makes them.
+class RowTexts final : public ValueSink {
+  public:
+    void take(int kind, const void* bytes, size_t length) override {
+        if (kind == kIntegerValue || kind == kRealValue) {
+            qint64 integer = 0;
+            double real = 0;
+            std::memcpy(kind == kIntegerValue ? static_cast<void*>(&integer) : &real, bytes,
+                        length);
+            texts << (kind == kIntegerValue ? QString::number(integer) : valueText(real));
+        } else if (kind == kNullValue) {
+            texts << QString();
+        } else {
+            texts << QString::fromUtf8(static_cast<const char*>(bytes),
+                                       static_cast<qsizetype>(length));
+        }
+    }
+    QStringList texts;
+};
 
 class RecordSetTest : public ::testing::Test {
   protected:
@@ -119,9 +141,14 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
         QVariantList values;
         QStringList texts;
         for (; !rs().eof(); rs().moveNext()) {
+            RowTexts row;
+            rs().readRow(row);
+            EXPECT_EQ(row.texts.size(), rs().fieldCount());
             for (int position = 0; position < rs().fieldCount(); ++position) {
                 values << rs().value(position);
                 texts << rs().text(position) << rs().text(rs().fieldName(position));
+                EXPECT_EQ(row.texts.value(position), rs().text(position));
+                EXPECT_EQ(row.texts.value(position).isNull(), rs().text(position).isNull());
             }
         }
         EXPECT_THROW(rs().text(0), DbError);
@@ -138,6 +165,11 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
         EXPECT_EQ(rs().recordCount(), 3) << "rows moved past still count";
         EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
         rs().setField(QStringLiteral("Mes1"), use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s);
+        RowTexts staged;  // a row being written reads as its fields do
+        rs().readRow(staged);
+        EXPECT_EQ(staged.texts.value(rs().fieldPosition(QStringLiteral("Mes1"))),
+                  use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s);
+        EXPECT_EQ(staged.texts.value(rs().fieldPosition(QStringLiteral("Membro"))), u"BIA");
         rs().update();
         rs().moveNext();
         EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"CAIO");
