@@ -57,6 +57,15 @@ class BenchRegister {
     }
 
     ProgramSession& session() { return *session_; }
+    // Ends the session and logs in again, as far as the main menu: the new session's
+    // connection has opened the file (its key derived) and read little else.
+    void logInAgain() {
+        session_.reset();
+        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
+                                                    prompt_, &QDate::currentDate, nullptr);
+        session_->showMainMenu();
+        QCoreApplication::processEvents();
+    }
     int memberCount() const { return memberCount_; }
     // A name no member has had yet, across every repetition of every benchmark: a name
     // used twice would time the refusal of a duplicate instead of a registration.
@@ -102,12 +111,27 @@ class BenchRegister {
 const char* const kListedMembers =
     "SELECT codigo, Membro, Dia1, Mes1, Ano1, Pai, Mae, Ecivil, Rua, bairro, CIDADE, Telefone, "
     "Celular, Email, profissão, alfabetizacao, Nacionalidade, Professo, OndeCongrega, "
-    "dataCadastro, registro, Naturalidade, AtaArrolamento, Sexo, Conjuge, Dia2, Mes2, Ano2 "
-    "FROM TBMembros WHERE Ativo = 'SIM'";
+    "dataCadastro, registro, Naturalidade, AtaArrolamento, Sexo, Conjuge, Dia2, Mes2, Ano2, "
+    "FormaAdmissao, DataAdmissao FROM TBMembros WHERE Ativo = 'SIM'";
 
 double listFloorMs(BenchRegister& bench) {
     RawConnection raw(bench.databasePath());
     return medianCpuMs(5, [&] { stepEveryColumn(raw.handle(), kListedMembers); });
+}
+
+// The same loop on a connection that has read nothing yet (its key already derived, as a
+// login does): the engine reads and deciphers every page of the register.
+double firstListFloorMs(BenchRegister& bench) {
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        RawConnection raw(bench.databasePath());
+        raw.execute("SELECT count(*) FROM sqlite_master");
+        const double start = processCpuMs();
+        stepEveryColumn(raw.handle(), kListedMembers);
+        times.push_back(processCpuMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // The floor of writing one member: the plain engine writing one row and committing.
@@ -160,6 +184,35 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), listFloorMs(bench));
     state.counters["openMB"] = held;
+}
+
+// The first opening after a login: the window built, opened, shown and closed on a
+// session whose connection has read nothing yet, as when the secretary has just come in.
+void firstOpenAfterLogin(benchmark::State& state, BenchRegister& bench) {
+    TimedCpu cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.logInAgain();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        cpu.start();
+        auto* window = new MembrosWindow(bench.session(), nullptr);
+        window->show();
+        window->load();
+        QCoreApplication::processEvents();
+        cpu.stop();
+        const int shown = listedRows(window);
+        cpu.start();
+        delete window;
+        QCoreApplication::processEvents();
+        cpu.stop();
+        if (shown != bench.activeCount()) {
+            state.SkipWithError("the member list did not show the whole roll");
+            break;
+        }
+    }
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                firstListFloorMs(bench));
 }
 
 // An open member register window and its controls.
@@ -320,6 +373,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly();
     };
     timed("OpenAndCloseMemberRegister", openMemberRegister);
+    timed("FirstOpenAfterLogin", firstOpenAfterLogin);
     timed("RegisterMember", registerMember);
     timed("AlterMember", alterMember);
     timed("DeleteMember", deleteMember);

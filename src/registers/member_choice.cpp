@@ -1,8 +1,14 @@
 #include "registers/member_choice.h"
 
+#include "data/connection.h"
 #include "data/data_store.h"
+#include "data/record_set.h"
 
-#include <QHash>
+#include <QChar>
+#include <QStringView>
+
+#include <algorithm>
+#include <cstring>
 
 namespace velorina {
 namespace {
@@ -11,34 +17,163 @@ QString nameKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
-// The roll number and birth date that tell namesakes apart, "ROL 1.234, NASC. 3/MAIO/1990";
-// empty when the member has neither.
-QString tellingFacts(const MemberFacts& member) {
-    QString facts;
-    const QString roll = member.roll.trimmed();
+// Puts after label the roll number and birth date that tell namesakes apart,
+// " (ROL 1.234, NASC. 3/MAIO/1990)"; nothing when the member has neither.
+void appendTellingFacts(QString& label, const MemberFacts& member) {
+    const QStringView roll = QStringView(member.roll).trimmed();
+    const QStringView parts[] = {QStringView(member.birthDay).trimmed(),
+                                 QStringView(member.birthMonth).trimmed(),
+                                 QStringView(member.birthYear).trimmed()};
+    const bool born = !parts[2].isEmpty();
+    if (roll.isEmpty() && !born) {
+        return;
+    }
+    label.reserve(label.size() + roll.size() + parts[0].size() + parts[1].size() + parts[2].size() +
+                  24);
+    label += QStringLiteral(" (");
     if (!roll.isEmpty()) {
-        facts = QStringLiteral("ROL ") + roll;
+        label += QStringLiteral("ROL ");
+        label += roll;
     }
-    if (member.birthYear.trimmed().isEmpty()) {
-        return facts;
-    }
-    if (!facts.isEmpty()) {
-        facts += QStringLiteral(", ");
-    }
-    facts += QStringLiteral("NASC. ");
-    bool first = true;
-    for (const QString* part : {&member.birthDay, &member.birthMonth, &member.birthYear}) {
-        const QString trimmed = part->trimmed();
-        if (!trimmed.isEmpty()) {
-            if (!first) {
-                facts += u'/';
+    if (born) {
+        if (!roll.isEmpty()) {
+            label += QStringLiteral(", ");
+        }
+        label += QStringLiteral("NASC. ");
+        bool first = true;
+        for (const QStringView part : parts) {
+            if (!part.isEmpty()) {
+                if (!first) {
+                    label += u'/';
+                }
+                label += part;
+                first = false;
             }
-            facts += trimmed;
-            first = false;
         }
     }
-    return facts;
+    label += u')';
 }
+
+// A hash of the text as case folding leaves it, letter by letter: texts that fold alike
+// hash alike, without a folded copy of either.
+size_t foldedHash(QStringView text) {
+    size_t hash = 14695981039346656037ull;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            hash = (hash ^ (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit)) * 1099511628211ull;
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            unit = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        hash = (hash ^ QChar::toCaseFolded(unit)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// For each of count texts (textAt(i)), how many of them are alike to it, case aside.
+template <typename TextAt>
+std::vector<int> alikeCounts(size_t count, TextAt textAt) {
+    struct Entry {
+        size_t hash;
+        size_t index;
+    };
+    std::vector<Entry> sorted;
+    sorted.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        sorted.push_back({foldedHash(textAt(i)), i});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+    });
+    std::vector<int> counts(count, 1);
+    std::vector<size_t> group;  // the members of one run's text, by their first
+    for (size_t run = 0; run < sorted.size();) {
+        size_t end = run + 1;
+        while (end < sorted.size() && sorted[end].hash == sorted[run].hash) {
+            ++end;
+        }
+        if (end - run == 1) {
+            run = end;
+            continue;
+        }
+        // Within one hash, texts are told apart by comparing them (almost always one text).
+        std::vector<bool> done(end - run, false);
+        for (size_t first = run; first < end; ++first) {
+            if (done[first - run]) {
+                continue;
+            }
+            group.clear();
+            const QStringView text = textAt(sorted[first].index);
+            for (size_t other = first; other < end; ++other) {
+                if (!done[other - run] &&
+                    text.compare(textAt(sorted[other].index), Qt::CaseInsensitive) == 0) {
+                    done[other - run] = true;
+                    group.push_back(sorted[other].index);
+                }
+            }
+            for (const size_t index : group) {
+                counts[index] = static_cast<int>(group.size());
+            }
+        }
+        run = end;
+    }
+    return counts;
+}
+
+// Fills a member's facts from the values of one row of readMemberFacts's select, in its
+// column order, each text made once from the engine's bytes.
+class FactsReader final : public ValueSink {
+  public:
+    explicit FactsReader(MemberFacts& facts) : facts_(facts) {}
+    void take(int kind, const void* bytes, size_t length) override {
+        const int column = column_++;
+        if (column == 0) {
+            facts_.code = readCode(kind, bytes, length);
+            return;
+        }
+        QString* const texts[] = {&facts_.name, &facts_.roll, &facts_.birthDay, &facts_.birthMonth,
+                                  &facts_.birthYear};
+        *texts[column - 1] = readText(kind, bytes, length);
+    }
+
+  private:
+    static qint64 readCode(int kind, const void* bytes, size_t length) {
+        qint64 code = 0;
+        if (kind == kIntegerValue) {
+            std::memcpy(&code, bytes, sizeof code);
+        } else if (kind != kNullValue) {
+            code = readText(kind, bytes, length).toLongLong();
+        }
+        return code;
+    }
+    // The text RecordSet::text gives for the value.
+    static QString readText(int kind, const void* bytes, size_t length) {
+        switch (kind) {
+            case kIntegerValue: {
+                qint64 number = 0;
+                std::memcpy(&number, bytes, sizeof number);
+                return QString::number(number);
+            }
+            case kRealValue: {
+                double number = 0;
+                std::memcpy(&number, bytes, sizeof number);
+                return valueText(QVariant(number));
+            }
+            case kNullValue:
+                return QString();
+            default:
+                return QString::fromUtf8(static_cast<const char*>(bytes),
+                                         static_cast<qsizetype>(length));
+        }
+    }
+
+    MemberFacts& facts_;
+    int column_ = 0;
+};
 
 }  // namespace
 
@@ -51,8 +186,9 @@ std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condit
                             condition,
                         CursorUse::List, params);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        members.push_back(
-            {rs.value(0).toLongLong(), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)});
+        MemberFacts& member = members.emplace_back();
+        FactsReader reader(member);
+        rs.readRow(reader);
     }
     store.FechaDB();
     return members;
@@ -63,35 +199,36 @@ bool sameName(const QString& a, const QString& b) {
 }
 
 std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members) {
-    // Each name is trimmed and folded once, and the counts are kept in hash tables, so a
-    // roll of 100,000 members is labelled in one pass over it and one over its entries.
+    // Each name is trimmed once (a copy only when it has blanks around it) and the names
+    // alike are found by sorting, not by folded copies in hash tables: a roll of 100,000
+    // members is labelled with one string made per namesake.
     std::vector<MemberEntry> entries;
     entries.reserve(members.size());
-    std::vector<QString> keys;
-    keys.reserve(members.size());
-    QHash<QString, int> bearers;
-    bearers.reserve(static_cast<qsizetype>(members.size()));
     for (const MemberFacts& member : members) {
         entries.push_back({member.code, member.name, member.name.trimmed()});
-        keys.push_back(entries.back().label.toCaseFolded());
-        ++bearers[keys.back()];
     }
-    QHash<QString, int> labels;
-    labels.reserve(static_cast<qsizetype>(members.size()));
+    const auto labelAt = [&entries](size_t i) { return QStringView(entries[i].label); };
+    const std::vector<int> bearers = alikeCounts(entries.size(), labelAt);
+    bool labelled = false;
     for (size_t i = 0; i < members.size(); ++i) {
-        if (bearers.value(keys[i]) > 1) {
-            const QString facts = tellingFacts(members[i]);
-            if (!facts.isEmpty()) {
-                QString& label = entries[i].label;
-                label += QStringLiteral(" (") + facts + u')';
-                keys[i] = nameKey(label);
+        if (bearers[i] > 1) {
+            const qsizetype before = entries[i].label.size();
+            appendTellingFacts(entries[i].label, members[i]);
+            labelled = labelled || entries[i].label.size() != before;
+        }
+    }
+    if (!labelled) {
+        // No label changed: the names alike are the labels alike.
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (bearers[i] > 1) {
+                entries[i].label += QStringLiteral(" [CÓD. %1]").arg(members[i].code);
             }
         }
-        // A label left as the trimmed name keeps the name's key.
-        ++labels[keys[i]];
+        return entries;
     }
+    const std::vector<int> alike = alikeCounts(entries.size(), labelAt);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (labels.value(keys[i]) > 1) {
+        if (alike[i] > 1) {
             entries[i].label += QStringLiteral(" [CÓD. %1]").arg(members[i].code);
         }
     }
