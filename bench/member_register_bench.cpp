@@ -5,6 +5,7 @@
 // Runs on the offscreen platform unless another one is chosen.
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_login.h"
 #include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
@@ -52,19 +53,15 @@ class BenchRegister {
         if (onServer) {
             moveBenchDatabaseToServer(folder_);
         }
-        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
-                                                    prompt_, &QDate::currentDate, nullptr);
+        session_ = logInToMainMenu(folder_.path(), prompt_);
     }
 
     ProgramSession& session() { return *session_; }
-    // Ends the session and logs in again, as far as the main menu: the new session's
-    // connection has opened the file (its key derived) and read little else.
+    // Ends the session and logs in again: the new session's connection has read little
+    // beyond what the main menu reads.
     void logInAgain() {
         session_.reset();
-        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
-                                                    prompt_, &QDate::currentDate, nullptr);
-        session_->showMainMenu();
-        QCoreApplication::processEvents();
+        session_ = logInToMainMenu(folder_.path(), prompt_);
     }
     int memberCount() const { return memberCount_; }
     // A name no member has had yet, across every repetition of every benchmark: a name
@@ -155,28 +152,37 @@ int nameBoxEntries(QWidget* window) {
     return window->findChild<QComboBox*>(QStringLiteral("CbMembro"))->count();
 }
 
-// The window built, opened (lists, name box and member list filled), shown and laid out,
-// and closed again.
+// Times one opening and closing of the window (built, opened, shown and laid out, then
+// closed); between the two, while the clock stands still, whileOpen looks at it. Returns
+// how many members the list showed.
+template <typename WhileOpen>
+int openAndClose(benchmark::State& state, BenchRegister& bench, TimedCpu& cpu,
+                 WhileOpen whileOpen) {
+    cpu.start();
+    auto* window = new MembrosWindow(bench.session(), nullptr);
+    window->show();
+    window->load();
+    QCoreApplication::processEvents();
+    cpu.stop();
+    state.PauseTiming();
+    const int shown = listedRows(window);
+    whileOpen();
+    state.ResumeTiming();
+    cpu.start();
+    delete window;
+    QCoreApplication::processEvents();
+    cpu.stop();
+    return shown;
+}
+
+// The window opened and closed again, on a session that has opened it before.
 void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
     QCoreApplication::processEvents();
     const double before = memoryInUseMb();
     double held = 0;
     TimedCpu cpu;
     for (auto _ : state) {
-        cpu.start();
-        auto* window = new MembrosWindow(bench.session(), nullptr);
-        window->show();
-        window->load();
-        QCoreApplication::processEvents();
-        cpu.stop();
-        state.PauseTiming();
-        const int shown = listedRows(window);
-        held = memoryInUseMb() - before;
-        state.ResumeTiming();
-        cpu.start();
-        delete window;
-        QCoreApplication::processEvents();
-        cpu.stop();
+        const int shown = openAndClose(state, bench, cpu, [&] { held = memoryInUseMb() - before; });
         if (shown != bench.activeCount()) {
             state.SkipWithError("the member list did not show the whole roll");
             break;
@@ -186,26 +192,15 @@ void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
     state.counters["openMB"] = held;
 }
 
-// The first opening after a login: the window built, opened, shown and closed on a
-// session whose connection has read nothing yet, as when the secretary has just come in.
+// The first opening after a login: the window opened and closed on a session whose
+// connection has read nothing of the roll yet, as when the secretary has just come in.
 void firstOpenAfterLogin(benchmark::State& state, BenchRegister& bench) {
     TimedCpu cpu;
     for (auto _ : state) {
         state.PauseTiming();
         bench.logInAgain();
-        QCoreApplication::processEvents();
         state.ResumeTiming();
-        cpu.start();
-        auto* window = new MembrosWindow(bench.session(), nullptr);
-        window->show();
-        window->load();
-        QCoreApplication::processEvents();
-        cpu.stop();
-        const int shown = listedRows(window);
-        cpu.start();
-        delete window;
-        QCoreApplication::processEvents();
-        cpu.stop();
+        const int shown = openAndClose(state, bench, cpu, [] {});
         if (shown != bench.activeCount()) {
             state.SkipWithError("the member list did not show the whole roll");
             break;

@@ -5,6 +5,7 @@
 // loop over the columns their lists show.
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_login.h"
 #include "bench_start.h"
 #include "count_option.h"
 #include "data/data_store.h"
@@ -42,8 +43,7 @@ class BenchRegister {
         const QString path = createBenchDatabase(folder_);
         SqliteConnection connection(path, DataStore::defaultPassword());
         MemberGenerator().fill(connection, memberCount);
-        session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
-                                                    prompt_, &QDate::currentDate, nullptr);
+        session_ = logInToMainMenu(folder_.path(), prompt_);
     }
     ProgramSession& session() { return *session_; }
     QString databasePath() const {

@@ -1,5 +1,7 @@
 #include "members/usr_movimentacao.h"
 
+#include "app/list_row_values.h"
+
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
@@ -103,17 +105,12 @@ void UsrMovimentacao::fillList(const MovementKind& kind) {
 // The active members, for the secretary to see who can be moved.
 void UsrMovimentacao::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
-        std::vector<QStringList> rows;
         DataStore& store = context_.store;
         store.AbreDB();
         store.openRecordSet(QStringLiteral("Select Codigo, Membro, registro, OndeCongrega "
                                            "from TBMembros where Ativo = 'SIM'"),
                             CursorUse::List);
-        for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-            rows.push_back({rs.text(QStringLiteral("Codigo")), rs.text(QStringLiteral("Membro")),
-                            rs.text(QStringLiteral("registro")),
-                            rs.text(QStringLiteral("OndeCongrega"))});
-        }
+        ListRows rows = readListRows(store.rs());
         store.FechaDB();
         form_[kActiveList].setRows(std::move(rows));
     });
@@ -281,9 +278,10 @@ std::vector<qint64> UsrMovimentacao::unlinkedOfficerRecords(const MemberEntry& m
     int bearers = 0;
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and "
-                                       "coalesce(cast(CodigoMembro as text), '') = '' and Membro = ?"),
-                        CursorUse::List, {name});
+    store.openRecordSet(
+        QStringLiteral("Select * from TBOficiais where Ativo = 'SIM' and "
+                       "coalesce(cast(CodigoMembro as text), '') = '' and Membro = ?"),
+        CursorUse::List, {name});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         officers.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
                             rs.text(QStringLiteral("CargoOficial")),

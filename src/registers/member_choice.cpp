@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace velorina {
 namespace {
@@ -124,55 +125,98 @@ std::vector<int> alikeCounts(size_t count, TextAt textAt) {
     return counts;
 }
 
-// Fills a member's facts from the values of one row of readMemberFacts's select, in its
-// column order, each text made once from the engine's bytes.
-class FactsReader final : public ValueSink {
-  public:
-    explicit FactsReader(MemberFacts& facts) : facts_(facts) {}
-    void take(int kind, const void* bytes, size_t length) override {
-        const int column = column_++;
-        if (column == 0) {
-            facts_.code = readCode(kind, bytes, length);
-            return;
+// The text RecordSet::text gives for a value.
+QString valueString(int kind, const void* bytes, size_t length) {
+    switch (kind) {
+        case kIntegerValue: {
+            qint64 number = 0;
+            std::memcpy(&number, bytes, sizeof number);
+            return QString::number(number);
         }
-        QString* const texts[] = {&facts_.name, &facts_.roll, &facts_.birthDay, &facts_.birthMonth,
-                                  &facts_.birthYear};
-        *texts[column - 1] = readText(kind, bytes, length);
+        case kRealValue: {
+            double number = 0;
+            std::memcpy(&number, bytes, sizeof number);
+            return valueText(QVariant(number));
+        }
+        case kNullValue:
+            return QString();
+        default:
+            return QString::fromUtf8(static_cast<const char*>(bytes),
+                                     static_cast<qsizetype>(length));
+    }
+}
+
+// The few texts a column repeats all over the roll (days, months, years), each made once
+// and shared by every member that has it; a column of many different texts is read as it is.
+class RepeatedTexts {
+  public:
+    QString text(int kind, const void* bytes, size_t length) {
+        if (kind == kNullValue || kind == kRealValue) {
+            return valueString(kind, bytes, length);
+        }
+        const QByteArrayView key(static_cast<const char*>(bytes), static_cast<qsizetype>(length));
+        for (const auto& [seen, text] : seen_) {
+            if (seen.first == kind && QByteArrayView(seen.second) == key) {
+                return text;
+            }
+        }
+        QString text = valueString(kind, bytes, length);
+        if (seen_.size() < kMostKept) {
+            seen_.push_back({{kind, key.toByteArray()}, text});
+        }
+        return text;
     }
 
   private:
-    static qint64 readCode(int kind, const void* bytes, size_t length) {
-        qint64 code = 0;
-        if (kind == kIntegerValue) {
-            std::memcpy(&code, bytes, sizeof code);
-        } else if (kind != kNullValue) {
-            code = readText(kind, bytes, length).toLongLong();
-        }
-        return code;
+    static constexpr size_t kMostKept = 64;
+    std::vector<std::pair<std::pair<int, QByteArray>, QString>> seen_;
+};
+
+// Fills members' facts from the values of rows of readMemberFacts's select, in its column
+// order, each text made once from the engine's bytes.
+class FactsReader final : public ValueSink {
+  public:
+    void readInto(MemberFacts& facts, const RecordSet& rs) {
+        facts_ = &facts;
+        column_ = 0;
+        rs.readRow(*this);
     }
-    // The text RecordSet::text gives for the value.
-    static QString readText(int kind, const void* bytes, size_t length) {
-        switch (kind) {
-            case kIntegerValue: {
-                qint64 number = 0;
-                std::memcpy(&number, bytes, sizeof number);
-                return QString::number(number);
-            }
-            case kRealValue: {
-                double number = 0;
-                std::memcpy(&number, bytes, sizeof number);
-                return valueText(QVariant(number));
-            }
-            case kNullValue:
-                return QString();
+    void take(int kind, const void* bytes, size_t length) override {
+        switch (column_++) {
+            case 0:
+                facts_->code = kind == kIntegerValue
+                                   ? wholeNumber(bytes)
+                                   : valueString(kind, bytes, length).toLongLong();
+                break;
+            case 1:
+                facts_->name = valueString(kind, bytes, length);
+                break;
+            case 2:
+                facts_->roll = valueString(kind, bytes, length);
+                break;
+            case 3:
+                facts_->birthDay = days_.text(kind, bytes, length);
+                break;
+            case 4:
+                facts_->birthMonth = months_.text(kind, bytes, length);
+                break;
             default:
-                return QString::fromUtf8(static_cast<const char*>(bytes),
-                                         static_cast<qsizetype>(length));
+                facts_->birthYear = years_.text(kind, bytes, length);
         }
     }
 
-    MemberFacts& facts_;
+  private:
+    static qint64 wholeNumber(const void* bytes) {
+        qint64 number = 0;
+        std::memcpy(&number, bytes, sizeof number);
+        return number;
+    }
+
+    MemberFacts* facts_ = nullptr;
     int column_ = 0;
+    RepeatedTexts days_;
+    RepeatedTexts months_;
+    RepeatedTexts years_;
 };
 
 }  // namespace
@@ -185,10 +229,9 @@ std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condit
                                        "from TBMembros where ") +
                             condition,
                         CursorUse::List, params);
+    FactsReader reader;
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        MemberFacts& member = members.emplace_back();
-        FactsReader reader(member);
-        rs.readRow(reader);
+        reader.readInto(members.emplace_back(), rs);
     }
     store.FechaDB();
     return members;

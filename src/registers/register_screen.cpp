@@ -1,7 +1,7 @@
 #include "registers/register_screen.h"
 
+#include "app/list_row_values.h"
 #include "app/list_sort.h"
-#include "data/connection.h"
 #include "data/data_store.h"
 #include "data/engine_condition.h"
 #include "data/fresh_schema.h"
@@ -9,12 +9,6 @@
 #include "data/text_compare.h"
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
-
-#include <QVarLengthArray>
-
-#include <charconv>
-#include <cstring>
-#include <iterator>
 
 namespace velorina {
 
@@ -109,40 +103,6 @@ QString RegisterScreen::checkedOption(const QStringList& choice) const {
     return {};
 }
 
-// The values of one row as the record set hands them over, read by the list's columns
-// (a field shown twice, as a phone is, formatted and as stored, is read once).
-class ListRowValues final : public ValueSink {
-  public:
-    // A number is copied, as the sink is only lent it; a text stays where the set keeps it.
-    struct Value {
-        int kind = kNullValue;
-        const char* text = nullptr;
-        qsizetype length = 0;
-        qint64 integer = 0;
-        double real = 0;
-    };
-    void take(int kind, const void* bytes, size_t length) override {
-        Value value;
-        value.kind = kind;
-        if (kind == kIntegerValue) {
-            std::memcpy(&value.integer, bytes, sizeof value.integer);
-        } else if (kind == kRealValue) {
-            std::memcpy(&value.real, bytes, sizeof value.real);
-        } else {
-            value.text = static_cast<const char*>(bytes);
-            value.length = static_cast<qsizetype>(length);
-        }
-        values_.push_back(value);
-    }
-    void clear() { values_.clear(); }
-    const Value& at(int position) const { return values_[position]; }
-    // Room for the text a display function is given, reused row after row.
-    QString text;
-
-  private:
-    QVarLengthArray<Value, 48> values_;
-};
-
 void RegisterScreen::loadList(const QString& sql,
                               const std::function<void(const RecordSet&)>& eachRow,
                               const QVariantList& params) {
@@ -207,61 +167,6 @@ std::vector<RegisterScreen::ListSource> RegisterScreen::listPositions(const Reco
     return sources;
 }
 
-namespace {
-
-// Puts into text what a record set's text() gives for the value.
-void readValueText(const ListRowValues::Value& value, QString& text) {
-    switch (value.kind) {
-        case kIntegerValue:
-            text.setNum(value.integer);
-            break;
-        case kRealValue:
-            text = valueText(QVariant(value.real));
-            break;
-        case kNullValue:
-            text = QString();
-            break;
-        default: {
-            // Plain ASCII (a phone's digits) is copied into the room text already has.
-            const auto* bytes = reinterpret_cast<const unsigned char*>(value.text);
-            const qsizetype length = value.length;
-            text.resize(length);
-            char16_t* out = reinterpret_cast<char16_t*>(text.data());
-            for (qsizetype i = 0; i < length; ++i) {
-                if (bytes[i] >= 0x80) {
-                    text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), length);
-                    return;
-                }
-                out[i] = bytes[i];
-            }
-        }
-    }
-}
-
-// Puts the value into the row being built as the list shows it, straight from its bytes.
-void appendValue(ListRows& rows, const ListRowValues::Value& value, QString& room) {
-    switch (value.kind) {
-        case kIntegerValue: {
-            char digits[24];
-            const auto written = std::to_chars(std::begin(digits), std::end(digits), value.integer);
-            rows.appendUtf8Cell(QByteArrayView(digits, written.ptr - digits));
-            break;
-        }
-        case kNullValue:
-            rows.appendCell({}, true);
-            break;
-        case kTextValue:
-        case kBlobValue:
-            rows.appendUtf8Cell(QByteArrayView(value.text, value.length));
-            break;
-        default:
-            readValueText(value, room);
-            rows.appendCell(room);
-    }
-}
-
-}  // namespace
-
 QStringList RegisterScreen::listCells(const RecordSet& rs,
                                       const std::vector<ListSource>& sources) const {
     ListRowValues values;
@@ -272,22 +177,21 @@ QStringList RegisterScreen::listCells(const RecordSet& rs,
 
 void RegisterScreen::appendListRow(const RecordSet& rs, const std::vector<ListSource>& sources,
                                    ListRowValues& values, ListRows& rows) const {
-    values.clear();
-    rs.readRow(values);
+    values.read(rs);
     rows.startRow();
     for (const ListSource& source : sources) {
         if (source.display == nullptr) {
             if (source.position < 0) {
                 rows.appendCell({}, true);
             } else {
-                appendValue(rows, values.at(source.position), values.text);
+                values.appendTo(rows, source.position);
             }
             continue;
         }
         if (source.position < 0) {
             values.text = QString();
         } else {
-            readValueText(values.at(source.position), values.text);
+            values.readText(source.position, values.text);
         }
         const QString shown = source.display(values.text);
         rows.appendCell(shown, shown.isNull());
