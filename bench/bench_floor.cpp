@@ -50,8 +50,11 @@ qint64 stepEveryColumn(sqlite3* db, const char* sql) {
     return bytes;
 }
 
-double memoryInUseMb() {
+void releaseFreeMemory() {
     malloc_trim(0);
+}
+
+double memoryInUseMb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("cannot read /proc/self/status");

@@ -31,9 +31,14 @@ class RawConnection {
 // least do; returns the bytes of text seen.
 qint64 stepEveryColumn(sqlite3* db, const char* sql);
 
-// The memory the program holds, in megabytes: its anonymous resident pages once the heap
-// has given back its free pages, so that arrays kept in pages of their own count too.
+// The memory the program holds, in megabytes: its anonymous resident pages, so that arrays
+// kept in pages of their own count as the heap does. Heap memory freed and kept for reuse
+// counts too: taken after releaseFreeMemory, a difference is what the work between held.
 double memoryInUseMb();
+// Gives the heap's free pages back to the system, for a baseline of memoryInUseMb. Done
+// once before a timed loop, never inside it: the next allocations would have to fault
+// those pages in again.
+void releaseFreeMemory();
 
 // The process's CPU time in milliseconds.
 double processCpuMs();

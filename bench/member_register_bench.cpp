@@ -178,6 +178,7 @@ int openAndClose(benchmark::State& state, BenchRegister& bench, TimedCpu& cpu,
 // The window opened and closed again, on a session that has opened it before.
 void openMemberRegister(benchmark::State& state, BenchRegister& bench) {
     QCoreApplication::processEvents();
+    releaseFreeMemory();
     const double before = memoryInUseMb();
     double held = 0;
     TimedCpu cpu;

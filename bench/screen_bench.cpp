@@ -61,6 +61,7 @@ using Factory = std::function<ScreenWindow*(ProgramSession&)>;
 // The window built, shown, loaded and drawn, then closed and freed.
 void openAndClose(benchmark::State& state, BenchRegister& bench, const Factory& factory) {
     QCoreApplication::processEvents();
+    releaseFreeMemory();
     const double before = memoryInUseMb();
     double held = 0;
     TimedCpu cpu;
