@@ -93,17 +93,19 @@ class GrowingArray {
             reallocateWithMalloc(capacity);
             return;
         }
-        // Trimmed below the paged size: back to malloc.
-        T* const old = data_;
-        const size_t oldCapacity = capacity_;
-        data_ = nullptr;
-        capacity_ = 0;
-        paged_ = false;
+        // Trimmed below the paged size: back to malloc, the pages kept until it has room.
+        T* fresh = nullptr;
         if (capacity > 0) {
-            reallocateWithMalloc(capacity);
-            std::memcpy(data_, old, std::min(size_, capacity) * sizeof(T));
+            fresh = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+            if (fresh == nullptr) {
+                throw std::bad_alloc();
+            }
+            std::memcpy(fresh, data_, std::min(size_, capacity) * sizeof(T));
         }
-        munmap(old, oldCapacity * sizeof(T));
+        munmap(data_, capacity_ * sizeof(T));
+        data_ = fresh;
+        capacity_ = capacity;
+        paged_ = false;
     }
     void release() {
         if (paged_) {
