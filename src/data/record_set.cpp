@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
+#include "data/value_text.h"
 
 #include <sqlite3.h>
 
@@ -72,6 +73,27 @@ QString valueText(const QVariant& value) {
         return realText(value.toDouble());
     }
     return value.toString();
+}
+
+QString valueText(int kind, const void* bytes, size_t length) {
+    switch (kind) {
+        case kIntegerValue: {
+            qint64 integer = 0;
+            std::memcpy(&integer, bytes, sizeof integer);
+            return QString::number(integer);
+        }
+        case kRealValue: {
+            double real = 0;
+            std::memcpy(&real, bytes, sizeof real);
+            return realText(real);
+        }
+        case kTextValue:
+        case kBlobValue:
+            return QString::fromUtf8(static_cast<const char*>(bytes),
+                                     static_cast<qsizetype>(length));
+        default:
+            return QString();
+    }
 }
 
 RecordSet::RecordSet() = default;
@@ -459,24 +481,7 @@ QVariant RecordSet::cellValue(const Cell& cell) const {
 
 // The same text valueText(cellValue(cell)) gives, without the QVariant between.
 QString RecordSet::cellText(const Cell& cell) const {
-    const char* bytes = values_.data() + cell.offset;
-    switch (cell.type()) {
-        case SQLITE_INTEGER: {
-            qint64 integer = 0;
-            std::memcpy(&integer, bytes, sizeof integer);
-            return QString::number(integer);
-        }
-        case SQLITE_FLOAT: {
-            double real = 0;
-            std::memcpy(&real, bytes, sizeof real);
-            return realText(real);
-        }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-            return QString::fromUtf8(bytes, cell.length());
-        default:
-            return QString();
-    }
+    return valueText(cell.type(), values_.data() + cell.offset, static_cast<size_t>(cell.length()));
 }
 
 void RecordSet::update() {

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "data/record_set.h"
+#include "data/value_text.h"
 
 #include <QChar>
 #include <QStringView>
@@ -125,34 +126,13 @@ std::vector<int> alikeCounts(size_t count, TextAt textAt) {
     return counts;
 }
 
-// The text RecordSet::text gives for a value.
-QString valueString(int kind, const void* bytes, size_t length) {
-    switch (kind) {
-        case kIntegerValue: {
-            qint64 number = 0;
-            std::memcpy(&number, bytes, sizeof number);
-            return QString::number(number);
-        }
-        case kRealValue: {
-            double number = 0;
-            std::memcpy(&number, bytes, sizeof number);
-            return valueText(QVariant(number));
-        }
-        case kNullValue:
-            return QString();
-        default:
-            return QString::fromUtf8(static_cast<const char*>(bytes),
-                                     static_cast<qsizetype>(length));
-    }
-}
-
 // The few texts a column repeats all over the roll (days, months, years), each made once
 // and shared by every member that has it; a column of many different texts is read as it is.
 class RepeatedTexts {
   public:
     QString text(int kind, const void* bytes, size_t length) {
         if (kind == kNullValue || kind == kRealValue) {
-            return valueString(kind, bytes, length);
+            return valueText(kind, bytes, length);
         }
         const QByteArrayView key(static_cast<const char*>(bytes), static_cast<qsizetype>(length));
         for (const auto& [seen, text] : seen_) {
@@ -160,7 +140,7 @@ class RepeatedTexts {
                 return text;
             }
         }
-        QString text = valueString(kind, bytes, length);
+        QString text = valueText(kind, bytes, length);
         if (seen_.size() < kMostKept) {
             seen_.push_back({{kind, key.toByteArray()}, text});
         }
@@ -184,15 +164,14 @@ class FactsReader final : public ValueSink {
     void take(int kind, const void* bytes, size_t length) override {
         switch (column_++) {
             case 0:
-                facts_->code = kind == kIntegerValue
-                                   ? wholeNumber(bytes)
-                                   : valueString(kind, bytes, length).toLongLong();
+                facts_->code = kind == kIntegerValue ? wholeNumber(bytes)
+                                                     : valueText(kind, bytes, length).toLongLong();
                 break;
             case 1:
-                facts_->name = valueString(kind, bytes, length);
+                facts_->name = valueText(kind, bytes, length);
                 break;
             case 2:
-                facts_->roll = valueString(kind, bytes, length);
+                facts_->roll = valueText(kind, bytes, length);
                 break;
             case 3:
                 facts_->birthDay = days_.text(kind, bytes, length);
