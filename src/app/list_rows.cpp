@@ -140,54 +140,11 @@ void ListRows::ensureStore() {
 }
 
 ListRows::Row ListRows::store(const QStringList& cells) {
-    ensureStore();
-    GrowingArray<char>& bytes = store_->bytes;
-    GrowingArray<quint32>& ends = store_->ends;
-    qsizetype characters = 0;
+    startRow();
     for (const QString& cell : cells) {
-        characters += cell.size();
+        appendCell(cell, cell.isNull());
     }
-    // Room for the row at two bytes a character, so that neither way overflows.
-    if (bytes.size() + 2 * static_cast<size_t>(characters) + 1 > kEndMask) {
-        throw std::length_error("list rows too large");
-    }
-    Row row;
-    row.firstEnd = static_cast<quint32>(ends.size());
-    row.cells = static_cast<quint32>(cells.size());
-    // One byte a character, while every character fits in one.
-    row.start = static_cast<quint32>(bytes.size());
-    bytes.resize(bytes.size() + static_cast<size_t>(characters));
-    ends.resize(ends.size() + static_cast<size_t>(cells.size()));
-    char* const first = bytes.data();
-    char* out = first + row.start;
-    quint32* end = ends.data() + row.firstEnd;
-    char16_t seen = 0;
-    for (const QString& cell : cells) {
-        const auto* in = reinterpret_cast<const char16_t*>(cell.constData());
-        const qsizetype length = cell.size();
-        for (qsizetype i = 0; i < length; ++i) {
-            seen |= in[i];
-            out[i] = static_cast<char>(in[i]);
-        }
-        out += length;
-        *end++ = static_cast<quint32>(out - first) | (cell.isNull() ? kNullCell : 0u);
-    }
-    if (seen <= 0xff) {
-        return row;
-    }
-    // Two bytes a character, starting on an even byte.
-    bytes.resize(row.start + (row.start % 2));
-    ends.resize(row.firstEnd);
-    row.wide = true;
-    row.start = static_cast<quint32>(bytes.size());
-    bytes.resize(bytes.size() + 2 * static_cast<size_t>(characters));
-    size_t at = row.start;
-    for (const QString& cell : cells) {
-        std::memcpy(bytes.data() + at, cell.constData(), static_cast<size_t>(cell.size()) * 2);
-        at += static_cast<size_t>(cell.size()) * 2;
-        ends.push_back(static_cast<quint32>(at) | (cell.isNull() ? kNullCell : 0u));
-    }
-    return row;
+    return builtRow();
 }
 
 void ListRows::startRow() {
@@ -310,10 +267,14 @@ void ListRows::appendWide(QStringView text, bool isNull) {
     store_->ends.push_back(static_cast<quint32>(bytes.size()) | (isNull ? kNullCell : 0u));
 }
 
-void ListRows::finishRow() {
+ListRows::Row ListRows::builtRow() {
     building_.cells = static_cast<quint32>(store_->ends.size()) - building_.firstEnd;
-    rows_.push_back(building_);
-    usedBytes_ += rowBytes(building_);
+    return building_;
+}
+
+void ListRows::finishRow() {
+    rows_.push_back(builtRow());
+    usedBytes_ += rowBytes(rows_.back());
 }
 
 void ListRows::clear() {

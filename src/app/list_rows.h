@@ -110,6 +110,7 @@ class ListRows {
     void ensureStore();
     void compactIfWasteful();
     void widenBuildingRow();
+    Row builtRow();  // the row startRow began, its cells counted
     void appendWide(QStringView text, bool isNull);
     size_t rowBytes(const Row& row) const;
     QString cellText(const Row& row, quint32 column) const;

@@ -818,11 +818,7 @@ void UsrCadMembros::Alterar_Click() {
 
         const qint64 code = *heldKey();
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
-        const HeldRow held = openHeldRow();
-        if (held != HeldRow::Same) {
-            store.FechaDB();
-            refuseHeldRow(held);
+        if (!beginHeldRowWrite()) {
             return;
         }
         RecordSet& rs = store.rs();

@@ -350,6 +350,18 @@ void RegisterScreen::rememberHeldRow() {
     store.FechaDB();
 }
 
+bool RegisterScreen::beginHeldRowWrite() {
+    DataStore& store = context_.store;
+    store.AbreDB(UnitOfWork::Write);
+    const HeldRow held = openHeldRow();
+    if (held == HeldRow::Same) {
+        return true;
+    }
+    store.FechaDB();
+    refuseHeldRow(held);
+    return false;
+}
+
 RegisterScreen::HeldRow RegisterScreen::openHeldRow() {
     DataStore& store = context_.store;
     store.openRecordSet(heldRowSelect(), CursorUse::Lookup, {heldKey_.value_or(0)});
@@ -419,11 +431,7 @@ bool RegisterScreen::alterHeldRow(const QString& chooseFirst,
         return false;
     }
     DataStore& store = context_.store;
-    store.AbreDB(UnitOfWork::Write);
-    const HeldRow held = openHeldRow();
-    if (held != HeldRow::Same) {
-        store.FechaDB();
-        refuseHeldRow(held);
+    if (!beginHeldRowWrite()) {
         return false;
     }
     RecordSet& rs = store.rs();

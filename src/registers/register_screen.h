@@ -144,11 +144,12 @@ class RegisterScreen : public Screen {
     // screen remembers what the fields were loaded from; Alter reads the row again in its
     // write unit and writes only when the row still holds that.
     enum class HeldRow { Same, Changed, Removed };
-    // Inside an open write unit: opens the held row by its key on the shared record set and
-    // compares it with what the fields were loaded from. Same: the record set is on the
-    // row, ready to be written. Changed or Removed: nothing may be written.
-    HeldRow openHeldRow();
-    // After the unit has ended, for a row openHeldRow refused: tells the user why and shows
+    // Begins a write unit on the held row, opened by its key on the shared record set: true
+    // when it still holds what the fields were loaded from, the record set on it ready to
+    // be written. Otherwise ends the unit, writes nothing, tells the user why and shows the
+    // stored state again (refuseHeldRow), and gives false.
+    bool beginHeldRowWrite();
+    // After the unit has ended, for a row that was refused: tells the user why and shows
     // the stored state again (showStoredAgain). The fields' edits are dropped.
     void refuseHeldRow(HeldRow state);
     // What the fields are loaded from, of a stored row read with "Select *": by default the
@@ -210,6 +211,9 @@ class RegisterScreen : public Screen {
     void fillList(const QString& sql, const QVariantList& params,
                   const std::function<void(const RecordSet&, const ListRows&)>& eachRow);
 
+    // Inside an open write unit: opens the held row by its key on the shared record set and
+    // compares it with what the fields were loaded from.
+    HeldRow openHeldRow();
     QString table_;
     QString list_;
     std::vector<RegisterColumn> columns_;

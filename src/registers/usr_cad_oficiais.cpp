@@ -259,11 +259,7 @@ void UsrCadOficiais::Alterar_Click() {
         }
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
-        const HeldRow held = openHeldRow();
-        if (held != HeldRow::Same) {
-            store.FechaDB();
-            refuseHeldRow(held);
+        if (!beginHeldRowWrite()) {
             return;
         }
         RecordSet& rs = store.rs();

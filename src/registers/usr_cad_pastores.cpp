@@ -390,11 +390,7 @@ void UsrCadPastores::Alterar_Click() {
         const QString name = form_.text(kName);
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
-        const HeldRow held = openHeldRow();
-        if (held != HeldRow::Same) {
-            store.FechaDB();
-            refuseHeldRow(held);
+        if (!beginHeldRowWrite()) {
             return;
         }
         RecordSet& rs = store.rs();

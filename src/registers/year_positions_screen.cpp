@@ -148,11 +148,7 @@ void YearPositionsScreen::Alterar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
-        const HeldRow held = openHeldRow();
-        if (held != HeldRow::Same) {
-            store.FechaDB();
-            refuseHeldRow(held);
+        if (!beginHeldRowWrite()) {
             return;
         }
         RecordSet& rs = store.rs();

@@ -223,11 +223,7 @@ void UsrEscolaClasses::Alterar_Click() {
         }
         const qint64 key = *heldKey();
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
-        const HeldRow held = openHeldRow();
-        if (held != HeldRow::Same) {
-            store.FechaDB();
-            refuseHeldRow(held);
+        if (!beginHeldRowWrite()) {
             return;
         }
         RecordSet& rs = store.rs();
