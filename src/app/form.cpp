@@ -5,6 +5,13 @@
 
 namespace velorina {
 
+QString ControlState::itemText(qsizetype index) const {
+    if (index < 0 || index >= itemCount()) {
+        return {};
+    }
+    return entries ? entries->text(index) : items.at(index);
+}
+
 namespace {
 
 // How many single-row edits a list keeps for its window to catch up with.

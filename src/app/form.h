@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/combo_entries.h"
 #include "app/list_rows.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace velorina {
@@ -22,9 +24,14 @@ struct ControlState {
     int caret = -1;     // caret position to put back after a change; -1 leaves it alone
     int maxLength = 0;  // the most characters the control takes; 0 for no limit
 
-    // Combo boxes: the entries and the chosen one (-1 for none).
+    // Combo boxes: the entries and the chosen one (-1 for none). A box may instead take
+    // its entries from a source that makes each one when it is shown; items is then unused.
     QStringList items;
+    std::shared_ptr<const ComboEntries> entries;
     int currentIndex = -1;
+    // The box's entries, from whichever of the two holds them.
+    qsizetype itemCount() const { return entries ? entries->size() : items.size(); }
+    QString itemText(qsizetype index) const;
 
     // Lists: the column captions, the rows (item text first, then sub-items), the selected row.
     QStringList headers;

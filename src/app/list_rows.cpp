@@ -111,6 +111,57 @@ bool ListRows::cellEquals(size_t row, qsizetype column, QStringView text) const 
     return cellText.size() == text.size() && text.compare(cellText) == 0;
 }
 
+char16_t ListRows::CellSpan::at(qsizetype i) const {
+    if (wide) {
+        char16_t unit;
+        std::memcpy(&unit, bytes + i * 2, sizeof unit);
+        return unit;
+    }
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+ListRows::CellSpan ListRows::cellSpan(size_t row, qsizetype column) const {
+    const Row& stored = rows_.at(row);
+    if (column < 0 || column >= static_cast<qsizetype>(stored.cells)) {
+        return {};
+    }
+    const auto index = static_cast<quint32>(column);
+    const quint32 begin =
+        index == 0 ? stored.start : (store_->ends[stored.firstEnd + index - 1] & kEndMask);
+    const quint32 end = store_->ends[stored.firstEnd + index] & kEndMask;
+    const qsizetype bytes = end - begin;
+    return {store_->bytes.data() + begin, stored.wide ? bytes / 2 : bytes, stored.wide};
+}
+
+size_t ListRows::cellHash(size_t row, qsizetype column) const {
+    // FNV-1a over the characters, so that a row held two bytes a character hashes its
+    // texts as a row of one byte a character does.
+    const CellSpan span = cellSpan(row, column);
+    quint64 hash = 14695981039346656037ULL;
+    for (qsizetype i = 0; i < span.length; ++i) {
+        hash = (hash ^ span.at(i)) * 1099511628211ULL;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool ListRows::cellsEqual(size_t row, size_t otherRow, qsizetype column) const {
+    const CellSpan one = cellSpan(row, column);
+    const CellSpan other = cellSpan(otherRow, column);
+    if (one.length != other.length) {
+        return false;
+    }
+    if (one.wide == other.wide) {
+        const auto bytes = static_cast<size_t>(one.length) * (one.wide ? 2 : 1);
+        return bytes == 0 || std::memcmp(one.bytes, other.bytes, bytes) == 0;
+    }
+    for (qsizetype i = 0; i < one.length; ++i) {
+        if (one.at(i) != other.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString ListRows::cellText(const Row& row, quint32 column) const {
     const quint32 begin =
         column == 0 ? row.start : (store_->ends[row.firstEnd + column - 1] & kEndMask);

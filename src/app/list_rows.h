@@ -44,6 +44,10 @@ class ListRows {
     void cellInto(size_t row, qsizetype column, QString& into) const;
     // Whether a cell holds text, compared without making a QString of the cell.
     bool cellEquals(size_t row, qsizetype column, QStringView text) const;
+    // A hash of a cell's text, the same for equal texts however their rows hold them.
+    size_t cellHash(size_t row, qsizetype column) const;
+    // Whether two rows hold the same text in a column.
+    bool cellsEqual(size_t row, size_t otherRow, qsizetype column) const;
 
     void clear();
     void reserve(size_t rows) { rows_.reserve(rows); }
@@ -114,6 +118,14 @@ class ListRows {
     void appendWide(QStringView text, bool isNull);
     size_t rowBytes(const Row& row) const;
     QString cellText(const Row& row, quint32 column) const;
+    // Where a cell's text lies in the buffer, and how many characters it has.
+    struct CellSpan {
+        const char* bytes = nullptr;
+        qsizetype length = 0;
+        bool wide = false;
+        char16_t at(qsizetype i) const;
+    };
+    CellSpan cellSpan(size_t row, qsizetype column) const;
 
     std::shared_ptr<Store> store_;
     std::vector<Row> rows_;

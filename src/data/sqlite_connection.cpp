@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
 #include "data/engine_condition.h"
+#include "data/page_cipher.h"
 #include "data/text_compare.h"
 
 #include <QFileInfo>
@@ -62,6 +63,7 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
         db_ = nullptr;
         throw failure;
     }
+    usePageCipherCache();
     const QByteArray keyBytes = key.toUtf8();
     sqlite3_key(db_, keyBytes.constData(), static_cast<int>(keyBytes.size()));
     // Another station's short lock is waited for rather than reported, on every statement
@@ -85,6 +87,7 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
+        forgetPageCipherKeys();
         throw;
     }
 }
@@ -95,6 +98,7 @@ SqliteConnection::~SqliteConnection() {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         sqlite3_close_v2(db_);
+        forgetPageCipherKeys();
     }
 }
 

@@ -8,7 +8,7 @@
 #include "members/member_history.h"
 #include "members/member_history_list.h"
 #include "members/member_offices.h"
-#include "members/namesakes.h"
+#include "members/name_box_entries.h"
 #include "registers/field_kind.h"
 #include "registers/register_number.h"
 #include "registers/stored_number_format.h"
@@ -181,45 +181,6 @@ enum ListPosition : int {
     kPosAdmissionDate = 35,
 };
 
-// What tells apart members of the same name: the roll number and birth date (marks holds
-// the roll number, day, month and year as stored), or, when neither is stored, the code.
-void appendMemberMarks(QString& to, const std::array<QString, 4>& marks, qint64 code) {
-    const qsizetype start = to.size();
-    if (const QStringView roll = QStringView(marks[0]).trimmed(); !roll.isEmpty()) {
-        to += QStringLiteral("Nº ");
-        to += roll;
-    }
-    const QStringView day = QStringView(marks[1]).trimmed();
-    const QStringView month = QStringView(marks[2]).trimmed();
-    const QStringView year = QStringView(marks[3]).trimmed();
-    if (!day.isEmpty() || !month.isEmpty() || !year.isEmpty()) {
-        if (to.size() > start) {
-            to += QStringLiteral(", ");
-        }
-        to += day;
-        to += u'/';
-        to += month;
-        to += u'/';
-        to += year;
-    }
-    if (to.size() == start) {
-        to += QStringLiteral("CÓDIGO ");
-        to += QString::number(code);
-    }
-}
-
-// A namesake's entry in the name box: the name with its roll number and birth date (or,
-// when neither is stored, its code).
-QString namesakeEntry(const QString& name, const std::array<QString, 4>& marks, qint64 code) {
-    QString entry;
-    entry.reserve(name.size() + 40);
-    entry += name;
-    entry += QStringLiteral(" (");
-    appendMemberMarks(entry, marks, code);
-    entry += u')';
-    return entry;
-}
-
 // A text written to the register is never null.
 QString written(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
@@ -325,54 +286,42 @@ void UsrCadMembros::drawRollNumber() {
 
 // ---- Member list and name box ---------------------------------------------------------
 
-// Fills the member list and the name box's drop-down (with the codes in step) with the
-// active members, in record order, from one reading of the register. A name that several
-// members share is shown with each one's roll number and birth date, so that the
-// secretary can tell them apart.
+// Fills the member list with the active members, in record order, and the name box's
+// drop-down from the same rows.
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
-        QStringList names;
-        std::vector<qint64> codes;
-        Namesakes namesakes(names);
-        QString code;  // reused: reading each row's code makes no string
-        loadListCells(activeMembersSelect(), [&](const ListRows& rows, size_t row) {
-            names << rows.cell(row, kPosName);
-            rows.cellInto(row, 0, code);
-            codes.push_back(code.toLongLong());
-            namesakes.add(names.size() - 1);
-        });
-        namesakes.group();
+        loadList(activeMembersSelect(), nullptr);
         fullList_.reset();
-        // Only namesakes have their roll number and birth date put beside the name, read
-        // from their rows in the list: in record order, as the names are, unless the list
-        // is sorted.
-        const ListRows& rows = form_[kList].rows;
-        QHash<qint64, size_t> sortedRowOf;
-        if (listSortColumn() >= 0) {
-            for (size_t row = 0; row < rows.size(); ++row) {
-                sortedRowOf.insert(rows.cell(row, 0).toLongLong(), row);
-            }
-        }
-        QStringList entries = names;
-        std::array<QString, 4> marks;  // reused: one entry made costs one string
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (namesakes.shared(i)) {
-                const auto code = codes[static_cast<size_t>(i)];
-                const size_t row =
-                    listSortColumn() >= 0 ? sortedRowOf.value(code) : static_cast<size_t>(i);
-                rows.cellInto(row, kPosRollNumber, marks[0]);
-                rows.cellInto(row, kPosDay1, marks[1]);
-                rows.cellInto(row, kPosMonth1, marks[2]);
-                rows.cellInto(row, kPosYear1, marks[3]);
-                entries[i] = namesakeEntry(names.at(i), marks, code);
-            }
-        }
-        ControlState& box = form_[kName];
-        box.items = std::move(entries);
-        box.currentIndex = -1;
-        nameBoxNames_ = std::move(names);
-        nameCodes_ = std::move(codes);
+        showNameEntries();
     });
+}
+
+// The name box offers every member of the full list, in record order (the order of their
+// codes) whatever order the list is sorted in.
+void UsrCadMembros::showNameEntries() {
+    const ListRows& rows = form_[kList].rows;
+    std::vector<quint32> order;
+    if (listSortColumn() >= 0) {
+        std::vector<std::pair<qint64, quint32>> codes;
+        codes.reserve(rows.size());
+        QString code;  // reused: reading each row's code makes no string
+        for (size_t row = 0; row < rows.size(); ++row) {
+            rows.cellInto(row, 0, code);
+            codes.emplace_back(code.toLongLong(), static_cast<quint32>(row));
+        }
+        std::sort(codes.begin(), codes.end());
+        order.reserve(codes.size());
+        for (const auto& [code, row] : codes) {
+            order.push_back(row);
+        }
+    }
+    NameBoxEntries::Columns columns;
+    columns.name = kPosName;
+    columns.marks = {kPosRollNumber, kPosDay1, kPosMonth1, kPosYear1};
+    nameEntries_ = std::make_shared<const NameBoxEntries>(rows, std::move(order), columns);
+    ControlState& box = form_[kName];
+    box.entries = nameEntries_;
+    box.currentIndex = -1;
 }
 
 void UsrCadMembros::showMemberChange(qint64 code) {
@@ -381,67 +330,8 @@ void UsrCadMembros::showMemberChange(qint64 code) {
         const std::optional<QStringList> row =
             readListRow(activeMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
         putListRow(code, row);
-
-        ControlState& box = form_[kName];
-        const auto found = std::find(nameCodes_.begin(), nameCodes_.end(), code);
-        const bool listed = found != nameCodes_.end();
-        const qsizetype index = found - nameCodes_.begin();
-        const QString oldName = listed ? nameBoxNames_.at(index) : QString();
-        const QString newName = row ? row->value(kPosName) : QString();
-        if (listed && row) {
-            nameBoxNames_[index] = newName;
-        } else if (listed) {
-            nameCodes_.erase(found);
-            nameBoxNames_.removeAt(index);
-            box.items.removeAt(index);
-        } else if (row) {
-            nameCodes_.push_back(code);
-            nameBoxNames_ << newName;
-            box.items << newName;
-        }
-        box.currentIndex = -1;
-        if (listed) {
-            refreshNameEntries(oldName);
-        }
-        if (row && (!listed || newName != oldName)) {
-            refreshNameEntries(newName);
-        }
+        showNameEntries();
     });
-}
-
-void UsrCadMembros::refreshNameEntries(const QString& name) {
-    std::vector<qsizetype> bearers;
-    for (qsizetype i = 0; i < nameBoxNames_.size(); ++i) {
-        if (nameBoxNames_.at(i) == name) {
-            bearers.push_back(i);
-        }
-    }
-    ControlState& box = form_[kName];
-    if (bearers.size() == 1) {
-        box.items[bearers.front()] = name;
-        return;
-    }
-    // Several bearers: each one's marks come from its row in the list.
-    QHash<QString, qsizetype> bearerByCode;
-    for (const qsizetype i : bearers) {
-        bearerByCode.insert(QString::number(nameCodes_.at(static_cast<size_t>(i))), i);
-    }
-    // Only the rows of the name are looked up by their code: comparing names, most of them
-    // differing in length, is much cheaper than hashing every code of a large roll.
-    const ListRows& rows = form_[kList].rows;
-    for (size_t at = 0; at < rows.size(); ++at) {
-        if (rows.cellCount(at) <= kPosName || !rows.cellEquals(at, kPosName, name)) {
-            continue;
-        }
-        const QStringList row = rows.at(at);
-        if (const auto bearer = bearerByCode.constFind(row.at(0));
-            bearer != bearerByCode.constEnd()) {
-            box.items[*bearer] = namesakeEntry(name,
-                                               {row.value(kPosRollNumber), row.value(kPosDay1),
-                                                row.value(kPosMonth1), row.value(kPosYear1)},
-                                               nameCodes_.at(static_cast<size_t>(*bearer)));
-        }
-    }
 }
 
 void UsrCadMembros::restoreFullList() {
@@ -479,10 +369,10 @@ void UsrCadMembros::CBMembro_Click() {
         QString name = box.text.trimmed();
         std::optional<qint64> code;
         const int index = box.currentIndex;
-        if (index >= 0 && index < box.items.size() && box.items.at(index) == box.text &&
-            static_cast<size_t>(index) < nameCodes_.size()) {
-            name = nameBoxNames_.value(index);
-            code = nameCodes_.at(static_cast<size_t>(index));
+        if (nameEntries_ && box.entries == nameEntries_ && index >= 0 &&
+            index < nameEntries_->size() && nameEntries_->text(index) == box.text) {
+            name = nameEntries_->name(index);
+            code = nameEntries_->code(index);
         }
         trap(QStringLiteral("LoadMembrosClick"), [this, &name] {
             if (!fullList_) {

@@ -6,11 +6,14 @@
 
 #include <QDate>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace velorina {
+
+class NameBoxEntries;
 
 // The member register (TBMembros): a new member gets the next roll number; a member
 // chosen by name or in the list is loaded into the fields, altered or deleted.
@@ -59,9 +62,8 @@ class UsrCadMembros : public RegisterScreen {
     // Shows one member's stored state in the list and the name box, reading that row
     // alone: changed in place, added, or taken out when it is no longer an active member.
     void showMemberChange(qint64 code);
-    // Gives every member of the name in the name box its entry: the name alone, or with
-    // what tells its bearers apart when several active members share it.
-    void refreshNameEntries(const QString& name);
+    // Gives the name box the members of the full list.
+    void showNameEntries();
     // Puts back the list of every active member after the name box showed one name's.
     void restoreFullList();
     QString activeMembersSelect() const;
@@ -100,7 +102,7 @@ class UsrCadMembros : public RegisterScreen {
     QDate pickerDate(const QString& picker) const;
 
     MemberRollNumbering numbering_;
-    std::vector<qint64> nameCodes_;  // the name box's members' codes, in step
+    std::shared_ptr<const NameBoxEntries> nameEntries_;  // the name box's entries
     // The list of every active member while the list shows one name's members, and the
     // sort it had then.
     struct FullList {
@@ -109,7 +111,6 @@ class UsrCadMembros : public RegisterScreen {
         bool sortAscending = true;
     };
     std::optional<FullList> fullList_;
-    QStringList nameBoxNames_;                     // their names alone, in step
     QString loadedRollNumber_;                     // the loaded member's stored roll number
     std::vector<std::pair<int, QString>> months_;  // TBMeses: code and name, in record order
 };

@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "app/form.h"
 #include "data/db_error.h"
+#include "ui/combo_entries_model.h"
 #include "ui/row_list.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QWidget>
@@ -120,19 +122,48 @@ void pushItems(QComboBox* combo, const QStringList& wanted, QStringList& pushed)
 
 // A box of a long list is given a width of its own instead of the widest of its entries:
 // measuring every name of a large roll would cost more than filling the box.
-void fitLongList(QComboBox* combo, const QStringList& wanted) {
+void fitLongList(QComboBox* combo, qsizetype entries) {
     constexpr qsizetype kMeasuredEntries = 500;
     constexpr int kLongListCharacters = 30;
-    if (wanted.size() > kMeasuredEntries &&
+    if (entries > kMeasuredEntries &&
         combo->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(kLongListCharacters);
     }
 }
 
+// Gives the box the entries the state holds: its entry source when it has one (the box's
+// model then follows the source, read only where the box draws), else its list of items.
+void pushEntries(QComboBox* combo, const ControlState& state, QStringList& pushedItems) {
+    auto* sourced = qobject_cast<ComboEntriesModel*>(combo->model());
+    // The model replaced is freed: by the box when it owns it, else here.
+    const auto replaceModel = [combo](QAbstractItemModel* model) {
+        const QPointer<QAbstractItemModel> old = combo->model();
+        combo->setModel(model);
+        delete old.data();
+    };
+    if (!state.entries) {
+        if (sourced != nullptr) {
+            replaceModel(new QStringListModel(combo));
+            pushedItems.clear();
+        }
+        fitLongList(combo, state.items.size());
+        pushItems(combo, state.items, pushedItems);
+        return;
+    }
+    if (sourced == nullptr) {
+        sourced = new ComboEntriesModel(combo);
+        replaceModel(sourced);
+        pushedItems.clear();
+    }
+    fitLongList(combo, state.entries->size());
+    if (sourced->entries() != state.entries.get()) {
+        sourced->setEntries(state.entries);
+    }
+}
+
 void pushCombo(QComboBox* combo, const ControlState& state, QStringList& pushedItems) {
-    fitLongList(combo, state.items);
-    pushItems(combo, state.items, pushedItems);
+    pushEntries(combo, state, pushedItems);
     if (combo->currentIndex() != state.currentIndex) {
         combo->setCurrentIndex(state.currentIndex);
     }

@@ -94,6 +94,14 @@ class MemberListUpdate : public ::testing::TestWithParam<Param> {
                            "VALUES ('FABIO', '8', 'AGOSTO', '1987', 'IRENE', 'SIM')"));
     }
 
+    static QStringList entryTexts(const ControlState& box) {
+        QStringList texts;
+        for (qsizetype i = 0; i < box.itemCount(); ++i) {
+            texts << box.itemText(i);
+        }
+        return texts;
+    }
+
     static void showView(UsrCadMembros& screen, ListView view) {
         if (view == ListView::NameUp || view == ListView::NameDown) {
             screen.listHeaderClicked(1);
@@ -107,13 +115,13 @@ class MemberListUpdate : public ::testing::TestWithParam<Param> {
     static void choose(UsrCadMembros& screen, const QString& name, ListView view) {
         Form& form = screen.form();
         if (view == ListView::ChosenByName) {
-            const ControlState& box = form[kName];
-            const qsizetype entry = box.items.indexOf(
+            const QStringList entries = entryTexts(form[kName]);
+            const qsizetype entry = entries.indexOf(
                 QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name) +
                                    QStringLiteral("( \\(.*)?$")));
             ASSERT_GE(entry, 0) << name.toStdString();
             form[kName].currentIndex = static_cast<int>(entry);
-            form[kName].text = box.items.at(entry);
+            form[kName].text = entries.at(entry);
             screen.CBMembro_Click();
             return;
         }
@@ -182,7 +190,7 @@ TEST_P(MemberListUpdate, ListAndNameBoxShowWhatAFullReloadShows) {
     // A list narrowed to one name comes back whole, sorted as it was.
     showView(reloaded, view);
     EXPECT_EQ(form[kList].rows, reloaded.form()[kList].rows);
-    EXPECT_EQ(form[kName].items, reloaded.form()[kName].items);
+    EXPECT_EQ(entryTexts(form[kName]), entryTexts(reloaded.form()[kName]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
