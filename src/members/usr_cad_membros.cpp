@@ -304,10 +304,10 @@ void UsrCadMembros::showNameEntries() {
     if (listSortColumn() >= 0) {
         std::vector<std::pair<qint64, quint32>> codes;
         codes.reserve(rows.size());
-        QString code;  // reused: reading each row's code makes no string
+        QString codeText;  // reused: reading each row's code makes no string
         for (size_t row = 0; row < rows.size(); ++row) {
-            rows.cellInto(row, 0, code);
-            codes.emplace_back(code.toLongLong(), static_cast<quint32>(row));
+            rows.cellInto(row, 0, codeText);
+            codes.emplace_back(codeText.toLongLong(), static_cast<quint32>(row));
         }
         std::sort(codes.begin(), codes.end());
         order.reserve(codes.size());
