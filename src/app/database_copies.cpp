@@ -3,6 +3,7 @@
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/private_files.h"
+#include "data/station_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,13 @@ namespace {
 // The list checks each copy within this time, so that many large copies still list
 // quickly; a copy is checked whole before it is restored.
 constexpr int kListCheckMilliseconds = 2000;
+
+// How long a restore waits for the other copies of the program to close the database.
+constexpr int kRestoreLockWaitMilliseconds = 2000;
+
+const QString kOtherCopyOpen = QStringLiteral(
+    "o banco de dados está aberto em outra janela do Velorina neste computador; feche as "
+    "outras janelas do Velorina e tente de novo");
 
 QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
@@ -251,6 +259,14 @@ CopyOutcome copyDatabaseTo(DataStore& store, const QString& folder, const QStrin
     return outcome;
 }
 
+QString restoringPath(const QString& database) {
+    return database + QStringLiteral(".restaurando");
+}
+
+void removeUnfinishedRestore(const QString& database) {
+    QFile::remove(restoringPath(database));
+}
+
 CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
     CopyOutcome outcome;
     const QString database = store.databasePath();
@@ -268,8 +284,19 @@ CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
     if (chosen.condition != DatabaseCondition::Sound) {
         return fail(QStringLiteral("o arquivo ") + conditionText(chosen.condition));
     }
+    // Another copy of the program with the file open would go on writing into the file it
+    // had, and what it saved afterwards would be lost with it: the restore waits a moment
+    // for the others to close, and is refused while one is open.
+    StationLock& lock = store.stationLock();
+    if (!lock.takeExclusive(kRestoreLockWaitMilliseconds)) {
+        return fail(kOtherCopyOpen);
+    }
+    struct ExclusiveHeld {
+        StationLock& lock;
+        ~ExclusiveHeld() { lock.releaseExclusive(); }
+    } held{lock};
     store.releaseFile();
-    const QString temporary = database + QStringLiteral(".restaurando");
+    const QString temporary = restoringPath(database);
     if (copyFileAndSync(copy, temporary) != CopyResult::Made ||
         inspectDatabase(temporary, store.password(), 0, false).condition !=
             DatabaseCondition::Sound) {

@@ -42,7 +42,15 @@ struct CopyOutcome {
 CopyOutcome copyDatabaseTo(DataStore& store, const QString& folder, const QString& church,
                            const QDate& day);
 
-// Puts the copy in the database's place. The copy is checked first; the current database
+// The copy a restore writes beside the database before it takes the database's place.
+QString restoringPath(const QString& database);
+// Removes the copy a restore cut short (the program killed while copying) left beside the
+// database. Only while holding the station lock, so that no restore of another copy of the
+// program is under way.
+void removeUnfinishedRestore(const QString& database);
+
+// Puts the copy in the database's place. Refused while another copy of the program has the
+// database open (see StationLock). The copy is checked first; the current database
 // is kept as BDAROLVASTRA.mdb.anterior, and the checked copy replaces it in one rename.
 CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy);
 

@@ -6,11 +6,21 @@
 #include "data/data_store.h"
 #include "data/database_check.h"
 #include "data/prompt.h"
+#include "data/station_lock.h"
+
+#include <chrono>
+#include <thread>
 
 #include <QDir>
 
 namespace velorina {
 namespace {
+
+// How long the start waits for another copy of the program that is restoring a copy over
+// the file to finish.
+constexpr int kStartLockWaitMilliseconds = 5000;
+// A file that looks unusable is looked at again after this pause.
+constexpr std::chrono::milliseconds kSecondLookPause{300};
 
 QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
@@ -82,14 +92,65 @@ Choice offerRestore(ProgramContext& context, const QString& what) {
     return restoreChosenCopy(context);
 }
 
+struct StartCheck {
+    DatabaseCondition condition = DatabaseCondition::Missing;
+    bool othersOpen = false;  // the file looked unusable while another copy had it open
+};
+
+bool looksUnusable(DatabaseCondition condition) {
+    return condition == DatabaseCondition::Damaged || condition == DatabaseCondition::Empty ||
+           condition == DatabaseCondition::NotDatabase;
+}
+
+// Joins the copies of the program that have the file open, then checks the file. A file that
+// looks unusable is looked at once more before it is called so; and while another copy of
+// the program has it open it is never offered for a restore, which would throw away what
+// that copy saves: the user is told to close the other copy.
+StartCheck checkAtStart(DataStore& store) {
+    StartCheck found;
+    StationLock& lock = store.stationLock();
+    if (!lock.holdShared(kStartLockWaitMilliseconds)) {
+        // Another copy is restoring a copy over the file.
+        found.condition = DatabaseCondition::InUse;
+        return found;
+    }
+    // A restore cut short left its copy; no restore is under way now (it would hold the
+    // lock alone).
+    removeUnfinishedRestore(store.databasePath());
+    const auto inspect = [&store] {
+        return inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds,
+                               false)
+            .condition;
+    };
+    found.condition = inspect();
+    if (looksUnusable(found.condition)) {
+        std::this_thread::sleep_for(kSecondLookPause);
+        found.condition = inspect();
+    }
+    if (looksUnusable(found.condition) && lock.othersHoldIt()) {
+        found.condition = DatabaseCondition::InUse;
+        found.othersOpen = true;
+    }
+    return found;
+}
+
+QString otherCopyOpenText(const QString& path) {
+    return QStringLiteral(
+               "O banco de dados %1 não pôde ser conferido, e está aberto em outra janela do "
+               "Velorina neste computador. Nada foi alterado. Feche as outras janelas do "
+               "Velorina e tente novamente.")
+        .arg(quoted(path));
+}
+
 }  // namespace
 
 bool databaseReadyAtStart(ProgramContext& context) {
     DataStore& store = context.store;
     for (;;) {
-        const DatabaseInspection found =
-            inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds, false);
-        const QString what = startConditionText(found.condition, store.databasePath());
+        const StartCheck found = checkAtStart(store);
+        const QString what = found.othersOpen
+                                 ? otherCopyOpenText(store.databasePath())
+                                 : startConditionText(found.condition, store.databasePath());
         Choice choice = Choice::Leave;
         switch (found.condition) {
             case DatabaseCondition::Sound:

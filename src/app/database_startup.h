@@ -13,6 +13,9 @@ constexpr int kStartCheckMilliseconds = 3000;
 // leaves. A damaged file, or one that is not a Velorina database, is named as such and the
 // newest good copy is offered for restore, or another copy to choose. Nothing is written
 // unless a copy is restored. Returns false when the user chose to leave.
+// From here on the program holds its station lock (see StationLock): a file that looks
+// damaged while another copy of the program has it open is not offered for restore; the
+// user is told to close the other copy.
 bool databaseReadyAtStart(ProgramContext& context);
 
 }  // namespace velorina

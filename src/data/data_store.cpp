@@ -7,6 +7,7 @@
 #include "data/prompt.h"
 #include "data/server_connection.h"
 #include "data/sqlite_connection.h"
+#include "data/station_lock.h"
 
 #include <QDate>
 #include <QDir>
@@ -320,6 +321,13 @@ bool DataStore::deleteFirstMatch(const QString& sql, const QVariantList& params)
     }
     FechaDB();
     return found;
+}
+
+StationLock& DataStore::stationLock() {
+    if (!stationLock_) {
+        stationLock_ = std::make_unique<StationLock>(databasePath());
+    }
+    return *stationLock_;
 }
 
 void DataStore::execute(const QString& sql) {

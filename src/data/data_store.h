@@ -16,6 +16,7 @@ class DbError;
 class Connection;
 class ServerConnection;
 class SqliteConnection;
+class StationLock;
 
 // How a unit of work begins. A unit that writes begins as the file's one writer: another
 // station's writer is waited for at the start (about two seconds, in even steps), before anything
@@ -85,6 +86,11 @@ class DataStore {
     // (checks, copies of the file). Throws DbError when closed or when on a server.
     SqliteConnection& fileConnection();
 
+    // The lock that tells this copy of the program from the others that have the database
+    // file open (see StationLock). Made on first use; the program holds it shared while it
+    // runs, and restoring a copy takes it exclusively.
+    StationLock& stationLock();
+
     const QString& programFolder() const { return programFolder_; }
     QString databasePath() const;
     const QString& password() const { return password_; }
@@ -124,6 +130,7 @@ class DataStore {
     bool open_ = false;
     RecordSet recordSet_;
     LegacyImporter legacyImporter_;
+    std::unique_ptr<StationLock> stationLock_;
 };
 
 }  // namespace velorina

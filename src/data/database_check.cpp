@@ -84,11 +84,38 @@ bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
         Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
         check.bind({});
         ok = check.step() && check.value(0).toString() == u"ok" && !check.step();
-    } catch (const DbError&) {
-        ok = bound.reached;
+    } catch (const DbError& error) {
+        sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
+        // Another station holding the file, or a disk that fails, says nothing about the
+        // pages: that is reported as what it is, never as damage.
+        if (!bound.reached && conditionOf(error) != DatabaseCondition::Damaged) {
+            throw;
+        }
+        return bound.reached;
     }
     sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
     return ok;
+}
+
+// Whether the file's length is the whole pages its header counts. Read inside one read
+// transaction, under the engine's shared lock: another connection that writes meanwhile
+// cannot make the file grow between the two readings, which would look like a file cut
+// short or with bytes to spare.
+bool lengthIsWholePages(SqliteConnection& connection, const QString& path) {
+    connection.execute(QStringLiteral("BEGIN"));
+    bool whole = false;
+    try {
+        // The first read takes the shared lock (waiting for a writer that is committing).
+        firstNumber(connection, "SELECT count(*) FROM sqlite_master");
+        const qint64 pageSize = firstNumber(connection, "PRAGMA page_size");
+        const qint64 pageCount = firstNumber(connection, "PRAGMA page_count");
+        whole = pageSize > 0 && pageCount > 0 && QFileInfo(path).size() == pageSize * pageCount;
+    } catch (...) {
+        connection.execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+    return whole;
 }
 
 }  // namespace
@@ -116,9 +143,7 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
     }
     try {
         SqliteConnection connection(path, key);
-        const qint64 pageSize = firstNumber(connection, "PRAGMA page_size");
-        const qint64 pageCount = firstNumber(connection, "PRAGMA page_count");
-        if (pageSize <= 0 || pageCount <= 0 || result.size != pageSize * pageCount ||
+        if (!lengthIsWholePages(connection, path) ||
             !passesPageCheck(connection, checkMilliseconds)) {
             result.condition = DatabaseCondition::Damaged;
             return result;

@@ -24,10 +24,12 @@ struct DatabaseInspection {
 };
 
 // Opens the file with the key and checks it: its length must be whole pages and the
-// engine's quick_check must find nothing wrong. checkMilliseconds bounds the page check
-// (0: no bound); a check stopped by the bound counts as passed, as nothing wrong was found
-// in the part it read. With countMembers, a sound file also tells how many members it
-// holds. The file is only read.
+// engine's quick_check must find nothing wrong. The length and the page count are read
+// together under the engine's shared lock, so a file another connection is writing is not
+// taken for one cut short; a file held by another writer past the busy wait is InUse.
+// checkMilliseconds bounds the page check (0: no bound); a check stopped by the bound counts as
+// passed, as nothing wrong was found in the part it read. With countMembers, a sound file also
+// tells how many members it holds. The file is only read.
 DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
                                    bool countMembers);
 

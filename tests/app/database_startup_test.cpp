@@ -1,11 +1,15 @@
 // The check of the database before the login: trying again once another station lets the
-// file go, and offering the newest copy that is good rather than the newest file.
+// file go, offering the newest copy that is good rather than the newest file, never calling
+// a file damaged because another copy of the program is writing it, and never restoring
+// over a file another copy has open.
 #include "app/database_startup.h"
 #include "app/database_backup.h"
+#include "app/database_copies.h"
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/station_lock.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -15,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace velorina {
 namespace {
@@ -90,6 +96,122 @@ TEST_F(StartCheck, OffersTheNewestCopyThatPassesTheCheck) {
             .arg(good)));
     EXPECT_EQ(readAll(folder.databasePath()), damaged);
     EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".anterior")));
+}
+
+// Another program writing the file the whole time: one row of a few kilobytes a unit, so
+// the file grows by a page or more with every commit.
+class GrowingFile {
+  public:
+    explicit GrowingFile(const QString& path) {
+        SqliteConnection setup(path, DataStore::defaultPassword());
+        setup.execute(QStringLiteral("CREATE TABLE crescimento (dados BLOB)"));
+        writer_ = std::thread([this, path] {
+            SqliteConnection connection(path, DataStore::defaultPassword());
+            while (!stop_) {
+                connection.execute(
+                    QStringLiteral("INSERT INTO crescimento VALUES (randomblob(3000))"));
+                ++commits_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~GrowingFile() {
+        stop_ = true;
+        writer_.join();
+    }
+    int commits() const { return commits_; }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> commits_{0};
+    std::thread writer_;
+};
+
+TEST_F(StartCheck, AFileGrowingUnderAnotherConnectionIsNeverCalledDamaged) {
+    const GrowingFile growing(folder.databasePath());
+    for (int start = 0; start < 20; ++start) {
+        // Each start a new copy of the program; an "em uso" met is tried again.
+        ScriptedPrompt answers;
+        for (int i = 0; i < 5; ++i) {
+            answers.queueAnswer(MessageAnswer::Yes);
+        }
+        DataStore copy(folder.path(), DataStore::defaultPassword(), answers);
+        ErrorReport copyReport(copy, answers);
+        ProgramContext copyContext{copy, answers, copyReport, navigator};
+        EXPECT_TRUE(databaseReadyAtStart(copyContext)) << "start " << start;
+        for (const auto& shown : answers.all()) {
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("danificado")))
+                << shown.text.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".anterior")));
+    }
+    EXPECT_GT(growing.commits(), 20);
+}
+
+TEST_F(StartCheck, ADamagedFileOpenInAnotherCopyIsNotOfferedForRestore) {
+    QDir().mkpath(QFileInfo(backupPath(folder.path())).absolutePath());
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), backupPath(folder.path())));
+    QFile::resize(folder.databasePath(), 2048);
+    const QByteArray damaged = readAll(folder.databasePath());
+    StationLock otherCopy(folder.databasePath());
+    ASSERT_TRUE(otherCopy.holdShared());
+
+    prompt.queueAnswer(MessageAnswer::No);  // do not try again: leave
+    EXPECT_FALSE(databaseReadyAtStart(context));
+    ASSERT_EQ(prompt.all().size(), 1U);
+    EXPECT_TRUE(prompt.all().front().text.contains(
+        QStringLiteral("está aberto em outra janela do Velorina")));
+    EXPECT_FALSE(prompt.all().front().text.contains(QStringLiteral("restaur")));
+    EXPECT_EQ(readAll(folder.databasePath()), damaged);
+
+    // Once the other copy is closed, the copy is offered and restored.
+    otherCopy.release();
+    prompt.queueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(databaseReadyAtStart(context));
+    EXPECT_TRUE(prompt.all().at(1).text.contains(QStringLiteral("Deseja restaurá-la?")));
+    EXPECT_NE(readAll(folder.databasePath()), damaged);
+}
+
+TEST_F(StartCheck, ARestoreCutShortIsClearedAtTheNextStart) {
+    const QString unfinished = restoringPath(folder.databasePath());
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), unfinished));
+    EXPECT_TRUE(databaseReadyAtStart(context));
+    EXPECT_FALSE(QFile::exists(unfinished));
+    EXPECT_TRUE(prompt.all().empty());
+}
+
+TEST_F(StartCheck, ARestoreWaitsForTheOtherCopiesAndIsRefusedWhileOneIsOpen) {
+    const QString copy = backupPath(folder.path());
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), copy));
+    ASSERT_TRUE(databaseReadyAtStart(context));  // this copy holds its shared lock
+    const QByteArray before = readAll(folder.databasePath());
+
+    auto otherCopy = std::make_unique<StationLock>(folder.databasePath());
+    ASSERT_TRUE(otherCopy->holdShared());
+    const CopyOutcome refused = restoreDatabaseFrom(store, copy);
+    EXPECT_FALSE(refused.done);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("aberto em outra janela do Velorina")))
+        << refused.message.toStdString();
+    EXPECT_EQ(readAll(folder.databasePath()), before);
+    EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral(".anterior")));
+    EXPECT_TRUE(store.stationLock().holdsShared());
+
+    // Another copy that closes while the restore waits lets it go on.
+    std::thread closing([&otherCopy] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        otherCopy.reset();
+    });
+    const CopyOutcome restored = restoreDatabaseFrom(store, copy);
+    closing.join();
+    EXPECT_TRUE(restored.done) << restored.message.toStdString();
+    EXPECT_TRUE(store.stationLock().holdsShared());
+
+    // While a restore holds the file, a copy starting waits, then is told it is in use.
+    StationLock restoring(folder.databasePath());
+    store.stationLock().release();
+    ASSERT_TRUE(restoring.takeExclusive());
+    EXPECT_FALSE(StationLock(folder.databasePath()).holdShared(50));
 }
 
 }  // namespace
