@@ -86,6 +86,12 @@ Choice offerRestore(ProgramContext& context, const QString& what) {
 
 bool databaseReadyAtStart(ProgramContext& context) {
     DataStore& store = context.store;
+    // A [banco] setting that cannot be used is named before anything is opened: neither the
+    // file nor a server is taken on a guess.
+    if (!store.settingProblem().isEmpty()) {
+        context.prompt.tell(store.settingProblem(), MessageIcon::Critical);
+        return false;
+    }
     for (;;) {
         const DatabaseInspection found =
             inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds, false);
