@@ -146,6 +146,12 @@ QString otherCopyOpenText(const QString& path) {
 
 bool databaseReadyAtStart(ProgramContext& context) {
     DataStore& store = context.store;
+    // A [banco] setting that cannot be used is named before anything is opened: neither the
+    // file nor a server is taken on a guess.
+    if (!store.settingProblem().isEmpty()) {
+        context.prompt.tell(store.settingProblem(), MessageIcon::Critical);
+        return false;
+    }
     for (;;) {
         const StartCheck found = checkAtStart(store);
         const QString what = found.othersOpen

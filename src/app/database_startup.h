@@ -7,7 +7,8 @@ struct ProgramContext;
 // How long the start may spend on the engine's page check of the database.
 constexpr int kStartCheckMilliseconds = 3000;
 
-// Checks the database before the login reads it. A sound or missing file (the login then
+// Checks the database before the login reads it. A velorina.ini whose [banco] group cannot
+// be used is named, and the program ends. A sound or missing file (the login then
 // asks to locate it) goes on at once. A file in use by another station, or one the system
 // will not let the program read, is named with what happened, and the user tries again or
 // leaves. A damaged file, or one that is not a Velorina database, is named as such and the

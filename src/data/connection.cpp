@@ -1,5 +1,7 @@
 #include "data/connection.h"
 
+#include "data/db_error.h"
+
 namespace velorina {
 
 void PreparedStatement::readValues(int first, int end, ValueSink& sink) const {
@@ -24,6 +26,17 @@ void PreparedStatement::readValues(int first, int end, ValueSink& sink) const {
             }
         }
     }
+}
+
+void Statement::bind(const QVariantList& params) {
+    for (const QVariant& param : params) {
+        if (param.typeId() == QMetaType::QString && param.toString().contains(QChar(u'\0'))) {
+            throw DbError(DbError::kTextNotStorable,
+                          QStringLiteral("Um texto a gravar tem o caractere nulo, que o banco de "
+                                         "dados não guarda. Nada foi gravado."));
+        }
+    }
+    prepared_->bind(params);
 }
 
 QVariant Statement::value(int column) const {

@@ -53,7 +53,10 @@ class Statement {
     explicit Statement(std::unique_ptr<PreparedStatement> prepared)
         : prepared_(std::move(prepared)) {}
 
-    void bind(const QVariantList& params) { prepared_->bind(params); }
+    // Binds params in order. A text holding the NUL character is refused (DbError
+    // kTextNotStorable) before it reaches the engine: the server would keep it cut at the
+    // NUL and the file whole, and no engine may keep something other than what was shown.
+    void bind(const QVariantList& params);
     bool step() { return prepared_->step(); }
     void reset() { prepared_->reset(); }
     int columnCount() const { return prepared_->columnCount(); }
@@ -106,6 +109,12 @@ class Connection {
         Q_UNUSED(table);
         Q_UNUSED(columns);
     }
+    // Makes what the program's tables need in a database that holds none yet, inside the
+    // unit of work the caller has begun: on a server, the comparison its text columns use.
+    // When this login may not make tables there, makes nothing and returns why, naming what
+    // the technician must grant ("o usuário ... não pode criar tabelas ..."); empty once the
+    // database is ready. The file's engine needs nothing.
+    virtual QString prepareForTables() { return {}; }
     // The row identity (read as "_rowid_") of the row the last INSERT added.
     virtual qint64 lastInsertRowId() const = 0;
     // The identity of a row after an UPDATE that named it by its identity: the same on the

@@ -166,8 +166,9 @@ void DataStore::tellAccessError() {
 void DataStore::AbreDB(UnitOfWork unit) {
     // A unit of work left open is finished first, as closing the connection would.
     FechaDB();
-    if (choice_.onServer) {
-        // The event that wanted the server tells why it could not be used.
+    if (choice_.onServer || !choice_.problem.isEmpty()) {
+        // The event that wanted the server tells why it could not be used (an unknown tipo
+        // included: the file is not taken in its place).
         openServer(unit);
         return;
     }

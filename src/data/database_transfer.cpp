@@ -247,6 +247,11 @@ TransferOutcome copyEveryTable(Connection& from, Connection& to) {
         }
         to.execute(QStringLiteral("BEGIN"));
         try {
+            // What the tables need (the server's text comparison) is made in the same
+            // transaction: a copy that fails leaves the database as empty as it was.
+            if (const QString refusal = to.prepareForTables(); !refusal.isEmpty()) {
+                throw TransferFailure{refusal};
+            }
             QStringList copiedTables;
             std::vector<qint64> copied;
             for (const TablePlan& plan : plans) {

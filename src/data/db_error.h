@@ -30,6 +30,7 @@ class DbError : public std::runtime_error {
     static constexpr int kNoCurrentRecord = 3021;
     static constexpr int kFieldNotFound = 3265;
     static constexpr int kChangedElsewhere = 3197;
+    static constexpr int kTextNotStorable = 3163;  // a text no engine keeps as it was given
 
     // Engine codes of conditions only the server has (beyond the file engine's codes).
     static constexpr int kEngineChangedElsewhere = 0x7F0001;

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 namespace velorina {
 namespace {
 
@@ -312,7 +314,11 @@ void createFreshSchemaWhenEmpty(ServerConnection& server, const QDate& today) {
     server.execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if (server.holdsNoTables()) {
-            server.createTextComparison();
+            if (QString refusal = server.prepareForTables(); !refusal.isEmpty()) {
+                refusal[0] = refusal[0].toUpper();
+                throw DbError(SQLITE_CANTOPEN, refusal + QStringLiteral(". Nada foi criado."),
+                              DbError::kEngineServerRefused);
+            }
             createFreshSchema(server, today);
         }
         server.execute(QStringLiteral("COMMIT"));

@@ -525,6 +525,32 @@ void ServerConnection::createTextComparison() {
     }
 }
 
+QString ServerConnection::prepareForTables() {
+    // Tables and the comparison are made in the first schema of the search path that
+    // exists; the login needs the right to create there. The database's owner has it.
+    pg_result* result = runText(QStringLiteral(
+        "SELECT current_user, current_database(), coalesce(current_schema(), 'public'), "
+        "coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)"));
+    const auto field = [result](int column) {
+        return QString::fromUtf8(PQgetvalue(result, 0, column));
+    };
+    const QString user = field(0);
+    const QString database = field(1);
+    const QString schema = field(2);
+    const bool mayCreate = field(3) == u"t";
+    PQclear(result);
+    if (!mayCreate) {
+        return QStringLiteral(
+                   "o usuário \"%1\" não pode criar tabelas no banco de dados \"%2\"; o "
+                   "técnico deve fazer dele o dono do banco (ALTER DATABASE %2 OWNER TO %1) ou "
+                   "dar a ele o direito de criar no esquema %3 (GRANT CREATE ON SCHEMA %3 TO "
+                   "%1)")
+            .arg(user, database, schema);
+    }
+    createTextComparison();
+    return {};
+}
+
 namespace {
 
 struct Definition {

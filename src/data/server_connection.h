@@ -40,6 +40,7 @@ class ServerConnection : public Connection {
     std::vector<StoredColumn> tableColumns(const QString& table) override;
     void continueAutoNumbers(const QString& table) override;
     void noteDeclaredTypes(const QString& table, const std::vector<StoredColumn>& columns) override;
+    QString prepareForTables() override;
     qint64 lastInsertRowId() const override { return lastRowId_; }
     qint64 rowIdAfterUpdate(qint64 before) const override;
     int changedRows() const override { return changedRows_; }
@@ -49,7 +50,8 @@ class ServerConnection : public Connection {
 
     // Whether the database holds none of the program's tables (a new, empty database).
     bool holdsNoTables();
-    // Creates the program's text comparison on the server (once per database).
+    // Creates the program's text comparison on the server (once per database); see
+    // prepareForTables, which also checks that this login may create it.
     void createTextComparison();
 
     // Used by the statements this connection prepares.

@@ -1,6 +1,7 @@
 #include "ui/screen_window.h"
 
 #include "app/screen.h"
+#include "ui/control_character_filter.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 
@@ -33,6 +34,11 @@ void ScreenWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void ScreenWindow::showEvent(QShowEvent* event) {
+    keepControlCharactersOut(this);
+    QDialog::showEvent(event);
 }
 
 void ScreenWindow::reject() {

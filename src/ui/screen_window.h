@@ -27,6 +27,9 @@ class ScreenWindow : public QDialog {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    // Before the window first shows, its text fields are made to keep control characters
+    // out (see keepControlCharactersOut).
+    void showEvent(QShowEvent* event) override;
 
     ProgramSession& session_;
     std::unique_ptr<Screen> screen_;

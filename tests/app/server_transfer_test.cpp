@@ -10,6 +10,8 @@
 #include "data/database_check.h"
 #include "data/database_settings.h"
 #include "data/db_error.h"
+#include "data/engine_condition.h"
+#include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 #include "support/church_database.h"
 #include "support/connection_doubles.h"
@@ -100,6 +102,97 @@ TEST_F(ServerTransfer, SendingAsksFirstThenCopiesEverythingAndTellsTheCounts) {
         takeText().startsWith(QStringLiteral("O banco de dados do servidor não está "
                                              "vazio: já tem ")));
     EXPECT_EQ(bytesOf(serverPath), server);
+    EXPECT_TRUE(prompt.faults().isEmpty());
+}
+
+// The database the technician made as the README says (a login role, and an empty database
+// it owns) receives the church from the backup screen, with the server's lines written in
+// velorina.ini without tipo: every table arrives with the same rows, and a station then put
+// on the server works there.
+TEST_F(ServerTransfer, TheTechniciansDatabaseReceivesEveryKindOfRecord) {
+    VELORINA_NEED_TEST_SERVER();
+    const TechnicianDatabase database(*testServer(), TechnicianDatabase::Owner::Role);
+    database.writeServerLines(folder.path());
+    context.openServer = [this] { return openNamedServer(folder.path()); };
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen.cmdEnviarServidor_Click();
+    takeText();
+    const QString told = takeText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Os dados foram enviados para o servidor ")))
+        << told.toStdString();
+
+    SqliteConnection file(folder.databasePath(), DataStore::defaultPassword());
+    ServerConnection server(database.settings());
+    const std::vector<TableContents> expected = databaseContents(file);
+    const std::vector<TableContents> arrived = databaseContents(server);
+    ASSERT_EQ(arrived.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name.toStdString());
+        EXPECT_EQ(arrived[i].name.toLower(), expected[i].name.toLower());
+        EXPECT_FALSE(expected[i].rows.empty()) << "the church's file lacks a kind of record";
+        EXPECT_EQ(arrived[i].rows, expected[i].rows);
+    }
+
+    QFile ini(folder.filePath(QStringLiteral("velorina.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("tipo=postgresql\n");
+    ini.close();
+    DataStore station(folder.path(), configuredDatabasePassword(folder.path()), prompt);
+    ASSERT_TRUE(station.onServer());
+    station.AbreDB(UnitOfWork::Write);
+    station.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
+                                 {QStringLiteral("MEMBRO DO SERVIDOR")});
+    station.FechaDB();
+    EXPECT_EQ(membersIn(folder.databasePath()) + 1, [&server] {
+        Statement count = server.prepare(QStringLiteral("SELECT count(*) FROM TBMembros"));
+        return count.step() ? count.columnInt64(0) : -1;
+    }());
+    EXPECT_TRUE(prompt.faults().isEmpty());
+}
+
+// A database this login may not create in is refused with one plain message that names
+// what the technician must grant; nothing is made there, whether the church is sent to it
+// or a station starts on it.
+TEST_F(ServerTransfer, ADatabaseTheLoginMayNotCreateInIsRefusedNamingWhatToGrant) {
+    VELORINA_NEED_TEST_SERVER();
+    const TechnicianDatabase database(*testServer(), TechnicianDatabase::Owner::Superuser);
+    const ServerSettings& login = database.settings();
+    const QString refusal =
+        QStringLiteral(
+            "o usuário \"%1\" não pode criar tabelas no banco de dados \"%2\"; o "
+            "técnico deve fazer dele o dono do banco (ALTER DATABASE %2 OWNER TO %1) "
+            "ou dar a ele o direito de criar no esquema public (GRANT CREATE ON "
+            "SCHEMA public TO %1)")
+            .arg(login.user, login.name);
+    context.openServer = [&login]() -> std::unique_ptr<Connection> {
+        return std::make_unique<ServerConnection>(login);
+    };
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen.cmdEnviarServidor_Click();
+    takeText();
+    EXPECT_EQ(takeText().toStdString(),
+              QStringLiteral("Os dados não foram enviados para o servidor %1: %2. Nada foi "
+                             "gravado no servidor.")
+                  .arg(login.label(), refusal)
+                  .toStdString());
+    EXPECT_EQ(ServerConnection(login).tableNames(), QStringList());
+
+    database.writeServerLines(folder.path());
+    QFile ini(folder.filePath(QStringLiteral("velorina.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("tipo=postgresql\n");
+    ini.close();
+    DataStore station(folder.path(), configuredDatabasePassword(folder.path()), prompt);
+    try {
+        station.AbreDB(UnitOfWork::Read);
+        ADD_FAILURE() << "a database that could not be prepared was opened";
+    } catch (const DbError& error) {
+        QString sentence = refusal;
+        sentence[0] = sentence[0].toUpper();
+        EXPECT_EQ(engineConditionMessage(error, station.place()).toStdString(),
+                  (sentence + QStringLiteral(". Nada foi criado.")).toStdString());
+    }
+    EXPECT_EQ(ServerConnection(login).tableNames(), QStringList());
     EXPECT_TRUE(prompt.faults().isEmpty());
 }
 

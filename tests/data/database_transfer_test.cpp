@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Middle>& info) { return info.param.name; });
 
 // A new database on the test server, dropped once its connection is closed (the base that
-// holds it is made first and so ends last).
+// holds it is made first and so ends last). It is as empty as the technician makes it: the
+// copy makes what its tables need.
 struct HeldServerDatabase {
     std::unique_ptr<ServerTestDatabase> database;
 };
@@ -115,9 +116,7 @@ class TestServerDatabase : private HeldServerDatabase, public ForwardingConnecti
   public:
     explicit TestServerDatabase(std::unique_ptr<ServerTestDatabase> made)
         : HeldServerDatabase{std::move(made)},
-          ForwardingConnection(std::make_unique<ServerConnection>(database->settings())) {
-        static_cast<ServerConnection&>(inner()).createTextComparison();
-    }
+          ForwardingConnection(std::make_unique<ServerConnection>(database->settings())) {}
 };
 
 INSTANTIATE_TEST_SUITE_P(

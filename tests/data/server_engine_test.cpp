@@ -232,6 +232,51 @@ TEST_F(ServerEngine, SortsAndComparesNamesAsTheFileDoes) {
     EXPECT_EQ(file.like, server.like);
 }
 
+// A text either engine would keep otherwise than given (the server cuts it at a NUL) is
+// refused alike on both, and nothing of the unit is kept; other control characters are
+// kept whole on both.
+TEST_F(ServerEngine, TextWithANulIsRefusedAlikeAndOtherTextKeptAlike) {
+    const QString withNul = u"H11 antes"_s + QChar(u'\0') + u"depois"_s;
+    const QString withOthers = u"H11\u0001 antes\tdepois\u001f"_s;
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "server" : "file");
+        std::unique_ptr<ServerTestDatabase> database;
+        TemporaryProgramFolder folder(onServer ? TemporaryProgramFolder::Database::None
+                                               : TemporaryProgramFolder::Database::Fresh);
+        if (onServer) {
+            database = std::make_unique<ServerTestDatabase>(*testing::testServer());
+            database->writeSettings(folder.path());
+        }
+        ScriptedPrompt prompt;
+        DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
+        const QString insert = u"INSERT INTO TBMembros (Membro) VALUES (?)"_s;
+        store.AbreDB(UnitOfWork::Write);
+        store.connection().execute(insert, {u"ANTES"_s});
+        try {
+            store.connection().execute(insert, {withNul});
+            ADD_FAILURE() << "a text with a NUL was taken";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), DbError::kTextNotStorable);
+            EXPECT_EQ(error.description(),
+                      u"Um texto a gravar tem o caractere nulo, que o banco "
+                      u"de dados não guarda. Nada foi gravado."_s);
+        }
+        store.abandonUnitOfWork();
+        store.AbreDB(UnitOfWork::Write);
+        store.connection().execute(insert, {withOthers});
+        store.FechaDB();
+        QStringList stored;
+        store.AbreDB();
+        store.openRecordSet(u"SELECT Membro FROM TBMembros ORDER BY Codigo"_s, CursorUse::List);
+        while (!store.rs().eof()) {
+            stored << store.rs().text(u"Membro"_s);
+            store.rs().moveNext();
+        }
+        store.FechaDB();
+        EXPECT_EQ(stored, QStringList{withOthers});
+    }
+}
+
 }  // namespace
 }  // namespace velorina
 

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "registers/field_behaviour.h"
+#include "ui/control_character_filter.h"
 #include "ui/field_behaviour_binder.h"
 
 namespace velorina {
@@ -225,6 +228,60 @@ TEST(ScreenFieldBehaviours, ReportTheFieldsTheyCannotBind) {
     auto* members = new QComboBox(&screen);  // a list the user cannot type into
     members->setObjectName(u"CbMembro"_s);
     EXPECT_EQ(attachFieldBehaviours(&screen, u"UsrCadOficiais"), QStringList{u"CbMembro"_s});
+}
+
+}  // namespace
+}  // namespace velorina
+
+namespace velorina {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Control characters typed, pasted or set never reach a text field: nothing watching it sees
+// them, and a text area keeps only its tabs and line breaks. A field bound to a behaviour
+// (upper case) still follows it, and a date's own editor is left as it is.
+TEST(ControlCharacters, NeverReachATextField) {
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    auto* list = new QComboBox(&window);
+    list->setEditable(true);
+    auto* area = new QPlainTextEdit(&window);
+    auto* date = new QDateEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* each : {static_cast<QWidget*>(name), static_cast<QWidget*>(list),
+                          static_cast<QWidget*>(area), static_cast<QWidget*>(date)}) {
+        layout->addWidget(each);
+    }
+    ASSERT_TRUE(attachFieldBehaviour(name, FieldKind::UpperCase));
+    keepControlCharactersOut(&window);
+    keepControlCharactersOut(&window);
+    window.show();
+    QStringList seen;
+    QObject::connect(name, &QLineEdit::textEdited, [&seen](const QString& text) { seen << text; });
+
+    name->setFocus();
+    name->setText(u"h11 antes"_s);
+    name->setCursorPosition(9);
+    QApplication::clipboard()->setText(u"\u0000dep\u0001ois\t\r\n"_s);
+    name->paste();
+    EXPECT_EQ(name->text(), u"H11 ANTESDEPOIS"_s);
+    EXPECT_EQ(name->cursorPosition(), 15);
+    // The paste is reported once, already without them (its letters are upper-cased next).
+    EXPECT_EQ(seen, QStringList{u"H11 ANTESdepois"_s});
+    QTest::keyClick(name, Qt::Key_Q, Qt::ControlModifier);  // Ctrl+Q is character 17
+    EXPECT_EQ(name->text(), u"H11 ANTESDEPOIS"_s);
+    name->setText(u"a\u0000b"_s);
+    EXPECT_EQ(name->text(), u"AB"_s);
+
+    list->setEditText(u"vila\u001b nova"_s);
+    EXPECT_EQ(list->currentText(), u"vila nova"_s);
+
+    area->setPlainText(u"linha\u0000 um\tcom tab\nlinha\u0007 dois"_s);
+    EXPECT_EQ(area->toPlainText(), u"linha um\tcom tab\nlinha dois"_s);
+
+    date->setDate(QDate(2026, 3, 9));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 9));
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +288,16 @@ void ScenarioRunner::addSteps() {
         for (const QString& character : charactersOf(args.last())) {
             press(keystrokeFor(character));
         }
+    };
+    // paste [NAME] "text": puts the text on the clipboard and pastes it with Ctrl+V in NAME,
+    // or where the focus is, as a person pastes what she copied elsewhere.
+    handlers_[QStringLiteral("paste")] = [this](const QStringList& args) {
+        requireCount(args, 1, QStringLiteral("paste [NAME] \"text\""));
+        QGuiApplication::clipboard()->setText(args.last());
+        if (args.size() >= 2) {
+            takeFocus(args.at(0));
+        }
+        press(*keystrokeNamed(QStringLiteral("Ctrl+V")));
     };
     // key [NAME] KEY: presses one key (Enter, Tab, Up, PageDown, Space, Ctrl+V...) in NAME,
     // or where the focus is.
@@ -681,7 +693,9 @@ void ScenarioRunner::addSteps() {
             return;
         }
         if (what == u"file") {
-            requireCount(args, 2, QStringLiteral("expect file \"PATH\" [same-as \"PATH2\" | contains \"TEXT\"...]"));
+            requireCount(
+                args, 2,
+                QStringLiteral("expect file \"PATH\" [same-as \"PATH2\" | contains \"TEXT\"...]"));
             const QString path = programPath(args.at(1));
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {

@@ -50,6 +50,18 @@ bool splitLine(const QString& line, QStringList& words, QString& error) {
                         case u't':
                             word += u'\t';
                             break;
+                        case u'x': {
+                            // \xHH: the character of that code (\x00 is NUL).
+                            bool isHex = false;
+                            const ushort code = line.mid(i, 2).toUShort(&isHex, 16);
+                            if (i + 2 > line.size() || !isHex) {
+                                error = QStringLiteral("\\x takes two hexadecimal digits");
+                                return false;
+                            }
+                            word += QChar(code);
+                            i += 2;
+                            break;
+                        }
                         default:
                             word += escaped;
                     }

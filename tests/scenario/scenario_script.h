@@ -15,7 +15,8 @@ struct ScenarioStep {
 };
 
 // Reads a scenario text: '#' starts a comment line; words are separated by blanks; a word
-// in double quotes may hold blanks and the escapes \" \\ \n \r \t. {today} becomes today's
+// in double quotes may hold blanks and the escapes \" \\ \n \r \t \xHH (the character of
+// that code: \x00 is NUL). {today} becomes today's
 // date as dd/mm/yyyy and {year} the current year. Returns false with error on a bad line.
 bool parseScenario(const QString& text, std::vector<ScenarioStep>& steps, QString& error);
 

@@ -27,6 +27,7 @@ class ForwardingConnection : public Connection {
         return inner_->tableColumns(table);
     }
     void continueAutoNumbers(const QString& table) override { inner_->continueAutoNumbers(table); }
+    QString prepareForTables() override { return inner_->prepareForTables(); }
     qint64 lastInsertRowId() const override { return inner_->lastInsertRowId(); }
     qint64 rowIdAfterUpdate(qint64 before) const override {
         return inner_->rowIdAfterUpdate(before);

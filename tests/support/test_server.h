@@ -36,6 +36,30 @@ class ServerTestDatabase {
     ServerSettings settings_;
 };
 
+// A database made on the test server as the README tells the technician to, by the
+// cluster's superuser: a new login role with a password (createuser --pwprompt ROLE) and a
+// new, empty database (createdb --owner=ROLE NAME). Made with the statements those commands
+// send; both are dropped when this ends. A database the role does not own is made by the
+// superuser for itself, and the role may connect to it but create nothing there.
+class TechnicianDatabase {
+  public:
+    enum class Owner { Role, Superuser };
+    TechnicianDatabase(const ServerSettings& server, Owner owner);
+    ~TechnicianDatabase();
+    TechnicianDatabase(const TechnicianDatabase&) = delete;
+    TechnicianDatabase& operator=(const TechnicianDatabase&) = delete;
+
+    // The role's login on the database.
+    const ServerSettings& settings() const { return settings_; }
+    // The lines of the [banco] group of velorina.ini that name it, without tipo: a church
+    // still on its file, about to be sent there.
+    void writeServerLines(const QString& folder) const;
+
+  private:
+    ServerSettings admin_;
+    ServerSettings settings_;
+};
+
 }  // namespace velorina::testing
 
 // Skips the test when there is no test server, or fails it when the run requires one.
