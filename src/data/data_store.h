@@ -3,6 +3,7 @@
 #include "data/database_settings.h"
 #include "data/prompt.h"
 #include "data/record_set.h"
+#include "data/report_stage.h"
 
 #include <QString>
 
@@ -102,6 +103,10 @@ class DataStore {
     // program hands it in (see installLegacyImport).
     void setLegacyImporter(LegacyImporter importer);
 
+    // The rows this station staged for its printouts, kept apart from every other station.
+    ReportStage& reportStage() { return reportStage_; }
+    const ReportStage& reportStage() const { return reportStage_; }
+
   private:
     bool locateMissingFile();
     bool importChosenFile(const QString& chosen);
@@ -124,6 +129,7 @@ class DataStore {
     bool open_ = false;
     RecordSet recordSet_;
     LegacyImporter legacyImporter_;
+    ReportStage reportStage_;
 };
 
 }  // namespace velorina
