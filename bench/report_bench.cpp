@@ -1,8 +1,8 @@
 // Timings of the birthday report on a register of 10,000 generated members:
 //   velorina-report-bench [benchmark options]
 //
-// - BM_BirthdayStageAndRender: "Imprimir" of the birthday list (staging the rows in
-//   TBRelNiver and reading them back) and rendering the report to a PDF file.
+// - BM_BirthdayStageAndRender: "Imprimir" of the birthday list (staging the rows as the
+//   station's TBRelNiver and reading them back) and rendering the report to a PDF file.
 // - BM_RenderEngine / BM_RenderGlyphRunFloor: the engine's rendering of the staged rows, and
 //   the least drawing of the same texts at the same columns Qt allows (each line's glyphs
 //   looked up and drawn as one run, no header, footer or fitting), in one run; the engine's

@@ -3,6 +3,7 @@
 #include "data/database_settings.h"
 #include "data/prompt.h"
 #include "data/record_set.h"
+#include "data/report_stage.h"
 
 #include <QString>
 
@@ -108,6 +109,10 @@ class DataStore {
     // program hands it in (see installLegacyImport).
     void setLegacyImporter(LegacyImporter importer);
 
+    // The rows this station staged for its printouts, kept apart from every other station.
+    ReportStage& reportStage() { return reportStage_; }
+    const ReportStage& reportStage() const { return reportStage_; }
+
   private:
     bool locateMissingFile();
     bool importChosenFile(const QString& chosen);
@@ -131,6 +136,7 @@ class DataStore {
     RecordSet recordSet_;
     LegacyImporter legacyImporter_;
     std::unique_ptr<StationLock> stationLock_;
+    ReportStage reportStage_;
 };
 
 }  // namespace velorina

@@ -388,6 +388,8 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
         store.abandonUnitOfWork();
         throw;
     }
+    // The printouts this station staged hold the name too.
+    store.reportStage().clear();
     result.outcome = AnonymiseOutcome::Done;
     return result;
 }

@@ -413,7 +413,7 @@ bool printMemberDocument(DataStore& store, Prompt& prompt, ReportViewer& viewer,
     }
     const DocumentInfo& info = documentInfo(kind);
     const QString text = fillFields(documentText(store, kind), values.values);
-    // The rows are written as one unit: a failure leaves the previous document in the table.
+    // The rows stay with this station: nothing is written to the database.
     replaceStagingRows(store, kStagingTable, kStagingColumns,
                        documentRows(readChurch(store).header, text));
     viewer.showReport(info.designer, readStagingRows(store, kStagingTable, kStagingColumns));

@@ -8,7 +8,7 @@ namespace velorina {
 
 struct ReportDesigner;
 
-// Shows a staged report: the rows of its staging table, read in insertion order, laid out
+// Shows a staged report: the station's rows of its staging table, in insertion order, laid out
 // by its designer. The program shows a preview window; tests record what was shown.
 class ReportViewer {
   public:

@@ -9,18 +9,20 @@ namespace velorina {
 
 class DataStore;
 
-// A staging row: the texts of the table's columns, left to right. Missing cells are
-// written as empty text.
+// A staging row: the texts of the report's columns, left to right. Missing cells read as
+// empty text.
 using StagingRow = QStringList;
 
-// Replaces every row of a staging table (TBRelNiver, TBRelMembros...) with rows, in one
-// unit of work: when anything fails the table keeps the rows it had, and the error is
-// thrown to the caller. columns names the table's columns the rows fill, in order.
+// Replaces the rows this station staged for a report table (TBRelNiver, TBRelMembros...)
+// with rows. The rows are kept by the station (see ReportStage), never written to the
+// database: printing takes no writer lock and no other station sees them. columns names the
+// table's columns the rows fill, in order.
 void replaceStagingRows(DataStore& store, const QString& table, const QStringList& columns,
-                        const std::vector<StagingRow>& rows);
+                        std::vector<StagingRow> rows);
 
-// The rows of a staging table in the order they were added, the named columns of each.
-std::vector<StagingRow> readStagingRows(DataStore& store, const QString& table,
+// The rows this station staged for a table, in the order they were added, the named
+// columns of each.
+std::vector<StagingRow> readStagingRows(const DataStore& store, const QString& table,
                                         const QStringList& columns);
 
 }  // namespace velorina

@@ -497,7 +497,8 @@ ChurchHeader UsrRelAniversarioSede::churchHeader() const {
 
 void UsrRelAniversarioSede::StageAndShow(const ReportDesigner& designer,
                                          const std::vector<StagingRow>& rows) {
-    // The rows are written as one unit: a failure leaves the previous report in the table.
+    // The rows stay with this station: nothing is written, so printing never waits for
+    // another station nor shows its rows.
     replaceStagingRows(context_.store, designer.table, designer.fields(), rows);
     viewer_.showReport(designer,
                        readStagingRows(context_.store, designer.table, designer.fields()));
@@ -568,7 +569,7 @@ void UsrRelAniversarioSede::ImprimirFicha_Click() {
     trap(QStringLiteral("ImprimirFicha_Click"), [this] {
         const bool blank = form_[QStringLiteral("OptFichaEm")].checked;
         const ControlState& members = form_[kLstDados];
-        // Checked before anything is written, so the table keeps the previous sheet whole.
+        // Checked before anything is staged, so the station keeps the previous sheet whole.
         if (!blank && members.rows.empty()) {
             context_.prompt.tell(kEmptyListRecordSheet, MessageIcon::Information);
             return;

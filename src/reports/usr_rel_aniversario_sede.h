@@ -15,8 +15,8 @@ class ReportViewer;
 struct ReportDesigner;
 
 // The report console "Relatórios": selection buttons and filters fill a preview list from
-// the member register; each "Imprimir" stages the list in its report's TBRel... table and
-// shows the report.
+// the member register; each "Imprimir" stages the list as this station's rows of its report's
+// table (TBRel...) and shows the report.
 class UsrRelAniversarioSede : public Screen {
   public:
     // The preview lists, by control name.
@@ -137,7 +137,7 @@ class UsrRelAniversarioSede : public Screen {
     void loadWeddings();
     void computeTotal(const QString& list, int countColumn);
     ChurchHeader churchHeader() const;
-    // Stages rows in the designer's table as one unit and shows the staged report.
+    // Stages rows as this station's rows of the designer's table and shows the staged report.
     void StageAndShow(const ReportDesigner& designer, const std::vector<StagingRow>& rows);
     void fillCombo(const QString& sql, const QString& column, const QStringList& combos);
     // The captions of the church lists' preview lists.

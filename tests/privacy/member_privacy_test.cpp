@@ -17,6 +17,7 @@
 #include "support/faulty_disk.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
+#include "support/staged_report.h"
 #include "support/temporary_program_folder.h"
 
 #include <QJsonArray>
@@ -30,6 +31,7 @@ namespace {
 
 using testing::QuietNavigator;
 using testing::ScriptedPrompt;
+using testing::stagedLines;
 using testing::TemporaryProgramFolder;
 
 struct NoViewer : ReportViewer {
@@ -94,7 +96,7 @@ class FormerMember : public ::testing::Test {
         sql(QStringLiteral("INSERT INTO TBEDAlunos (CodigoMembro, Nome, Pais, Fone) VALUES "
                            "(%1, 'TEODORO QUIXABA', 'ONOFRE QUIXABA', '(82)98765-4321')")
                 .arg(teodoro));
-        // His record sheet was printed once.
+        // His record sheet was printed once, staged in the file by an older version.
         sql(
             QStringLiteral("INSERT INTO TBRelDados (Membro, Dados) VALUES "
                            "('NOME DO MEMBRO:', 'TEODORO QUIXABA')"));
@@ -113,6 +115,21 @@ class FormerMember : public ::testing::Test {
         ASSERT_EQ(query(QStringLiteral("SELECT Ativo FROM TBMembros WHERE Codigo = ") +
                         QString::number(teodoro)),
                   QStringList{QStringLiteral("NÃO")});
+        // And this station printed his stored data.
+        NoViewer viewer;
+        UsrDadosMembro screen(context, viewer);
+        screen.Form_Load();
+        ControlState& combo = screen.form()[UsrDadosMembro::kMember];
+        for (qsizetype i = 0; i < combo.items.size(); ++i) {
+            if (combo.items.at(i).startsWith(QStringLiteral("TEODORO QUIXABA"))) {
+                combo.currentIndex = static_cast<int>(i);
+                combo.text = combo.items.at(i);
+            }
+        }
+        screen.cmdImprimirDados_Click();
+        ASSERT_TRUE(stagedLines(store, QStringLiteral("TBRelDados"))
+                        ->join(u'\n')
+                        .contains(QStringLiteral("TEODORO QUIXABA")));
     }
 
     void registerMember(const QString& name, bool male) {
@@ -160,17 +177,24 @@ class FormerMember : public ::testing::Test {
             .toLongLong();
     }
 
-    // Every text of every column of every table that holds one of the values.
+    // Every text of every column of every table that holds one of the values, in the file
+    // and among the rows this station staged for its printouts.
     QStringList personalValuesLeft() {
         QStringList found;
-        for (const QString& table :
-             query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            for (const QString& row : query(QStringLiteral("SELECT * FROM \"") + table + u'"')) {
+        const auto search = [&found](const QString& where, const QStringList& rows) {
+            for (const QString& row : rows) {
                 for (const QString& value : kPersonal) {
                     if (row.contains(value, Qt::CaseInsensitive)) {
-                        found << table + QStringLiteral(": ") + value;
+                        found << where + QStringLiteral(": ") + value;
                     }
                 }
+            }
+        };
+        for (const QString& table :
+             query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            search(table, query(QStringLiteral("SELECT * FROM \"") + table + u'"'));
+            if (const std::optional<QStringList> staged = stagedLines(store, table)) {
+                search(QStringLiteral("estação ") + table, *staged);
             }
         }
         return found;
@@ -394,6 +418,11 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
             }
         }
         store.FechaDB();
+        const QStringList staged =
+            stagedLines(store, QStringLiteral("TBRelDados")).value_or(QStringList());
+        for (const QString& line : staged) {
+            rows << QStringLiteral("estação|") + line;
+        }
         return rows;
     };
     store.AbreDB();
@@ -403,7 +432,6 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
         "INSERT INTO TBCargosConselho (Secretário, ano) VALUES ('LUZIA BRAGA', '2020');"
         "INSERT INTO TBRelDados (Membro, Dados) VALUES ('NOME DO MEMBRO:', 'LUZIA BRAGA')"));
     store.FechaDB();
-    const QStringList before = contents();
 
     NoViewer viewer;
     UsrDadosMembro screen(context, viewer);
@@ -411,6 +439,10 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
     ControlState& combo = screen.form()[UsrDadosMembro::kMember];
     combo.currentIndex = 0;
     combo.text = combo.items.value(0);
+    // This station printed her stored data, which it keeps too.
+    screen.cmdImprimirDados_Click();
+    const QStringList before = contents();
+    ASSERT_TRUE(before.join(u'\n').contains(QStringLiteral("estação|Nome:|LUZIA BRAGA")));
     prompt.queueAnswer(MessageAnswer::Yes);
     prompt.queueAnswer(MessageAnswer::Yes);
     disk.failDatabaseWrites(SQLITE_FULL);

@@ -192,7 +192,7 @@ TEST_F(DocumentPrinting, AnOlderFileGetsItsTablesFirst) {
     choose(QStringLiteral("CBMembro3"), QStringLiteral("ANA MARIA D'ÁVILA"));
     console->CBMembro3_Click();
     console->ImprimirFicha_Click();
-    EXPECT_TRUE(tableText(QStringLiteral("TBRelDados"))
+    EXPECT_TRUE(stagedText(QStringLiteral("TBRelDados"))
                     .contains(QStringLiteral("05/03/2010  ADMISSÃO - TRANSFERÊNCIA|ATA Nº 12\n")));
     EXPECT_TRUE(printMemberDocument(store, prompt, viewer, DocumentKind::TransferLetter,
                                     joseCode(folder.databasePath()), QDate(2026, 12, 13)));

@@ -2,6 +2,7 @@
 
 #include "data/record_set.h"
 #include "data/sqlite_connection.h"
+#include "support/staged_report.h"
 
 #include <QFile>
 
@@ -47,6 +48,12 @@ QString ReportConsoleTest::tableText(const QString& table) {
         lines << cells.join(u'|');
     }
     return lines.join(u'\n') + u'\n';
+}
+
+QString ReportConsoleTest::stagedText(const QString& table) {
+    const std::optional<QStringList> lines = stagedLines(store, table);
+    EXPECT_TRUE(lines.has_value()) << "no table " << table.toStdString();
+    return lines.value_or(QStringList()).join(u'\n') + u'\n';
 }
 
 QString ReportConsoleTest::reference(const QString& name) {

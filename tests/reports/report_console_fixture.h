@@ -43,6 +43,8 @@ class ReportConsoleTest : public ::testing::Test {
     void choose(const QString& combo, const QString& text);
     // The rows of a table as stored, one line each, cells joined by "|".
     QString tableText(const QString& table);
+    // The rows this station staged for a report table, in the same layout (see stagedLines).
+    QString stagedText(const QString& table);
     // The lines of a reference kept under tests/reports/references.
     static QString reference(const QString& name);
 

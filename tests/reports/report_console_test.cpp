@@ -1,10 +1,12 @@
 // The report console's behaviour beyond the staged rows: opening, the month numbers, the
 // totals and the quorum, the empty-list messages, sorting, printing twice, a failed print,
-// and the spreadsheet export.
+// printing while another station holds the writer lock, and the spreadsheet export.
 #include "report_console_fixture.h"
 
 #include "data/export_folder.h"
+#include "data/sqlite_connection.h"
 #include "reports/report_counts.h"
+#include "reports/staging_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,10 +145,10 @@ TEST_F(ReportConsoleTest, AttendanceCountsEveryProfessingMemberAndTheSedeQuorum)
 }
 
 TEST_F(ReportConsoleTest, EmptyListsAndMissingMinutesPrintNothing) {
-    runSql(
-        QStringLiteral("INSERT INTO TBRelNiver (Membro) VALUES ('anterior');"
-                       "INSERT INTO TBRelLista (Membro) VALUES ('anterior');"
-                       "INSERT INTO TBRelDados (Membro) VALUES ('anterior')"));
+    for (const char* table : {"TBRelNiver", "TBRelLista", "TBRelDados"}) {
+        replaceStagingRows(store, QString::fromLatin1(table), {QStringLiteral("Membro")},
+                           {{QStringLiteral("anterior")}});
+    }
     openConsole();
     struct Case {
         std::function<void()> steps;
@@ -181,7 +183,7 @@ TEST_F(ReportConsoleTest, EmptyListsAndMissingMinutesPrintNothing) {
                                                           {"TBRelLista", "anterior|\n"},
                                                           {"TBRelDados", "anterior|\n"}};
     for (const auto& [table, rows] : untouched) {
-        EXPECT_EQ(tableText(QString::fromLatin1(table)), QString::fromUtf8(rows)) << table;
+        EXPECT_EQ(stagedText(QString::fromLatin1(table)), QString::fromUtf8(rows)) << table;
     }
     // With no minutes number the cursor goes to the field.
     EXPECT_EQ(console->form().takeFocusRequest(), QStringLiteral("txtata"));
@@ -214,14 +216,14 @@ TEST_F(ReportConsoleTest, PrintingTwiceReplacesTheRowsAndClearsTheFilters) {
     openConsole();
     console->cmdniversede_Click();
     console->ImprimirAniversarios_Click();
-    const QString first = tableText(QStringLiteral("TBRelNiver"));
+    const QString first = stagedText(QStringLiteral("TBRelNiver"));
     choose(QStringLiteral("CBMes"), QStringLiteral("JULHO"));
     console->CBMes_Click();
     choose(QStringLiteral("CBCongregacao2"), QStringLiteral("JARDIM D'ÁGUA"));
     console->CBCongregacao2_Click();
     ASSERT_EQ(console->form().at(UsrRelAniversarioSede::kLstAniversario).rows.size(), 1u);
     console->ImprimirAniversarios_Click();
-    const QString second = tableText(QStringLiteral("TBRelNiver"));
+    const QString second = stagedText(QStringLiteral("TBRelNiver"));
     EXPECT_NE(first, second);
     EXPECT_EQ(second.count(u'\n'), 11 + 1);
     EXPECT_TRUE(second.contains(QStringLiteral("ANIVERSARIANTES DO MÊS DE JULHO|")));
@@ -231,31 +233,57 @@ TEST_F(ReportConsoleTest, PrintingTwiceReplacesTheRowsAndClearsTheFilters) {
     EXPECT_EQ(console->form().text(QStringLiteral("CBCongregacao2")), QString());
 }
 
-// A print that fails part-way leaves the previous report whole and goes to the error report.
+// A print that fails part-way (its list cannot be read) leaves the station's previous report
+// whole and goes to the error report.
 TEST_F(ReportConsoleTest, AFailedPrintKeepsThePreviousReport) {
     openConsole();
     console->cmdniversede_Click();
     console->ImprimirAniversarios_Click();
-    const QString previous = tableText(QStringLiteral("TBRelNiver"));
-    runSql(
-        QStringLiteral("CREATE TRIGGER disco_cheio BEFORE INSERT ON TBRelNiver "
-                       "WHEN NEW.Membro = 'CARLOS LIMA' "
-                       "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    const QString previous = stagedText(QStringLiteral("TBRelNiver"));
     console->Casamentos_Click();
+    runSql(QStringLiteral("ALTER TABLE TBMembros RENAME TO TBMembrosFora"));
     console->ImprimeCasamentos_Click();
-    EXPECT_EQ(tableText(QStringLiteral("TBRelNiver")), previous);
+    EXPECT_EQ(stagedText(QStringLiteral("TBRelNiver")), previous);
     EXPECT_EQ(viewer.shown, QStringList{QStringLiteral("DRNiver")});
     ASSERT_EQ(prompt.pending().size(), 1u);
     const ShownMessage shown = prompt.takeOldest();
     EXPECT_EQ(shown.title, QStringLiteral("KESTRAMUND VADUDIRA!"));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("Formulário UsrRelAniversarioSede")));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("ImprimeCasamentos_Click")));
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("disco cheio")));
-    // The console goes on: the next unit of work opens the store again.
-    runSql(QStringLiteral("DROP TRIGGER disco_cheio"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("TBMembros")));
+    // The console goes on: the list loads again and the next print stages its rows.
+    runSql(QStringLiteral("ALTER TABLE TBMembrosFora RENAME TO TBMembros"));
+    console->Casamentos_Click();
     console->ImprimeCasamentos_Click();
+    EXPECT_TRUE(prompt.pending().empty());
     EXPECT_EQ(viewer.shown.size(), 2);
-    EXPECT_TRUE(tableText(QStringLiteral("TBRelNiver")).contains(QStringLiteral("CARLOS LIMA")));
+    EXPECT_TRUE(stagedText(QStringLiteral("TBRelNiver")).contains(QStringLiteral("CARLOS LIMA")));
+}
+
+// Printing writes nothing to the database: while another station holds the file's writer
+// lock, every printout of the console is shown at once, with no message.
+TEST_F(ReportConsoleTest, PrintingWaitsForNoOtherStation) {
+    openConsole();
+    SqliteConnection other(folder.databasePath(), DataStore::defaultPassword());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    UsrRelAniversarioSede& c = *console;
+    c.cmdniversede_Click();
+    c.ImprimirAniversarios_Click();
+    c.Casamentos_Click();
+    c.ImprimeCasamentos_Click();
+    c.relcr_Click();
+    c.ImprimirMembros_Click();
+    c.ChameleonBtn10_Click();
+    c.form().setText(QStringLiteral("txtata"), QStringLiteral("45"));
+    c.Imprimilista_Click();
+    c.form()[QStringLiteral("OptFichaEm")].checked = true;
+    c.ImprimirFicha_Click();
+    other.execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(prompt.pending().empty())
+        << "unexpected message: " << prompt.pending().front().text.toStdString();
+    EXPECT_EQ(viewer.shown, (QStringList{QStringLiteral("DRNiver"), QStringLiteral("DRCasamentos"),
+                                         QStringLiteral("DRMembros"), QStringLiteral("DRLista"),
+                                         QStringLiteral("DRDados")}));
 }
 
 // The lines of an exported spreadsheet, after its byte-order mark.

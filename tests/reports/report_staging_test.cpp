@@ -207,10 +207,12 @@ TEST_P(Staging, RowsMatchTheReference) {
     EXPECT_TRUE(prompt.pending().empty())
         << "unexpected message: " << prompt.pending().front().text.toStdString();
     ASSERT_EQ(viewer.shown, QStringList{QString::fromLatin1(kase.designer)});
-    const QString staged = tableText(QString::fromLatin1(kase.table));
+    const QString staged = stagedText(QString::fromLatin1(kase.table));
     EXPECT_EQ(staged.toStdString(), reference(name + QStringLiteral(".txt")).toStdString())
         << "staged rows of " << kase.name << ":\n"
         << staged.toStdString();
+    // The rows stay with the station: the database's staging table is never written.
+    EXPECT_EQ(tableText(QString::fromLatin1(kase.table)), QStringLiteral("\n"));
     // The report shown is what the table holds, in the same order, column by column of the
     // designer's detail line (which need not follow the table's column order).
     const ReportDesigner* designer = nullptr;

@@ -1,8 +1,12 @@
 // Scenario steps about printed reports: the staged rows of a report table, the preview
 // window, and the text of a PDF saved from it.
 //
+// The rows of a report table are those the running program staged for it, in the order
+// they were added, laid out in the table's columns (see stagedLines).
+//
 //   expect report TABLE N "cell|cell|..."   row N (from 1) of the table, in insertion order
 //   expect reportrows TABLE N               the table holds N rows
+//   expect reportholds TABLE "text" N       N rows of the table hold the text
 //   expect preview NAME                     the preview of designer NAME is open
 //   expect nopreview                        no preview is open
 //   expect pdf "FILE" "text" "text"...      the PDF (in the program folder) holds the texts,
@@ -11,9 +15,8 @@
 #include "scenario_runner.h"
 
 #include "data/data_store.h"
-#include "data/db_error.h"
-#include "data/record_set.h"
-#include "data/sqlite_connection.h"
+#include "support/staged_report.h"
+#include "ui/program_session.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,26 +43,16 @@ QDialog* openPreview() {
 }  // namespace
 
 void ScenarioRunner::addReportSteps() {
+    // The rows the running program (this station) staged for a report table.
     const auto tableRows = [this](const QString& table) {
-        QStringList rows;
-        try {
-            const std::unique_ptr<Connection> connection = folder_.openDatabase();
-            // The rows in the order they were added (a report's staging rows are not changed).
-            Statement select = connection->prepare(QStringLiteral("SELECT * FROM ") +
-                                                   quoteIdentifier(table) +
-                                                   QStringLiteral(" ORDER BY rowid"));
-            select.bind({});
-            while (select.step()) {
-                QStringList cells;
-                for (int i = 0; i < select.columnCount(); ++i) {
-                    cells << valueText(select.value(i));
-                }
-                rows << cells.join(u'|');
-            }
-        } catch (const DbError& error) {
-            fail(QStringLiteral("cannot read %1: %2").arg(table, error.description()));
+        if (!session_) {
+            fail(QStringLiteral("the program is not running"));
         }
-        return rows;
+        const std::optional<QStringList> rows = stagedLines(session_->store(), table);
+        if (!rows) {
+            fail(QStringLiteral("%1 is not a table of the register").arg(table));
+        }
+        return *rows;
     };
     expectations_[QStringLiteral("report")] = [tableRows](const QStringList& args) {
         requireCount(args, 3, QStringLiteral("expect report TABLE N \"cell|cell\""));
@@ -86,6 +79,17 @@ void ScenarioRunner::addReportSteps() {
                      .arg(args.at(0))
                      .arg(rows.size())
                      .arg(args.at(1)));
+        }
+    };
+    expectations_[QStringLiteral("reportholds")] = [tableRows](const QStringList& args) {
+        requireCount(args, 3, QStringLiteral("expect reportholds TABLE \"text\" N"));
+        const QStringList rows = tableRows(args.at(0));
+        const qsizetype holding = rows.filter(args.at(1)).size();
+        if (holding != args.at(2).toInt()) {
+            fail(QStringLiteral("%1 holds \"%2\" in %3 rows, expected %4")
+                     .arg(args.at(0), args.at(1))
+                     .arg(holding)
+                     .arg(args.at(2)));
         }
     };
     expectations_[QStringLiteral("preview")] = [](const QStringList& args) {
