@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -18,7 +19,7 @@ QString columnList(const QStringList& columns) {
 
 void replaceStagingRows(DataStore& store, const QString& table, const QStringList& columns,
                         const std::vector<StagingRow>& rows) {
-    store.AbreDB();
+    WriteUnit unit(store);
     try {
         Connection& connection = store.connection();
         connection.execute(QStringLiteral("DELETE FROM ") + quoteIdentifier(table));
@@ -43,7 +44,7 @@ void replaceStagingRows(DataStore& store, const QString& table, const QStringLis
         store.abandonUnitOfWork();
         throw;
     }
-    store.FechaDB();
+    unit.commit();
 }
 
 std::vector<StagingRow> readStagingRows(DataStore& store, const QString& table,

@@ -9,6 +9,7 @@
 #include "reports/staging_table.h"
 #include "societies/society_report.h"
 #include "societies/society_roll.h"
+#include "data/write_unit.h"
 
 #include <map>
 
@@ -256,7 +257,7 @@ void UsrSociedades::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         // A set of no rows, to add the new one to without reading the others.
         store.openRecordSet(QStringLiteral("Select * from TBSociedadeMembros where 0"),
                             CursorUse::Lookup);
@@ -265,7 +266,7 @@ void UsrSociedades::Cadastrar_Click() {
         rs.setField(QStringLiteral("Sociedade"), society);
         rs.setField(QStringLiteral("CodigoMembro"), *code);
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Inclusão de ") + name + QStringLiteral(" na ") +
                                  societyInText(society) + QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Information);

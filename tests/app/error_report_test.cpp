@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "data/write_unit.h"
 
 #include <QFile>
 
@@ -30,14 +31,14 @@ class ErrorReportTest : public ::testing::Test {
         : folder(database) {}
 
     void addRows(const QString& table, int position, const QStringList& values) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from ") + table, CursorUse::Lookup);
         for (const QString& value : values) {
             store.rs().addNew();
             store.rs().setField(position, value);
             store.rs().update();
         }
-        store.FechaDB();
+        unit.commit();
     }
 
     QStringList users() {

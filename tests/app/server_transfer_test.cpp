@@ -17,6 +17,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 #include "support/test_server.h"
+#include "data/write_unit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -224,10 +225,10 @@ TEST(ExitBackupOnTheServer, IsAFileOfTheServersDataThatOpensWithoutIt) {
     const QString password = configuredDatabasePassword(folder.path());
     DataStore store(folder.path(), password, prompt);
     ASSERT_TRUE(store.onServer());
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
                                {QStringLiteral("MARIA DO SERVIDOR")});
-    store.FechaDB();
+    unit.commit();
 
     const BackupOutcome made = makeExitBackup(store, QDate(2026, 12, 13));
 

@@ -18,6 +18,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "data/write_unit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -396,13 +397,13 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
         store.FechaDB();
         return rows;
     };
-    store.AbreDB();
+    WriteUnit unit(store);
     store.connection().execute(QStringLiteral(
         "INSERT INTO TBMembros (Membro, Mae, registro, Ativo, Transferido) VALUES "
         "('LUZIA BRAGA', 'ROSA BRAGA', '8', 'NÃO', 'SIM');"
         "INSERT INTO TBCargosConselho (Secretário, ano) VALUES ('LUZIA BRAGA', '2020');"
         "INSERT INTO TBRelDados (Membro, Dados) VALUES ('NOME DO MEMBRO:', 'LUZIA BRAGA')"));
-    store.FechaDB();
+    unit.commit();
     const QStringList before = contents();
 
     NoViewer viewer;

@@ -19,6 +19,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "data/write_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,9 @@ struct Station {
     }
 
     void sql(const QString& statement) {
-        store.AbreDB(UnitOfWork::Write);
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
     QString query(const QString& select) {
         store.AbreDB();

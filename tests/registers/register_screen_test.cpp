@@ -10,6 +10,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "data/write_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ class RegisterScreenTest : public ::testing::Test {
     ProgramContext context{store, prompt, report, navigator};
 
     void sql(const QString& statement) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
 
     // Each row's columns joined by "|", in key order.

@@ -17,6 +17,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "data/write_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -384,9 +385,9 @@ class SecondRecordTest : public ::testing::TestWithParam<Row> {
     ProgramContext context{store, prompt, report, navigator};
 
     void sql(const QString& statement) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
 
     // The first row of table whose keyColumn holds key, as column -> text; empty when
