@@ -45,10 +45,11 @@ bool isAccessFile(const QString& path) {
            engine == QByteArrayView("Standard ACE DB");
 }
 
-// The conditions of a file that exists and could be opened another time.
+// The conditions of a file that exists and could be opened another time, or read: a
+// read-only file refuses a write unit at its start.
 bool isPassingCondition(EngineCondition condition) {
     return condition == EngineCondition::Busy || condition == EngineCondition::DiskFull ||
-           condition == EngineCondition::IoError;
+           condition == EngineCondition::IoError || condition == EngineCondition::ReadOnly;
 }
 
 }  // namespace

@@ -225,8 +225,25 @@ void SchemaUpgrade::tidyNamesAndLinkOfficers(Connection& connection) {
         "WHERE CodigoMembro IS NULL OR CodigoMembro = ''"));
 }
 
+// Begins the write unit of an upgrade in unit. False for a database that cannot be written
+// (a read-only file): it is used as it is, as when every statement is refused.
+bool SchemaUpgrade::begin(std::optional<WriteUnit>& unit) {
+    try {
+        unit.emplace(store_);
+    } catch (const DbError& error) {
+        if (engineCondition(error) == EngineCondition::ReadOnly) {
+            return false;
+        }
+        throw;
+    }
+    return true;
+}
+
 void SchemaUpgrade::run(const QStringList& statements) {
-    WriteUnit unit(store_);
+    std::optional<WriteUnit> unit;
+    if (!begin(unit)) {
+        return;
+    }
     for (const QString& statement : statements) {
         try {
             store_.execute(statement);
@@ -235,7 +252,7 @@ void SchemaUpgrade::run(const QStringList& statements) {
         }
     }
     try {
-        unit.commit();
+        unit->commit();
     } catch (const DbError&) {
     }
 }
@@ -299,8 +316,8 @@ void SchemaUpgrade::AtualizaMovimentos() {
     }
     // Created and filled as the one writer, asked again there: another station may have
     // filled it meanwhile.
-    WriteUnit unit(store_);
-    if (historyPresent()) {
+    std::optional<WriteUnit> unit;
+    if (!begin(unit) || historyPresent()) {
         return;
     }
     for (const QString& statement : movimentosStatements()) {
@@ -311,11 +328,14 @@ void SchemaUpgrade::AtualizaMovimentos() {
         }
     }
     fillHistoryFromRoll(store_);
-    unit.commit();
+    unit->commit();
 }
 
 void SchemaUpgrade::AtualizaOficiais() {
-    WriteUnit unit(store_);
+    std::optional<WriteUnit> unit;
+    if (!begin(unit)) {
+        return;
+    }
     bool added = false;
     try {
         store_.execute(oficiaisStatements().front());
@@ -327,10 +347,10 @@ void SchemaUpgrade::AtualizaOficiais() {
         if (added) {
             tidyNamesAndLinkOfficers(store_.connection());
         }
-        unit.commit();
+        unit->commit();
     } catch (const DbError&) {
         // Nothing is kept, the new column included, so the next run tries again.
-        unit.abandon();
+        unit->abandon();
     }
 }
 

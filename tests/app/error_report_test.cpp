@@ -140,7 +140,7 @@ class FailedEventTest : public ErrorReportTest,
 TEST_P(FailedEventTest, IsReportedWithoutItsUnfinishedWrites) {
     GetParam().report(report, [&] {
         addRows(QStringLiteral("TBSenha"), 1, {QStringLiteral("ana")});
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
         store.rs().addNew();
         store.rs().setField(1, QStringLiteral("pedro"));

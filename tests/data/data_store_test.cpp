@@ -169,10 +169,10 @@ TEST_F(MissingFileTest, LocatedFileIsCopiedIntoTheProgramFolderAndNotAskedForAga
     EXPECT_TRUE(QFileInfo::exists(folder.databasePath()));
     EXPECT_TRUE(QFileInfo::exists(located)) << "the located file is copied, not moved";
 
-    store.AbreDB();
+    WriteUnit unit(store);
     EXPECT_EQ(church(), u"IGREJA DA CÓPIA");
     store.execute(QStringLiteral("ALTER TABLE TBSenha ADD COLUMN Nota VARCHAR(60)"));
-    EXPECT_NO_THROW(store.FechaDB()) << "the copy in the program folder is writable";
+    EXPECT_NO_THROW(unit.commit()) << "the copy in the program folder is writable";
     EXPECT_EQ(prompt.all().size(), 1u);
     EXPECT_EQ(prompt.fileDialogs().size(), 1u);
     EXPECT_TRUE(prompt.faults().isEmpty());

@@ -198,13 +198,11 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
 }
 
 TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
-    // A previous report's rows, emptied the way the report console does before refilling.
+    // A previous report's rows, emptied the way the report console does before refilling (a
+    // staging table has no key: its rows are never changed one by one).
     addRows(QStringLiteral("TBRelMembros"), QStringLiteral("Membro"),
             {QStringLiteral("VELHA 1"), QStringLiteral("VELHA 2")});
-    store.openRecordSet(QStringLiteral("Select * from TBRelMembros"), CursorUse::Lookup);
-    for (; !rs().eof(); rs().moveNext()) {
-        rs().deleteCurrent();
-    }
+    store.connection().execute(QStringLiteral("DELETE FROM TBRelMembros"));
     const QStringList report{QStringLiteral("IGREJA PRESBITERIANA"),
                              QStringLiteral("ZULMIRA"),
                              QStringLiteral("______________"),
