@@ -8,9 +8,9 @@
 #include "data/fresh_schema.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "member_generator.h"
 #include "silent_prompt.h"
-#include "data/write_unit.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -17,8 +17,8 @@ namespace velorina {
 namespace {
 
 struct Target {
-    QString table;  // the table the set may write to, or empty
-    QString sql;    // the statement to run
+    QString table;       // the table the set may write to, or empty
+    QString sql;         // the statement to run
     bool named = false;  // the statement also fetches each row's identity, first
 };
 
@@ -46,8 +46,7 @@ Target analyse(Connection& connection, const QString& sql) {
     if (!connection.namesRows(table)) {
         return {table, QStringLiteral("SELECT * FROM ") + quoteIdentifier(table) + rest};
     }
-    return {table, QStringLiteral("SELECT _rowid_, * FROM ") + quoteIdentifier(table) + rest,
-            true};
+    return {table, QStringLiteral("SELECT _rowid_, * FROM ") + quoteIdentifier(table) + rest, true};
 }
 
 DbError changedElsewhereError() {

@@ -117,7 +117,7 @@ class RecordSet {
 
     Connection* connection_ = nullptr;
     CursorUse use_ = CursorUse::Lookup;
-    QString table_;  // empty when the set cannot write
+    QString table_;           // empty when the set cannot write
     bool namesRows_ = false;  // each row's identity was read: its rows can be changed
     std::vector<QString> columns_;
     QHash<QString, int> positionByName_;  // lower-cased names

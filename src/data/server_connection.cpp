@@ -403,8 +403,8 @@ QString ServerConnection::statementTable(const QString& sql) {
 // The key of the table sql works on, where sql needs it: an INSERT returns it, and the row
 // identity (rowid, _rowid_) is it. Other statements, the catalogue's among them, need none.
 QString ServerConnection::statementKey(const QString& sql) {
-    static const QRegularExpression needsKey(
-        QStringLiteral("^\\s*INSERT\\b|\\b_?rowid_?\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression needsKey(QStringLiteral("^\\s*INSERT\\b|\\b_?rowid_?\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (!needsKey.match(sql).hasMatch()) {
         return {};
     }

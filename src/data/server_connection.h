@@ -59,7 +59,7 @@ class ServerConnection : public Connection {
         int parameterCount = 0;
         std::vector<unsigned int> parameterTypes;
         bool returnsRowId = false;  // an INSERT that returns the key it gave the row
-        QString keyedTable;  // an INSERT that gives the auto-number key: its table
+        QString keyedTable;         // an INSERT that gives the auto-number key: its table
     };
     const Prepared& prepared(const QString& sql);
     // Runs a prepared statement with params; the caller owns the result.

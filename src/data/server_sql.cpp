@@ -100,7 +100,8 @@ QString foldedForLike(const QString& operand) {
 class Translator {
   public:
     Translator(const QString& sql, const QString& rowKey)
-        : tokens_(tokenize(sql)), rowKey_(rowKey.isEmpty() ? QString() : u'"' + rowKey.toLower() + u'"') {}
+        : tokens_(tokenize(sql)),
+          rowKey_(rowKey.isEmpty() ? QString() : u'"' + rowKey.toLower() + u'"') {}
 
     ServerStatement run() {
         ServerStatement result;

@@ -4,7 +4,8 @@
 
 namespace velorina {
 
-WriteUnit::WriteUnit(DataStore& store) : store_(store), serial_(store.openUnit(UnitOfWork::Write)) {}
+WriteUnit::WriteUnit(DataStore& store)
+    : store_(store), serial_(store.openUnit(UnitOfWork::Write)) {}
 
 WriteUnit::~WriteUnit() {
     try {

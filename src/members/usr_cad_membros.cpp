@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "members/member_day_code.h"
 #include "members/member_history.h"
 #include "members/member_history_list.h"
@@ -15,7 +16,6 @@
 #include "societies/member_societies.h"
 #include "societies/society_roll.h"
 #include "sundayschool/school_member_ties.h"
-#include "data/write_unit.h"
 
 #include <QHash>
 

@@ -5,8 +5,8 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
-#include "members/member_history.h"
 #include "data/write_unit.h"
+#include "members/member_history.h"
 
 #include <QDate>
 

@@ -4,9 +4,9 @@
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "registers/member_choice.h"
 #include "reports/report_designer.h"
-#include "data/write_unit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,11 +3,11 @@
 #include "app/list_row_values.h"
 #include "app/list_sort.h"
 #include "data/data_store.h"
-#include "data/write_unit.h"
 #include "data/engine_condition.h"
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
 

@@ -5,9 +5,9 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 #include "registers/register_number.h"
 #include "registers/stored_number_format.h"
-#include "data/write_unit.h"
 
 namespace velorina {
 namespace {

@@ -4,10 +4,10 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
-#include "data/write_unit.h"
 
 namespace velorina {
 namespace {

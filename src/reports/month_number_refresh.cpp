@@ -2,8 +2,8 @@
 
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
-#include "data/write_unit.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 #include "app/form.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
-#include "societies/society_roll.h"
 #include "data/write_unit.h"
+#include "societies/society_roll.h"
 
 namespace velorina {
 

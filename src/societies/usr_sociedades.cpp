@@ -4,12 +4,12 @@
 #include "data/engine_condition.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
 #include "societies/society_report.h"
 #include "societies/society_roll.h"
-#include "data/write_unit.h"
 
 #include <map>
 

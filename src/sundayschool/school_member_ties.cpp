@@ -3,8 +3,8 @@
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
-#include "sundayschool/school_data.h"
 #include "data/write_unit.h"
+#include "sundayschool/school_data.h"
 
 namespace velorina {
 

@@ -5,8 +5,8 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
-#include "sundayschool/school_data.h"
 #include "data/write_unit.h"
+#include "sundayschool/school_data.h"
 
 namespace velorina {
 namespace {

@@ -5,9 +5,9 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "reports/report_viewer.h"
 #include "sundayschool/school_reports.h"
-#include "data/write_unit.h"
 
 #include <QRegularExpression>
 

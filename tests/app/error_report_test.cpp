@@ -1,9 +1,9 @@
 #include "app/error_report.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/write_unit.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <QFile>
 

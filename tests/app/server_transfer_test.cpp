@@ -11,13 +11,13 @@
 #include "data/database_settings.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "support/church_database.h"
 #include "support/connection_doubles.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 #include "support/test_server.h"
-#include "data/write_unit.h"
 
 #include <QFile>
 #include <QFileInfo>

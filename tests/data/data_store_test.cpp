@@ -4,10 +4,10 @@
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <QDir>
 #include <QFile>

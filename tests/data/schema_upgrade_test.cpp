@@ -3,10 +3,10 @@
 #include "data/ddl_translator.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <QFile>
 #include <QHash>
@@ -241,7 +241,8 @@ TEST_F(SchemaUpgradeTest, OlderFileEndsWithTheTablesOfAFreshDatabase) {
         }
     }
     QStringList juntaColumns;
-    for (const ColumnFacts& column : columnFacts(store.fileConnection(), QStringLiteral("TBjUNTA"))) {
+    for (const ColumnFacts& column :
+         columnFacts(store.fileConnection(), QStringLiteral("TBjUNTA"))) {
         juntaColumns << column.name;
     }
     EXPECT_EQ(juntaColumns, QStringList({QStringLiteral("Codigo"), QStringLiteral("Presidente"),

@@ -5,10 +5,10 @@
 #include "data/schema_upgrade.h"
 #include "data/server_connection.h"
 #include "data/server_sql.h"
+#include "data/write_unit.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 #include "support/test_server.h"
-#include "data/write_unit.h"
 
 #include <QDir>
 #include <QFile>

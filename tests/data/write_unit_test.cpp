@@ -2,10 +2,10 @@
 // VELORINA_TEST_ENGINE=servidor): only a WriteUnit committed on purpose keeps anything, the
 // engine itself refuses a write inside a unit opened for reading, and a change or deletion
 // that touched no row is never taken for a success.
+#include "data/write_unit.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/engine_condition.h"
-#include "data/write_unit.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -107,9 +107,8 @@ TEST_F(WriteUnitTest, KeepsNothingUnlessCommitted) {
     for (const Ending& ending : endings) {
         {
             WriteUnit unit(store);
-            store.connection().execute(
-                u"INSERT INTO TBCongregacoes (Congregacao) VALUES (?)"_s,
-                {QString::fromUtf8(ending.label)});
+            store.connection().execute(u"INSERT INTO TBCongregacoes (Congregacao) VALUES (?)"_s,
+                                       {QString::fromUtf8(ending.label)});
             ending.end(store, unit);
         }
         EXPECT_EQ(count(u"TBCongregacoes"_s,

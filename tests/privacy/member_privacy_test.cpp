@@ -8,6 +8,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "privacy/usr_dados_membro.h"
@@ -18,7 +19,6 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

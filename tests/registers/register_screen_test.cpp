@@ -5,12 +5,12 @@
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "registers/usr_congregacoes.h"
 #include "registers/usr_igrejas.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "app/usr_alterar_senha.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "registers/usr_cad_oficiais.h"
@@ -17,7 +18,6 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
-#include "data/write_unit.h"
 
 #include <gtest/gtest.h>
 

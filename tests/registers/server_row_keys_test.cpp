@@ -39,8 +39,9 @@ class ServerRowKeys : public ::testing::Test {
     QStringList cities() {
         QStringList rows;
         store->AbreDB();
-        store->openRecordSet(u"SELECT Congregacao, CIDADE FROM TBCongregacoes ORDER BY Congregacao"_s,
-                             CursorUse::List);
+        store->openRecordSet(
+            u"SELECT Congregacao, CIDADE FROM TBCongregacoes ORDER BY Congregacao"_s,
+            CursorUse::List);
         for (RecordSet& rs = store->rs(); !rs.eof(); rs.moveNext()) {
             rows << rs.text(0) + u'=' + rs.text(1);
         }
