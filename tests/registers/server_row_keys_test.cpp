@@ -111,5 +111,30 @@ TEST_F(ServerRowKeys, AlterHitsTheSameRowAfterTheServerMovesEveryRow) {
                                      u"GAMA=RECIFE"_s}));
 }
 
+// Another station's update gives the row a new place on the server while this station holds
+// it in a record set: the set's change still reaches that row, by its key.
+TEST_F(ServerRowKeys, ARowMovedByAnotherStationIsStillTheRowTheSetChanges) {
+    {
+        WriteUnit unit(*store);
+        for (const QString& name : {u"ALFA"_s, u"BETA"_s}) {
+            store->connection().execute(
+                u"INSERT INTO TBCongregacoes (Congregacao, CIDADE) VALUES (?, 'RECIFE')"_s, {name});
+        }
+        unit.commit();
+    }
+    {
+        WriteUnit unit(*store);
+        store->openRecordSet(u"Select * from TBCongregacoes where Congregacao = 'BETA'"_s,
+                             CursorUse::Lookup);
+        ASSERT_FALSE(store->rs().eof());
+        ServerConnection(database->settings())
+            .execute(u"UPDATE TBCongregacoes SET bairro = 'CENTRO' WHERE Congregacao = 'BETA'"_s);
+        store->rs().setField(u"CIDADE"_s, u"OLINDA"_s);
+        store->rs().update();
+        unit.commit();
+    }
+    EXPECT_EQ(cities(), (QStringList{u"ALFA=RECIFE"_s, u"BETA=OLINDA"_s}));
+}
+
 }  // namespace
 }  // namespace velorina
