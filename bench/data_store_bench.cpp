@@ -8,6 +8,7 @@
 #include "data/fresh_schema.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "member_generator.h"
 #include "silent_prompt.h"
 
@@ -92,7 +93,7 @@ void writeUnitOfWork(benchmark::State& state, BenchRegister& bench) {
     TimedCpu cpu;
     for (auto _ : state) {
         cpu.start();
-        store.AbreDB(UnitOfWork::Write);
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBSenha where Usuario = ?"),
                             CursorUse::Lookup, {MemberGenerator::userName()});
         const bool found = !store.rs().eof();
@@ -100,7 +101,7 @@ void writeUnitOfWork(benchmark::State& state, BenchRegister& bench) {
             store.rs().setField(QStringLiteral("senha"), store.rs().text(QStringLiteral("senha")));
             store.rs().update();
         }
-        store.FechaDB();
+        unit.commit();
         cpu.stop();
         if (!found) {
             state.SkipWithError("the user was not found");

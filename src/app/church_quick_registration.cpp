@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 #include <QRegularExpression>
 
@@ -160,7 +161,7 @@ QString ChurchQuickRegistration::synod(const QString& typed) {
 }
 
 void ChurchQuickRegistration::store(DataStore& store, const Form& form, const QDate& today) {
-    store.AbreDB();
+    WriteUnit unit(store);
     store.openRecordSet(QStringLiteral("select * from TbIgrejas"), CursorUse::Lookup);
     RecordSet& rs = store.rs();
     rs.addNew();
@@ -173,7 +174,7 @@ void ChurchQuickRegistration::store(DataStore& store, const Form& form, const QD
     }
     rs.setField(QStringLiteral("ano"), QString::number(today.year()));
     rs.update();
-    store.FechaDB();
+    unit.commit();
 }
 
 }  // namespace velorina

@@ -5,6 +5,7 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@ std::optional<UserAccounts::Refusal> UserAccounts::checkNewUser(const QString& n
 
 qint64 UserAccounts::addUser(const QString& name, const QString& password) {
     const QString hash = hashPassword(password);
-    store_.AbreDB();
+    WriteUnit unit(store_);
     store_.openRecordSet(QStringLiteral("TBSenha"), CursorUse::Lookup);
     RecordSet& rs = store_.rs();
     rs.addNew();
@@ -35,13 +36,13 @@ qint64 UserAccounts::addUser(const QString& name, const QString& password) {
     rs.setField(2, hash);
     rs.update();
     const qint64 code = rs.value(0).toLongLong();
-    store_.FechaDB();
+    unit.commit();
     return code;
 }
 
 bool UserAccounts::setPassword(qint64 code, const QString& password) {
     const QString hash = hashPassword(password);
-    store_.AbreDB();
+    WriteUnit unit(store_);
     store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
                          CursorUse::Lookup, {code});
     RecordSet& rs = store_.rs();
@@ -50,7 +51,7 @@ bool UserAccounts::setPassword(qint64 code, const QString& password) {
         rs.setField(2, hash);
         rs.update();
     }
-    store_.FechaDB();
+    unit.commit();
     return found;
 }
 
@@ -75,12 +76,14 @@ bool UserAccounts::passwordIsRight(qint64 code, const QString& typed) {
     return right;
 }
 
+// The clear passwords are read in a read unit; only when there are any is a write unit taken
+// to replace them, each only while it is still the clear text read.
 int UserAccounts::protectClearPasswords() {
-    store_.AbreDB();
-    Connection& connection = store_.connection();
     std::vector<std::pair<qint64, QString>> clear;
+    store_.AbreDB();
     {
-        Statement rows = connection.prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
+        Statement rows =
+            store_.connection().prepare(QStringLiteral("SELECT Codigo, senha FROM TBSenha"));
         rows.bind({});
         while (rows.step()) {
             const QString stored = rows.value(1).toString();
@@ -89,18 +92,21 @@ int UserAccounts::protectClearPasswords() {
             }
         }
     }
+    store_.FechaDB();
     if (!clear.empty()) {
+        WriteUnit unit(store_);
+        Connection& connection = store_.connection();
         connection.execute(QStringLiteral("PRAGMA secure_delete = ON"));
-        Statement update =
-            connection.prepare(QStringLiteral("UPDATE TBSenha SET senha = ? WHERE Codigo = ?"));
+        Statement update = connection.prepare(
+            QStringLiteral("UPDATE TBSenha SET senha = ? WHERE Codigo = ? AND senha = ?"));
         for (const auto& [code, password] : clear) {
-            update.bind({hashPassword(password.toLower()), code});
+            update.bind({hashPassword(password.toLower()), code, password});
             while (update.step()) {
             }
             update.reset();
         }
+        unit.commit();
     }
-    store_.FechaDB();
     if (!clear.empty()) {
         store_.AbreDB();
         store_.connection().execute(QStringLiteral("PRAGMA secure_delete = OFF"));

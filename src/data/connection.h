@@ -74,6 +74,13 @@ class Statement {
     std::unique_ptr<PreparedStatement> prepared_;
 };
 
+// How a unit of work begins. A unit that writes begins as the database's one writer: another
+// station's writer is waited for at the start (about two seconds, in even steps), before anything
+// is read, so that what the unit reads (a counter, a member's standing) cannot change under
+// it before its writes are kept. A unit that reads is refused by the engine itself any
+// write, so that no write can slip past the writer's turn.
+enum class UnitOfWork { Read, Write };
+
 // One column of a stored table as the register's schema names its type: COUNTER for the
 // auto-number key, else TEXT, VARCHAR(n), INT, DOUBLE, DATE... as it was declared.
 struct StoredColumn {
@@ -87,6 +94,8 @@ class Connection {
   public:
     virtual ~Connection() = default;
 
+    // Begins a unit of work of the given kind (see UnitOfWork).
+    virtual void beginUnit(UnitOfWork unit) = 0;
     // Runs sql, which may hold several statements and no parameters.
     virtual void execute(const QString& sql) = 0;
     virtual void execute(const QString& sql, const QVariantList& params) = 0;
@@ -115,11 +124,15 @@ class Connection {
     // the technician must grant ("o usuário ... não pode criar tabelas ..."); empty once the
     // database is ready. The file's engine needs nothing.
     virtual QString prepareForTables() { return {}; }
-    // The row identity (read as "_rowid_") of the row the last INSERT added.
+    // Whether the rows of table can be named one by one (read as "_rowid_"): on the file
+    // every row can (its auto-number key, or the engine's own row number); on the server only
+    // the rows of a table with an auto-number key, which is what names them there.
+    virtual bool namesRows(const QString& table) {
+        Q_UNUSED(table);
+        return true;
+    }
+    // The identity (read as "_rowid_") of the row the last INSERT added: its auto-number key.
     virtual qint64 lastInsertRowId() const = 0;
-    // The identity of a row after an UPDATE that named it by its identity: the same on the
-    // file, a new one on the server, where a changed row is a new version.
-    virtual qint64 rowIdAfterUpdate(qint64 before) const { return before; }
     // How many rows the last INSERT, UPDATE or DELETE changed.
     virtual int changedRows() const = 0;
     virtual bool inTransaction() const = 0;

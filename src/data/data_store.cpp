@@ -8,6 +8,7 @@
 #include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 #include "data/station_lock.h"
+#include "data/write_unit.h"
 
 #include <QDate>
 #include <QDir>
@@ -45,14 +46,11 @@ bool isAccessFile(const QString& path) {
            engine == QByteArrayView("Standard ACE DB");
 }
 
-QString beginStatement(UnitOfWork unit) {
-    return unit == UnitOfWork::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-}
-
-// The conditions of a file that exists and could be opened another time.
+// The conditions of a file that exists and could be opened another time, or read: a
+// read-only file refuses a write unit at its start.
 bool isPassingCondition(EngineCondition condition) {
     return condition == EngineCondition::Busy || condition == EngineCondition::DiskFull ||
-           condition == EngineCondition::IoError;
+           condition == EngineCondition::IoError || condition == EngineCondition::ReadOnly;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ void DataStore::openServer(UnitOfWork unit) {
             connectServer();
         }
         try {
-            physical_->execute(beginStatement(unit));
+            physical_->beginUnit(unit);
             open_ = true;
             return;
         } catch (const DbError& error) {
@@ -133,7 +131,7 @@ void DataStore::openPhysical(const QString& path, UnitOfWork unit) {
     physical_ = std::move(file);
     physicalDevice_ = identity.device;
     physicalInode_ = identity.inode;
-    physical_->execute(beginStatement(unit));
+    physical_->beginUnit(unit);
     open_ = true;
 }
 
@@ -143,7 +141,7 @@ void DataStore::openPhysical(const QString& path, UnitOfWork unit) {
 // Another station holding the file is no reason to open it afresh: that is reported.
 bool DataStore::beginOnKeptConnection(UnitOfWork unit) {
     try {
-        physical_->execute(beginStatement(unit));
+        physical_->beginUnit(unit);
         physical_->execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& error) {
         if (engineCondition(error) == EngineCondition::Busy) {
@@ -163,19 +161,31 @@ void DataStore::tellAccessError() {
                     messageTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void DataStore::AbreDB(UnitOfWork unit) {
-    // A unit of work left open is finished first, as closing the connection would.
+void DataStore::AbreDB() {
+    openUnit(UnitOfWork::Read);
+}
+
+quint64 DataStore::openUnit(UnitOfWork unit) {
+    // No unit begins inside a write unit: its writes would be ended unkept, or kept with
+    // the other unit's.
+    if (inWriteUnit()) {
+        throw DbError(DbError::kObjectOpen,
+                      QStringLiteral("A operação não é permitida quando o objeto está aberto."));
+    }
+    // A read unit left open is finished first, as closing the connection would.
     FechaDB();
+    unit_ = unit;
+    ++serial_;
     if (choice_.onServer || !choice_.problem.isEmpty()) {
         // The event that wanted the server tells why it could not be used (an unknown tipo
         // included: the file is not taken in its place).
         openServer(unit);
-        return;
+        return serial_;
     }
     const QString path = databasePath();
     try {
         if (!QFileInfo::exists(path) && !locateMissingFile()) {
-            return;
+            return serial_;
         }
         openPhysical(path, unit);
     } catch (const DbError& error) {
@@ -188,6 +198,7 @@ void DataStore::AbreDB(UnitOfWork unit) {
         }
         tellAccessError();
     }
+    return serial_;
 }
 
 // Asks for the missing file and puts a copy of it in place. Returns false when the copy
@@ -248,6 +259,11 @@ void DataStore::setLegacyImporter(LegacyImporter importer) {
 }
 
 void DataStore::FechaDB() {
+    if (inWriteUnit()) {
+        // Only WriteUnit::commit keeps a write unit's writes.
+        abandonUnitOfWork();
+        return;
+    }
     recordSet_.close();
     if (!open_) {
         return;
@@ -270,6 +286,29 @@ void DataStore::endTransactionQuietly() {
     } catch (const DbError&) {
         // Closing the connection drops what the rollback could not.
         dropPhysical();
+    }
+}
+
+void DataStore::commitWriteUnit(quint64 serial) {
+    if (!isOpenUnit(serial) || unit_ != UnitOfWork::Write) {
+        // The unit was ended before its commit (by an error, or by FechaDB): nothing of it
+        // was kept, and the caller must not report a success.
+        throw DbError(DbError::kObjectClosed,
+                      QStringLiteral("A operação não é permitida quando o objeto está fechado."));
+    }
+    recordSet_.close();
+    open_ = false;
+    try {
+        physical_->execute(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        endTransactionQuietly();
+        throw;
+    }
+}
+
+void DataStore::abandonWriteUnit(quint64 serial) {
+    if (isOpenUnit(serial)) {
+        abandonUnitOfWork();
     }
 }
 
@@ -314,13 +353,13 @@ void DataStore::openRecordSet(const QString& sql, CursorUse use, const QVariantL
 }
 
 bool DataStore::deleteFirstMatch(const QString& sql, const QVariantList& params) {
-    AbreDB(UnitOfWork::Write);
+    WriteUnit unit(*this);
     openRecordSet(sql, CursorUse::Lookup, params);
     const bool found = !recordSet_.eof();
     if (found) {
         recordSet_.deleteCurrent();
     }
-    FechaDB();
+    unit.commit();
     return found;
 }
 

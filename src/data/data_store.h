@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection.h"
 #include "data/database_settings.h"
 #include "data/prompt.h"
 #include "data/record_set.h"
@@ -18,18 +19,14 @@ class Connection;
 class ServerConnection;
 class SqliteConnection;
 class StationLock;
-
-// How a unit of work begins. A unit that writes begins as the file's one writer: another
-// station's writer is waited for at the start (about two seconds, in even steps), before anything
-// is read, so that what the unit reads (a counter, a member's standing) cannot change under
-// it before its writes are kept.
-enum class UnitOfWork { Read, Write };
+class WriteUnit;
 
 // The one place that knows where the database file is and how to open it.
 //
-// Every unit of work calls AbreDB, opens the shared record set, reads or writes, and calls
-// FechaDB, which commits. Under that pattern the physical connection stays open while the
-// file is the same, because keying an encrypted file costs tens of milliseconds.
+// A unit of work that reads calls AbreDB, opens the shared record set, reads, and calls
+// FechaDB. A unit that writes is a WriteUnit (see write_unit.h), kept only when committed.
+// Under that pattern the physical connection stays open while the file is the same, because
+// keying an encrypted file costs tens of milliseconds.
 class DataStore {
   public:
     static QString databaseFileName() { return QStringLiteral("BDAROLVASTRA.mdb"); }
@@ -49,10 +46,13 @@ class DataStore {
     // DbError instead, for the event's trap to say so (see engine_condition.h).
     // When the file is missing, asks the user to locate it; if the user cancels, tells the
     // user and throws ProgramEndRequested.
-    void AbreDB(UnitOfWork unit = UnitOfWork::Read);
-    // Closes the shared record set and commits and closes the shared connection.
-    // Does nothing when nothing is open. When the commit fails, the unit's writes are
-    // rolled back and the DbError is thrown, so that the caller never reports a success.
+    // The unit it opens reads only: the engine refuses any write in it. While a write unit
+    // is open it throws DbError instead (no unit begins inside a write unit).
+    void AbreDB();
+    // Closes the shared record set and ends the unit of work: a read unit is committed; a
+    // write unit not yet committed through its WriteUnit is rolled back, so that nothing is
+    // kept unless it was committed on purpose. Does nothing when nothing is open. When the
+    // commit fails, the DbError is thrown, so that the caller never reports a success.
     void FechaDB();
     // Ends the current unit of work without keeping its writes (used after an error).
     void abandonUnitOfWork();
@@ -60,6 +60,8 @@ class DataStore {
     void releaseFile();
 
     bool isOpen() const { return open_; }
+    // Whether the open unit of work may write.
+    bool inWriteUnit() const { return open_ && unit_ == UnitOfWork::Write; }
 
     // Whether velorina.ini puts the church's data on a server (see DatabaseChoice), and
     // what is wrong with that setting (empty when nothing is).
@@ -73,7 +75,8 @@ class DataStore {
     RecordSet& rs() { return recordSet_; }
     void openRecordSet(const QString& sql, CursorUse use, const QVariantList& params = {});
 
-    // One unit of work that deletes the first row sql selects. False when none was selected.
+    // One write unit that deletes the first row sql selects. False when none was selected;
+    // a row selected but deleted by another station meanwhile is a DbError.
     bool deleteFirstMatch(const QString& sql, const QVariantList& params);
 
     // Executes a data-definition statement on the shared connection, translated for this
@@ -114,6 +117,14 @@ class DataStore {
     const ReportStage& reportStage() const { return reportStage_; }
 
   private:
+    friend class WriteUnit;
+    // Opens a unit of the given kind; returns its number, which tells it from later units.
+    quint64 openUnit(UnitOfWork unit);
+    // Commits, or abandons, the write unit numbered serial when it is the one open.
+    void commitWriteUnit(quint64 serial);
+    void abandonWriteUnit(quint64 serial);
+    bool isOpenUnit(quint64 serial) const { return open_ && serial_ == serial; }
+
     bool locateMissingFile();
     bool importChosenFile(const QString& chosen);
     void openPhysical(const QString& path, UnitOfWork unit);
@@ -133,6 +144,8 @@ class DataStore {
     quint64 physicalDevice_ = 0;
     quint64 physicalInode_ = 0;
     bool open_ = false;
+    UnitOfWork unit_ = UnitOfWork::Read;
+    quint64 serial_ = 0;  // the number of the last unit opened
     RecordSet recordSet_;
     LegacyImporter legacyImporter_;
     std::unique_ptr<StationLock> stationLock_;

@@ -26,6 +26,7 @@ class DbError : public std::runtime_error {
 
     // Numbers used for the store's own errors (the rest are the engine's result codes).
     static constexpr int kObjectClosed = 3704;
+    static constexpr int kObjectOpen = 3705;
     static constexpr int kNotUpdatable = 3251;
     static constexpr int kNoCurrentRecord = 3021;
     static constexpr int kFieldNotFound = 3265;

@@ -17,29 +17,36 @@ namespace velorina {
 namespace {
 
 struct Target {
-    QString table;  // the table the set may write to, or empty
-    QString sql;    // the statement to run
+    QString table;       // the table the set may write to, or empty
+    QString sql;         // the statement to run
+    bool named = false;  // the statement also fetches each row's identity, first
 };
 
 // Works out whether sql reads one whole table, and if so rewrites it to also fetch the
-// row identity the set needs for writing.
-Target analyse(const QString& sql) {
+// row identity the set needs for writing: the table's auto-number key (on the file, the
+// engine's row number, which that key is). The rows of a table whose rows the engine
+// cannot name can only be added to.
+Target analyse(Connection& connection, const QString& sql) {
     static const QRegularExpression bareTable(
         QStringLiteral(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s*;?\s*$)"));
     static const QRegularExpression selectAll(
         QStringLiteral(R"(^\s*select\s*\*\s*from\s+\[?([A-Za-z_][A-Za-z0-9_]*)\]?)"
                        R"((\s+(where|order\s+by)\b.*)?\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString table;
+    QString rest;
     if (const auto match = bareTable.match(sql); match.hasMatch()) {
-        const QString table = match.captured(1);
-        return {table, QStringLiteral("SELECT _rowid_, * FROM ") + quoteIdentifier(table)};
+        table = match.captured(1);
+    } else if (const auto all = selectAll.match(sql); all.hasMatch()) {
+        table = all.captured(1);
+        rest = all.captured(2);
+    } else {
+        return {QString(), sql};
     }
-    if (const auto match = selectAll.match(sql); match.hasMatch()) {
-        const QString table = match.captured(1);
-        return {table, QStringLiteral("SELECT _rowid_, * FROM ") + quoteIdentifier(table) +
-                           match.captured(2)};
+    if (!connection.namesRows(table)) {
+        return {table, QStringLiteral("SELECT * FROM ") + quoteIdentifier(table) + rest};
     }
-    return {QString(), sql};
+    return {table, QStringLiteral("SELECT _rowid_, * FROM ") + quoteIdentifier(table) + rest, true};
 }
 
 DbError changedElsewhereError() {
@@ -105,10 +112,10 @@ void RecordSet::open(Connection* connection, const QString& sql, CursorUse use,
     if (connection == nullptr) {
         throw closedError();
     }
-    const Target target = analyse(sql);
+    const Target target = analyse(*connection, sql);
     Statement statement = connection->prepare(target.sql);
     statement.bind(params);
-    const int firstColumn = target.table.isEmpty() ? 0 : 1;
+    const int firstColumn = target.named ? 1 : 0;
     const int count = statement.columnCount();
     std::vector<QString> columns;
     for (int i = firstColumn; i < count; ++i) {
@@ -135,6 +142,7 @@ void RecordSet::open(Connection* connection, const QString& sql, CursorUse use,
     connection_ = connection;
     use_ = use;
     table_ = target.table;
+    namesRows_ = target.named;
     columns_ = std::move(columns);
     positionByName_.clear();
     for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) {
@@ -154,6 +162,7 @@ void RecordSet::close() {
     streamedPast_ = 0;
     connection_ = nullptr;
     table_.clear();
+    namesRows_ = false;
     columns_.clear();
     positionByName_.clear();
     positionBySpelling_.clear();
@@ -502,7 +511,11 @@ void RecordSet::update() {
                       .arg(quoteIdentifier(table_), names.join(u','), marks.join(u','));
         connection_->execute(sql, params);
         Row row;
-        readRow(connection_->lastInsertRowId(), row);
+        if (namesRows_) {
+            readRow(connection_->lastInsertRowId(), row);
+        } else {
+            keepAddedValues(row);
+        }
         adding_ = false;
         pending_.clear();
         rows_.push_back(std::move(row));
@@ -512,6 +525,7 @@ void RecordSet::update() {
     if (pending_.empty()) {
         return;
     }
+    requireNamedRows();
     const Row& row = currentRow();
     QStringList assignments;
     QVariantList params;
@@ -525,12 +539,40 @@ void RecordSet::update() {
                              .arg(quoteIdentifier(table_), assignments.join(u',')),
                          params);
     if (connection_->changedRows() == 0) {
-        // Another station changed or removed the row since this set read it: writing
-        // over it would lose that change.
+        // Another station removed the row since this set read it: nothing was written.
         throw changedElsewhereError();
     }
     pending_.clear();
-    readRow(connection_->rowIdAfterUpdate(row.rowId), rows_[current_]);
+    readRow(row.rowId, rows_[current_]);
+}
+
+// The row an INSERT added to a table whose rows cannot be named: its values as they were set.
+void RecordSet::keepAddedValues(Row& into) {
+    into.rowId = 0;
+    into.firstCell = cells_.size();
+    for (int position = 0; position < fieldCount(); ++position) {
+        const auto found = pending_.find(position);
+        const QVariant value = found == pending_.end() ? QVariant() : found->second;
+        if (value.isNull()) {
+            storeCell(kNullValue, nullptr, 0);
+        } else if (value.typeId() == QMetaType::Double) {
+            const double real = value.toDouble();
+            storeCell(kRealValue, &real, sizeof real);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+            const qint64 integer = value.toLongLong();
+            storeCell(kIntegerValue, &integer, sizeof integer);
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            storeCell(kTextValue, text.constData(), static_cast<size_t>(text.size()));
+        }
+    }
+}
+
+void RecordSet::requireNamedRows() const {
+    if (!namesRows_) {
+        throw DbError(DbError::kNotUpdatable,
+                      QStringLiteral("O conjunto de registros não permite atualização."));
+    }
 }
 
 void RecordSet::deleteCurrent() {
@@ -540,10 +582,16 @@ void RecordSet::deleteCurrent() {
         pending_.clear();
         return;
     }
+    requireNamedRows();
     const Row& row = currentRow();
     connection_->execute(
         QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteIdentifier(table_)),
         {row.rowId});
+    if (connection_->changedRows() == 0) {
+        // Another station removed the row since this set read it: nothing was deleted here,
+        // and the caller must not report that it was.
+        throw changedElsewhereError();
+    }
     pending_.clear();
     rows_[current_].deleted = true;
 }

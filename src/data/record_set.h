@@ -72,6 +72,9 @@ class RecordSet {
     void addNew();
     void setField(const QString& name, const QVariant& value);
     void setField(int position, const QVariant& value);
+    // Writes the fields set on the current row, or adds the row addNew began. Changing or
+    // deleting a row that is no longer stored (another station deleted it) throws DbError
+    // with the changed-elsewhere message: a row that was not touched is never a success.
     void update();
     void deleteCurrent();
 
@@ -103,6 +106,8 @@ class RecordSet {
     void requireConnection() const;
     void checkPosition(int position) const;
     void readRow(qint64 rowId, Row& into);
+    void keepAddedValues(Row& into);
+    void requireNamedRows() const;
     void storeCells(const Statement& statement, int firstColumn, int count);
     void storeCell(int type, const void* bytes, size_t length);
     const Cell& currentCell(int position) const;
@@ -112,7 +117,8 @@ class RecordSet {
 
     Connection* connection_ = nullptr;
     CursorUse use_ = CursorUse::Lookup;
-    QString table_;  // empty when the set cannot write
+    QString table_;           // empty when the set cannot write
+    bool namesRows_ = false;  // each row's identity was read: its rows can be changed
     std::vector<QString> columns_;
     QHash<QString, int> positionByName_;  // lower-cased names
     // Names as callers spell them, each with the position positionByName_ gives it, so

@@ -7,6 +7,7 @@
 #include "data/search_indexes.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -224,8 +225,25 @@ void SchemaUpgrade::tidyNamesAndLinkOfficers(Connection& connection) {
         "WHERE CodigoMembro IS NULL OR CodigoMembro = ''"));
 }
 
+// Begins the write unit of an upgrade in unit. False for a database that cannot be written
+// (a read-only file): it is used as it is, as when every statement is refused.
+bool SchemaUpgrade::begin(std::optional<WriteUnit>& unit) {
+    try {
+        unit.emplace(store_);
+    } catch (const DbError& error) {
+        if (engineCondition(error) == EngineCondition::ReadOnly) {
+            return false;
+        }
+        throw;
+    }
+    return true;
+}
+
 void SchemaUpgrade::run(const QStringList& statements) {
-    store_.AbreDB();
+    std::optional<WriteUnit> unit;
+    if (!begin(unit)) {
+        return;
+    }
     for (const QString& statement : statements) {
         try {
             store_.execute(statement);
@@ -234,7 +252,7 @@ void SchemaUpgrade::run(const QStringList& statements) {
         }
     }
     try {
-        store_.FechaDB();
+        unit->commit();
     } catch (const DbError&) {
     }
 }
@@ -269,9 +287,8 @@ void SchemaUpgrade::AtualizaEstatistica() {
 
 void SchemaUpgrade::AtualizaMovimentos() {
     run(admissaoStatements());
-    store_.AbreDB();
-    try {
-        bool present = true;
+    // Whether the history's table is there, read inside the unit open.
+    const auto historyPresent = [this] {
         try {
             store_.openRecordSet(QStringLiteral("Select * from TBMovimentos where Codigo = 0"),
                                  CursorUse::List);
@@ -281,27 +298,44 @@ void SchemaUpgrade::AtualizaMovimentos() {
             if (engineCondition(error) != EngineCondition::Other) {
                 throw;
             }
-            present = false;
+            return false;
         }
-        if (!present) {
-            for (const QString& statement : movimentosStatements()) {
-                try {
-                    store_.execute(statement);
-                } catch (const DbError&) {
-                    // A column the engine's empty table already has (its counter).
-                }
-            }
-            fillHistoryFromRoll(store_);
-        }
+        return true;
+    };
+    store_.AbreDB();
+    bool present = false;
+    try {
+        present = historyPresent();
     } catch (...) {
         store_.abandonUnitOfWork();
         throw;
     }
     store_.FechaDB();
+    if (present) {
+        return;
+    }
+    // Created and filled as the one writer, asked again there: another station may have
+    // filled it meanwhile.
+    std::optional<WriteUnit> unit;
+    if (!begin(unit) || historyPresent()) {
+        return;
+    }
+    for (const QString& statement : movimentosStatements()) {
+        try {
+            store_.execute(statement);
+        } catch (const DbError&) {
+            // A column the engine's empty table already has (its counter).
+        }
+    }
+    fillHistoryFromRoll(store_);
+    unit->commit();
 }
 
 void SchemaUpgrade::AtualizaOficiais() {
-    store_.AbreDB();
+    std::optional<WriteUnit> unit;
+    if (!begin(unit)) {
+        return;
+    }
     bool added = false;
     try {
         store_.execute(oficiaisStatements().front());
@@ -313,10 +347,10 @@ void SchemaUpgrade::AtualizaOficiais() {
         if (added) {
             tidyNamesAndLinkOfficers(store_.connection());
         }
-        store_.FechaDB();
+        unit->commit();
     } catch (const DbError&) {
         // Nothing is kept, the new column included, so the next run tries again.
-        store_.abandonUnitOfWork();
+        unit->abandon();
     }
 }
 
@@ -370,12 +404,12 @@ void SchemaUpgrade::keepYearsAhead(const QDate& today) {
     if (present) {
         return;
     }
-    store_.AbreDB();
+    WriteUnit unit(store_);
     store_.openRecordSet(QStringLiteral("Select * from TBAnoS "), CursorUse::Lookup);
     store_.rs().addNew();
     store_.rs().setField(QStringLiteral("ano"), target);
     store_.rs().update();
-    store_.FechaDB();
+    unit.commit();
 }
 
 }  // namespace velorina

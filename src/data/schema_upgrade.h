@@ -3,10 +3,13 @@
 #include <QDate>
 #include <QStringList>
 
+#include <optional>
+
 namespace velorina {
 
 class DataStore;
 class Connection;
+class WriteUnit;
 
 // The upgrade procedures that bring an older database up to the current tables. Each issues
 // its fixed statements in order, ignoring every error, so running one again changes nothing.
@@ -75,6 +78,7 @@ class SchemaUpgrade {
 
   private:
     void run(const QStringList& statements);
+    bool begin(std::optional<WriteUnit>& unit);
 
     DataStore& store_;
 };

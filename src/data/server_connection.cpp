@@ -258,6 +258,16 @@ pg_result* ServerConnection::runText(const QString& sql) {
     return result;
 }
 
+// A read unit is a read-only transaction, in which the server refuses any write; a write
+// unit takes the writer's lock first.
+void ServerConnection::beginUnit(UnitOfWork unit) {
+    if (unit == UnitOfWork::Write) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        PQclear(runText(QStringLiteral("BEGIN READ ONLY")));
+    }
+}
+
 void ServerConnection::execute(const QString& sql) {
     const QString trimmed = sql.trimmed();
     if (trimmed.compare(u"BEGIN IMMEDIATE", Qt::CaseInsensitive) == 0) {
@@ -265,11 +275,11 @@ void ServerConnection::execute(const QString& sql) {
         PQclear(runText(QLatin1String(kWriterLock)));
         return;
     }
-    const ServerStatement statement = translateForServer(sql);
+    const ServerStatement statement = translateForServer(sql, statementKey(sql));
     if (statement.text.isEmpty()) {
         return;
     }
-    if (statement.returnsRowId) {
+    if (statement.returnsRowId || statement.namesRowWithoutKey) {
         execute(sql, {});
         return;
     }
@@ -290,7 +300,11 @@ const ServerConnection::Prepared& ServerConnection::prepared(const QString& sql)
     if (const auto found = prepared_.constFind(sql); found != prepared_.cend()) {
         return found.value();
     }
-    const ServerStatement translated = translateForServer(sql);
+    const ServerStatement translated = translateForServer(sql, statementKey(sql));
+    if (translated.namesRowWithoutKey) {
+        throw DbError(DbError::kNotUpdatable,
+                      QStringLiteral("O conjunto de registros não permite atualização."));
+    }
     Prepared statement;
     statement.name = "v" + QByteArray::number(++nextName_);
     statement.parameterCount = translated.parameterCount;
@@ -361,11 +375,8 @@ pg_result* ServerConnection::run(const Prepared& statement, const QVariantList& 
         // A row added with its key given: the next auto-number follows it, as on the file.
         continueAutoNumbers(statement.keyedTable);
     }
-    if (statement.returnsRowId) {
-        rowUpdated_ = PQntuples(result) > 0;
-        if (rowUpdated_) {
-            lastRowId_ = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
-        }
+    if (statement.returnsRowId && PQntuples(result) > 0) {
+        lastRowId_ = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
     }
     return result;
 }
@@ -374,8 +385,31 @@ Statement ServerConnection::prepare(const QString& sql) {
     return Statement(std::make_unique<ServerPrepared>(*this, prepared(sql)));
 }
 
-qint64 ServerConnection::rowIdAfterUpdate(qint64 before) const {
-    return rowUpdated_ ? lastRowId_ : before;
+bool ServerConnection::namesRows(const QString& table) {
+    return !counterColumn(table.toLower()).isEmpty();
+}
+
+// The table a statement of one table reads or writes (SELECT ... FROM t, UPDATE t,
+// DELETE FROM t, INSERT INTO t), whose key names its rows; empty for any other.
+QString ServerConnection::statementTable(const QString& sql) {
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*(?:SELECT\\s.*?\\bFROM|UPDATE|DELETE\\s+FROM|INSERT\\s+INTO)\\s+"
+                       "[\"\\[]?(\\w+)[\"\\]]?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = table.match(sql);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// The key of the table sql works on, where sql needs it: an INSERT returns it, and the row
+// identity (rowid, _rowid_) is it. Other statements, the catalogue's among them, need none.
+QString ServerConnection::statementKey(const QString& sql) {
+    static const QRegularExpression needsKey(QStringLiteral("^\\s*INSERT\\b|\\b_?rowid_?\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!needsKey.match(sql).hasMatch()) {
+        return {};
+    }
+    const QString table = statementTable(sql);
+    return table.isEmpty() ? QString() : counterColumn(table);
 }
 
 bool ServerConnection::inTransaction() const {

@@ -31,6 +31,7 @@ class ServerConnection : public Connection {
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
+    void beginUnit(UnitOfWork unit) override;
     void execute(const QString& sql) override;
     void execute(const QString& sql, const QVariantList& params) override;
     Statement prepare(const QString& sql) override;
@@ -41,8 +42,8 @@ class ServerConnection : public Connection {
     void continueAutoNumbers(const QString& table) override;
     void noteDeclaredTypes(const QString& table, const std::vector<StoredColumn>& columns) override;
     QString prepareForTables() override;
+    bool namesRows(const QString& table) override;
     qint64 lastInsertRowId() const override { return lastRowId_; }
-    qint64 rowIdAfterUpdate(qint64 before) const override;
     int changedRows() const override { return changedRows_; }
     bool inTransaction() const override;
     bool isServer() const override { return true; }
@@ -59,8 +60,8 @@ class ServerConnection : public Connection {
         QByteArray name;
         int parameterCount = 0;
         std::vector<unsigned int> parameterTypes;
-        bool returnsRowId = false;
-        QString keyedTable;  // an INSERT that gives the auto-number key: its table
+        bool returnsRowId = false;  // an INSERT that returns the key it gave the row
+        QString keyedTable;         // an INSERT that gives the auto-number key: its table
     };
     const Prepared& prepared(const QString& sql);
     // Runs a prepared statement with params; the caller owns the result.
@@ -72,6 +73,8 @@ class ServerConnection : public Connection {
     void forgetPrepared();
     QString keyedInsertTable(const QString& sql);
     QString inInsertionOrder(const QString& sql);
+    QString statementTable(const QString& sql);
+    QString statementKey(const QString& sql);
     QString counterColumn(const QString& table);
     QString declaredType(const QString& table, const QString& column);
     void alterColumnType(const QString& table, const QString& column, const QString& type);
@@ -83,7 +86,6 @@ class ServerConnection : public Connection {
     int nextName_ = 0;
     qint64 lastRowId_ = 0;
     int changedRows_ = 0;
-    bool rowUpdated_ = false;
 };
 
 }  // namespace velorina

@@ -86,16 +86,6 @@ bool isRowId(const Token& token) {
     return isWord(token, u"rowid") || isWord(token, u"_rowid_");
 }
 
-// The row identity as a number: the block of the row's address times 65536 plus its place
-// in the block, which is how the record set keeps and hands it back.
-const QString kRowIdNumber =
-    QStringLiteral("((ctid::text::point)[0]::bigint * 65536 + (ctid::text::point)[1]::bigint)");
-
-QString rowIdAddress(const QString& parameter) {
-    return QStringLiteral("('(' || (%1::bigint >> 16) || ',' || (%1::bigint & 65535) || ')')::tid")
-        .arg(parameter);
-}
-
 QString lowerCaseName(const Token& token) {
     if (token.text.startsWith(u'[')) {
         return token.text.mid(1, token.text.size() - 2).toLower();
@@ -109,7 +99,9 @@ QString foldedForLike(const QString& operand) {
 
 class Translator {
   public:
-    explicit Translator(const QString& sql) : tokens_(tokenize(sql)) {}
+    Translator(const QString& sql, const QString& rowKey)
+        : tokens_(tokenize(sql)),
+          rowKey_(rowKey.isEmpty() ? QString() : u'"' + rowKey.toLower() + u'"') {}
 
     ServerStatement run() {
         ServerStatement result;
@@ -128,12 +120,12 @@ class Translator {
             text.chop(1);
         }
         const bool insert = isWord(tokens_[first], u"INSERT");
-        const bool rowUpdate = isWord(tokens_[first], u"UPDATE") && namedRowId_;
-        if ((insert || rowUpdate) && !hasWord(u"RETURNING")) {
-            text += QStringLiteral(" RETURNING ") + kRowIdNumber;
+        if (insert && !rowKey_.isEmpty() && !hasWord(u"RETURNING")) {
+            text += QStringLiteral(" RETURNING ") + rowKey_;
             result.returnsRowId = true;
         }
         result.text = text;
+        result.namesRowWithoutKey = namesRowWithoutKey_;
         result.parameterCount = parameters_;
         return result;
     }
@@ -235,19 +227,21 @@ class Translator {
         return false;
     }
 
+    // The row identity is the table's auto-number key. A table without one has no identity
+    // that lasts: its rows are only ordered by where they are stored, as read.
     int translateRowId(int i) {
-        const int equals = nextSignificant(i);
-        const int value = equals < 0 ? -1 : nextSignificant(equals);
-        if (equals >= 0 && tokens_[equals].text == u"=" && value >= 0 &&
-            tokens_[value].kind == Kind::Parameter) {
-            output_ << QStringLiteral("ctid = ") + rowIdAddress(parameter());
-            namedRowId_ = true;
-            return value;
+        if (!rowKey_.isEmpty()) {
+            output_ << rowKey_;
+            return i;
         }
+        const int next = nextSignificant(i);
         const bool ordering =
             previousWordIs(i, u"BY") ||
-            (equals >= 0 && (isWord(tokens_[equals], u"ASC") || isWord(tokens_[equals], u"DESC")));
-        output_ << (ordering ? QStringLiteral("ctid") : kRowIdNumber);
+            (next >= 0 && (isWord(tokens_[next], u"ASC") || isWord(tokens_[next], u"DESC")));
+        if (!ordering) {
+            namesRowWithoutKey_ = true;
+        }
+        output_ << QStringLiteral("ctid");
         return i;
     }
 
@@ -283,7 +277,8 @@ class Translator {
     std::vector<Token> tokens_;
     QStringList output_;
     int parameters_ = 0;
-    bool namedRowId_ = false;
+    QString rowKey_;  // the key column, quoted, or empty
+    bool namesRowWithoutKey_ = false;
 };
 
 QString normalisedType(const QString& type) {
@@ -292,8 +287,8 @@ QString normalisedType(const QString& type) {
 
 }  // namespace
 
-ServerStatement translateForServer(const QString& sql) {
-    return Translator(sql).run();
+ServerStatement translateForServer(const QString& sql, const QString& rowKey) {
+    return Translator(sql, rowKey).run();
 }
 
 QString serverTextCollation() {

@@ -120,6 +120,13 @@ void SqliteConnection::execute(const QString& sql) {
     }
 }
 
+// A read unit turns the connection query-only, so that the engine refuses any write in it; a
+// write unit turns that off and takes the file's write lock at once.
+void SqliteConnection::beginUnit(UnitOfWork unit) {
+    execute(unit == UnitOfWork::Write ? QStringLiteral("PRAGMA query_only = 0; BEGIN IMMEDIATE")
+                                      : QStringLiteral("PRAGMA query_only = 1; BEGIN"));
+}
+
 void SqliteConnection::execute(const QString& sql, const QVariantList& params) {
     Statement statement = prepare(sql);
     statement.bind(params);

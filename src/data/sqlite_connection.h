@@ -21,6 +21,7 @@ class SqliteConnection : public Connection {
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    void beginUnit(UnitOfWork unit) override;
     void execute(const QString& sql) override;
     void execute(const QString& sql, const QVariantList& params) override;
     Statement prepare(const QString& sql) override;

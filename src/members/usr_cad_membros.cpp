@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "members/member_day_code.h"
 #include "members/member_history.h"
 #include "members/member_history_list.h"
@@ -653,7 +654,7 @@ void UsrCadMembros::Cadastrar_Click() {
         // write begins as the file's one writer, so the number is taken from a counter that
         // no other station can move before the member is stored with it.
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
+        WriteUnit unit(store);
         const QString shownNumber = form_.text(kRollNumber).trimmed();
         const QString rollNumber = numbering_.claim(shownNumber);
         // A set of no rows, to add the new one to without reading the others.
@@ -673,7 +674,7 @@ void UsrCadMembros::Cadastrar_Click() {
         numbering_.issue(rollNumber);
         recordAdmissionHistory(store, code);
         writeSocietiesOf(store, code, checkedSocieties(form_));
-        store.FechaDB();
+        unit.commit();
 
         context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
                                  QStringLiteral(" efetuado com sucesso") +
@@ -708,7 +709,8 @@ void UsrCadMembros::Alterar_Click() {
 
         const qint64 code = *heldKey();
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -716,7 +718,7 @@ void UsrCadMembros::Alterar_Click() {
         rs.update();
         recordAdmissionHistory(store, *heldKey());
         writeSocietiesOf(store, code, checkedSocieties(form_));
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);

@@ -5,6 +5,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "members/member_history.h"
 
 #include <QDate>
@@ -339,12 +340,12 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     // Begun as the file's one writer: the member's standing read here is the one the
     // movement changes, whatever another station does meanwhile.
     DataStore& store = context_.store;
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     const QString memberSql =
         QStringLiteral("Select * from TBMembros where Codigo = ? and (%1)").arg(kind.members);
     store.openRecordSet(memberSql, CursorUse::Lookup, {member.code});
     if (store.rs().eof()) {
-        store.FechaDB();
+        unit.abandon();
         context_.prompt.tell(QStringLiteral("Esta movimentação não se aplica mais a ") +
                                  member.name.trimmed() +
                                  QStringLiteral(". A lista de membros foi atualizada."),
@@ -382,7 +383,7 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     }
     rs.update();
     recordMovementHistory(store, member.code, kind.movement, inputs);
-    store.FechaDB();
+    unit.commit();
     return true;
 }
 

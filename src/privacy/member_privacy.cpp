@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "registers/member_choice.h"
 #include "reports/report_designer.h"
 
@@ -315,79 +316,71 @@ const QStringList& columnsKeptOnAnonymising() {
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
                                 const QDate& today) {
     AnonymiseResult result;
-    store.AbreDB(UnitOfWork::Write);
-    try {
-        store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
-                            CursorUse::Lookup, {code});
-        RecordSet& rs = store.rs();
-        if (rs.eof()) {
-            store.FechaDB();
-            return result;
-        }
-        const QString name = rs.text(QStringLiteral("Membro"));
-        const QString roll = rs.text(QStringLiteral("registro"));
-        if (rs.text(QStringLiteral("Ativo")).trimmed().compare(u"SIM", Qt::CaseInsensitive) == 0) {
-            store.FechaDB();
-            result.outcome = AnonymiseOutcome::Active;
-            return result;
-        }
-        if (name == kAnonymisedName) {
-            store.FechaDB();
-            result.outcome = AnonymiseOutcome::AlreadyAnonymised;
-            return result;
-        }
-        for (int column = 0; column < rs.fieldCount(); ++column) {
-            const QString field = rs.fieldName(column);
-            if (isColumn(field, QStringLiteral("Membro"))) {
-                rs.setField(column, kAnonymisedName);
-            } else if (!columnsKeptOnAnonymising().contains(field, Qt::CaseInsensitive)) {
-                rs.setField(column, QString());
-            }
-        }
-        rs.update();
-
-        store.openRecordSet(QStringLiteral("Select * from TBOficiais where CodigoMembro = ?"),
-                            CursorUse::Lookup, {code});
-        for (RecordSet& officer = store.rs(); !officer.eof(); officer.moveNext()) {
-            officer.setField(QStringLiteral("Membro"), kAnonymisedName);
-            officer.update();
-        }
-
-        // A Sunday-school student row copies the member's name and contacts.
-        store.connection().execute(
-            QStringLiteral("UPDATE TBEDAlunos SET Nome = ?, Nascimento = '', Pais = '', Fone = '' "
-                           "WHERE CodigoMembro = ?"),
-            {kAnonymisedName, code});
-
-        // Council and board positions name their holders by text only: the name is taken
-        // out when it can be no one else's.
-        bool namesake = false;
-        store.openRecordSet(QStringLiteral("Select Membro from TBMembros where Codigo <> ?"),
-                            CursorUse::List, {code});
-        for (RecordSet& other = store.rs(); !other.eof() && !namesake; other.moveNext()) {
-            namesake = sameName(other.text(0), name);
-        }
-        result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
-
-        // The staging tables keep the last printout of each report, names included.
-        for (const TableSpec& table : registerTables()) {
-            if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
-                store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);
-            }
-        }
-
-        store.openRecordSet(QStringLiteral("Select * from TBAnonimizacoes"), CursorUse::Lookup);
-        store.rs().addNew();
-        store.rs().setField(QStringLiteral("CodigoMembro"), code);
-        store.rs().setField(QStringLiteral("Registro"), roll);
-        store.rs().setField(QStringLiteral("Data"), formatShortDate(today));
-        store.rs().setField(QStringLiteral("Usuario"), user);
-        store.rs().update();
-        store.FechaDB();
-    } catch (...) {
-        store.abandonUnitOfWork();
-        throw;
+    WriteUnit unit(store);
+    store.openRecordSet(QStringLiteral("Select * from TBMembros where Codigo = ?"),
+                        CursorUse::Lookup, {code});
+    RecordSet& rs = store.rs();
+    if (rs.eof()) {
+        return result;
     }
+    const QString name = rs.text(QStringLiteral("Membro"));
+    const QString roll = rs.text(QStringLiteral("registro"));
+    if (rs.text(QStringLiteral("Ativo")).trimmed().compare(u"SIM", Qt::CaseInsensitive) == 0) {
+        result.outcome = AnonymiseOutcome::Active;
+        return result;
+    }
+    if (name == kAnonymisedName) {
+        result.outcome = AnonymiseOutcome::AlreadyAnonymised;
+        return result;
+    }
+    for (int column = 0; column < rs.fieldCount(); ++column) {
+        const QString field = rs.fieldName(column);
+        if (isColumn(field, QStringLiteral("Membro"))) {
+            rs.setField(column, kAnonymisedName);
+        } else if (!columnsKeptOnAnonymising().contains(field, Qt::CaseInsensitive)) {
+            rs.setField(column, QString());
+        }
+    }
+    rs.update();
+
+    store.openRecordSet(QStringLiteral("Select * from TBOficiais where CodigoMembro = ?"),
+                        CursorUse::Lookup, {code});
+    for (RecordSet& officer = store.rs(); !officer.eof(); officer.moveNext()) {
+        officer.setField(QStringLiteral("Membro"), kAnonymisedName);
+        officer.update();
+    }
+
+    // A Sunday-school student row copies the member's name and contacts.
+    store.connection().execute(
+        QStringLiteral("UPDATE TBEDAlunos SET Nome = ?, Nascimento = '', Pais = '', Fone = '' "
+                       "WHERE CodigoMembro = ?"),
+        {kAnonymisedName, code});
+
+    // Council and board positions name their holders by text only: the name is taken
+    // out when it can be no one else's.
+    bool namesake = false;
+    store.openRecordSet(QStringLiteral("Select Membro from TBMembros where Codigo <> ?"),
+                        CursorUse::List, {code});
+    for (RecordSet& other = store.rs(); !other.eof() && !namesake; other.moveNext()) {
+        namesake = sameName(other.text(0), name);
+    }
+    result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
+
+    // The staging tables keep the last printout of each report, names included.
+    for (const TableSpec& table : registerTables()) {
+        if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
+            store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);
+        }
+    }
+
+    store.openRecordSet(QStringLiteral("Select * from TBAnonimizacoes"), CursorUse::Lookup);
+    store.rs().addNew();
+    store.rs().setField(QStringLiteral("CodigoMembro"), code);
+    store.rs().setField(QStringLiteral("Registro"), roll);
+    store.rs().setField(QStringLiteral("Data"), formatShortDate(today));
+    store.rs().setField(QStringLiteral("Usuario"), user);
+    store.rs().update();
+    unit.commit();
     // The printouts this station staged hold the name too.
     store.reportStage().clear();
     result.outcome = AnonymiseOutcome::Done;

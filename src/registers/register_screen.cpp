@@ -7,6 +7,7 @@
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
 
@@ -350,14 +351,12 @@ void RegisterScreen::rememberHeldRow() {
     store.FechaDB();
 }
 
-bool RegisterScreen::beginHeldRowWrite() {
-    DataStore& store = context_.store;
-    store.AbreDB(UnitOfWork::Write);
+bool RegisterScreen::beginHeldRowWrite(WriteUnit& unit) {
     const HeldRow held = openHeldRow();
     if (held == HeldRow::Same) {
         return true;
     }
-    store.FechaDB();
+    unit.abandon();
     refuseHeldRow(held);
     return false;
 }
@@ -431,7 +430,8 @@ bool RegisterScreen::alterHeldRow(const QString& chooseFirst,
         return false;
     }
     DataStore& store = context_.store;
-    if (!beginHeldRowWrite()) {
+    WriteUnit unit(store);
+    if (!beginHeldRowWrite(unit)) {
         return false;
     }
     RecordSet& rs = store.rs();
@@ -440,7 +440,7 @@ bool RegisterScreen::alterHeldRow(const QString& chooseFirst,
     }
     writeFields(rs, sources);
     rs.update();
-    store.FechaDB();
+    unit.commit();
     context_.prompt.tell(QStringLiteral("Alteração efetuada com sucesso!!"),
                          MessageIcon::Information);
     return true;
@@ -456,14 +456,16 @@ bool RegisterScreen::askAndDeleteHeldRow(const QString& question, const QString&
         return false;
     }
     DataStore& store = context_.store;
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.openRecordSet(heldRowSelect(), CursorUse::Lookup, {*heldKey_});
     RecordSet& rs = store.rs();
     const bool found = !rs.eof();
     if (found) {
         rs.deleteCurrent();
+        unit.commit();
+    } else {
+        unit.abandon();
     }
-    store.FechaDB();
     if (!found) {
         // Deleted meanwhile on another station: no success is claimed for it.
         refuseHeldRow(HeldRow::Removed);
@@ -491,7 +493,7 @@ void RegisterScreen::readChurchName(const QString& field) {
     store.AbreDB();
     // The name of the register's last row, the one a walk through every row ends on; an
     // empty register leaves the field as it is.
-    store.openRecordSet(QStringLiteral("SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1"),
+    store.openRecordSet(QStringLiteral("SELECT Igreja FROM TbIgrejas ORDER BY Codigo DESC LIMIT 1"),
                         CursorUse::List);
     RecordSet& rs = store.rs();
     if (!rs.eof()) {

@@ -12,6 +12,7 @@
 namespace velorina {
 
 class RecordSet;
+class WriteUnit;
 class ListRowValues;
 struct MemberEntry;
 
@@ -148,7 +149,7 @@ class RegisterScreen : public Screen {
     // when it still holds what the fields were loaded from, the record set on it ready to
     // be written. Otherwise ends the unit, writes nothing, tells the user why and shows the
     // stored state again (refuseHeldRow), and gives false.
-    bool beginHeldRowWrite();
+    bool beginHeldRowWrite(WriteUnit& unit);
     // After the unit has ended, for a row that was refused: tells the user why and shows
     // the stored state again (showStoredAgain). The fields' edits are dropped.
     void refuseHeldRow(HeldRow state);

@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -226,7 +227,7 @@ void UsrCadOficiais::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
@@ -234,7 +235,7 @@ void UsrCadOficiais::Cadastrar_Click() {
         rs.setField(Ativo, QStringLiteral("SIM"));
         rs.setField(OndeCongrega, form_.text(kPlace));
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Cadastro do Oficial ") + member->name +
                                  QStringLiteral(" efetuado com sucesso"),
                              MessageIcon::Exclamation);
@@ -259,7 +260,8 @@ void UsrCadOficiais::Alterar_Click() {
         }
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -268,7 +270,7 @@ void UsrCadOficiais::Alterar_Click() {
             rs.setField(Ativo, active == kActive ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
         }
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Oficial ") + member->name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);

@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 #include "registers/register_number.h"
 #include "registers/stored_number_format.h"
 
@@ -342,7 +343,7 @@ void UsrCadPastores::Cadastrar_Click() {
         // The pastor and the counter's step are one write, begun as the file's one writer:
         // the number is taken from a counter no other station can move meanwhile.
         DataStore& store = context_.store;
-        store.AbreDB(UnitOfWork::Write);
+        WriteUnit unit(store);
         const QString counterSql =
             QStringLiteral("Select * from TBNumeracaoPastor where Codigo = 1");
         store.openRecordSet(counterSql, CursorUse::List);
@@ -367,7 +368,7 @@ void UsrCadPastores::Cadastrar_Click() {
         }
         counter.setField(QStringLiteral("Numeracao"), number);
         counter.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Cadastro do Pastor ") + name +
                                  QStringLiteral(" efetuado com sucesso") +
                                  numberTakenNotice(shown, number),
@@ -390,7 +391,8 @@ void UsrCadPastores::Alterar_Click() {
         const QString name = form_.text(kName);
         const QString active = checkedOption(kActiveChoice);
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -398,7 +400,7 @@ void UsrCadPastores::Alterar_Click() {
                         : active == kInactive ? QStringLiteral("NÃO")
                                               : QString());
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração do Cadastro do Pastor ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);

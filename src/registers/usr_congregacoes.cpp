@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -77,14 +78,14 @@ void UsrCongregacoes::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("select * from TBCongregacoes"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
         writeFields(rs, fieldSources());
         rs.setField(QStringLiteral("ano"), currentYear());
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Cadastro de Congregacao efetuado com sucesso"),
                              MessageIcon::Exclamation);
         Limpar();

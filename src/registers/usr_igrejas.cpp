@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -98,7 +99,7 @@ void UsrIgrejas::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("select * from TBIgrejas"), CursorUse::Lookup);
         RecordSet& rs = store.rs();
         rs.addNew();
@@ -106,7 +107,7 @@ void UsrIgrejas::Cadastrar_Click() {
         writeFields(rs, fieldSources());
         rs.setField(QStringLiteral("ano"), currentYear());
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Cadastro de Igreja efetuado com sucesso"),
                              MessageIcon::Exclamation);
         LoadIgrejas();

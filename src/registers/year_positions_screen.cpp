@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 
@@ -119,7 +120,7 @@ void YearPositionsScreen::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from %1").arg(setup_.table),
                             CursorUse::Lookup);
         RecordSet& rs = store.rs();
@@ -129,7 +130,7 @@ void YearPositionsScreen::Cadastrar_Click() {
         }
         rs.update();
         const QVariant key = rs.value(0);
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(setup_.registered, MessageIcon::Exclamation);
         loadPresentList();
         // The record just registered is shown by its key (a year may hold an older one too),
@@ -148,7 +149,8 @@ void YearPositionsScreen::Alterar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -156,7 +158,7 @@ void YearPositionsScreen::Alterar_Click() {
             rs.setField(i + 1, form_.text(setup_.fields.at(i)));
         }
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(setup_.altered, MessageIcon::Exclamation);
         loadPresentList();
         showYear();

@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
@@ -292,7 +293,7 @@ QString documentText(DataStore& store, DocumentKind kind) {
 
 void saveDocumentText(DataStore& store, DocumentKind kind, const QString& text) {
     const DocumentInfo& info = documentInfo(kind);
-    store.AbreDB();
+    WriteUnit unit(store);
     store.openRecordSet(QStringLiteral("Select * from TBTextos where Documento = ?"),
                         CursorUse::Lookup, {info.title});
     RecordSet& rs = store.rs();
@@ -302,7 +303,7 @@ void saveDocumentText(DataStore& store, DocumentKind kind, const QString& text) 
     }
     rs.setField(QStringLiteral("Texto"), text);
     rs.update();
-    store.FechaDB();
+    unit.commit();
 }
 
 DocumentValues documentValues(DataStore& store, DocumentKind kind, qint64 member,

@@ -1,18 +1,18 @@
 #include "reports/month_number_refresh.h"
 
+#include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 #include <QHash>
-
-#include <sqlite3.h>
 
 #include <utility>
 #include <vector>
 
 namespace velorina {
 
-int refreshMonthNumbers(Connection& connection, const QStringList& months) {
+int refreshMonthNumbers(DataStore& store, const QStringList& months) {
     std::vector<QString> patterns;
     patterns.reserve(static_cast<size_t>(months.size()));
     for (const QString& month : months) {
@@ -41,34 +41,50 @@ int refreshMonthNumbers(Connection& connection, const QStringList& months) {
         return wanted;
     };
 
-    // (rowid, the number the month name asks for) of each row that differs.
-    std::vector<std::pair<qint64, int>> changes;
-    Statement read =
-        connection.prepare(QStringLiteral("SELECT rowid, Mes1, NumeroMes FROM TBMembros"));
-    while (read.step()) {
-        const QByteArrayView utf8 = read.columnText(1);
-        if (utf8.isEmpty()) {
-            continue;
-        }
-        const int wanted = numberFor(utf8);
-        if (wanted == 0) {
-            continue;
-        }
-        const bool same = read.columnType(2) == SQLITE_INTEGER && read.columnInt64(2) == wanted;
-        if (!same) {
-            changes.emplace_back(read.columnInt64(0), wanted);
+    // (key, month text, the number the month text asks for) of each row that differs, read
+    // in a read unit: a roll that is already right takes no writer's turn.
+    struct Change {
+        qint64 key;
+        QString month;
+        int number;
+    };
+    std::vector<Change> changes;
+    store.AbreDB();
+    {
+        Statement read = store.connection().prepare(
+            QStringLiteral("SELECT Codigo, Mes1, NumeroMes FROM TBMembros"));
+        read.bind({});
+        while (read.step()) {
+            const QByteArrayView utf8 = read.columnText(1);
+            if (utf8.isEmpty()) {
+                continue;
+            }
+            const int wanted = numberFor(utf8);
+            if (wanted == 0) {
+                continue;
+            }
+            const QByteArrayView stored = read.columnText(2);
+            if (QByteArrayView(QByteArray::number(wanted)) != stored.trimmed()) {
+                changes.push_back(
+                    {read.columnInt64(0), QString::fromUtf8(utf8.data(), utf8.size()), wanted});
+            }
         }
     }
-
-    if (!changes.empty()) {
-        Statement write = connection.prepare(
-            QStringLiteral("UPDATE TBMembros SET NumeroMes = ? WHERE rowid = ?"));
-        for (const auto& [rowid, number] : changes) {
-            write.bind({number, rowid});
-            write.step();
-            write.reset();
-        }
+    store.FechaDB();
+    if (changes.empty()) {
+        return 0;
     }
+    // Each row is written only while it holds the month text read.
+    WriteUnit unit(store);
+    Statement write = store.connection().prepare(
+        QStringLiteral("UPDATE TBMembros SET NumeroMes = ? WHERE Codigo = ? AND Mes1 = ?"));
+    for (const Change& change : changes) {
+        write.bind({change.number, change.key, change.month});
+        while (write.step()) {
+        }
+        write.reset();
+    }
+    unit.commit();
     return static_cast<int>(changes.size());
 }
 

@@ -173,9 +173,7 @@ void UsrRelAniversarioSede::AtualizaNumeroMes() {
     // as they were.
     DataStore& store = context_.store;
     try {
-        store.AbreDB();
-        refreshMonthNumbers(store.connection(), kMonths);
-        store.FechaDB();
+        refreshMonthNumbers(store, kMonths);
     } catch (const std::exception&) {
         store.abandonUnitOfWork();
     }

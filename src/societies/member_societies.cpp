@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "societies/society_roll.h"
 
 namespace velorina {
@@ -26,7 +27,7 @@ QStringList checkedSocieties(const Form& form) {
 }
 
 bool deleteMemberWithTies(DataStore& store, qint64 member) {
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.openRecordSet(QStringLiteral("Select * from TBMembros where codigo = ?"),
                         CursorUse::Lookup, {member});
     const bool found = !store.rs().eof();
@@ -38,7 +39,7 @@ bool deleteMemberWithTies(DataStore& store, qint64 member) {
         store.connection().execute(
             QStringLiteral("DELETE FROM TBMovimentos WHERE CodigoMembro = ?"), {member});
     }
-    store.FechaDB();
+    unit.commit();
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "societies/society_roll.h"
 
 #include "data/data_store.h"
+#include "data/write_unit.h"
 
 #include <vector>
 
@@ -144,13 +145,13 @@ bool keepBoard(DataStore& store, const QString& society, const QString& year,
         rs.setField(QStringLiteral("Departamentos"), board.departments.trimmed());
         rs.update();
     };
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.openRecordSet(QStringLiteral("Select * from TBSociedadeDiretoria where Sociedade = ? "
                                        "and trim(Ano) = ? order by Codigo"),
                         CursorUse::Lookup, {society, year.trimmed()});
     RecordSet& rs = store.rs();
     if (shown != nullptr && storedBoard(rs) != *shown) {
-        store.FechaDB();
+        unit.abandon();
         return false;
     }
     // One record per society and year: the first is rewritten, any later duplicate goes.
@@ -169,7 +170,7 @@ bool keepBoard(DataStore& store, const QString& society, const QString& year,
         rs.setField(QStringLiteral("Ano"), year.trimmed());
         write(rs);
     }
-    store.FechaDB();
+    unit.commit();
     return true;
 }
 

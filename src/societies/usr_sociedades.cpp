@@ -4,6 +4,7 @@
 #include "data/engine_condition.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "data/write_unit.h"
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
@@ -256,7 +257,7 @@ void UsrSociedades::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         // A set of no rows, to add the new one to without reading the others.
         store.openRecordSet(QStringLiteral("Select * from TBSociedadeMembros where 0"),
                             CursorUse::Lookup);
@@ -265,7 +266,7 @@ void UsrSociedades::Cadastrar_Click() {
         rs.setField(QStringLiteral("Sociedade"), society);
         rs.setField(QStringLiteral("CodigoMembro"), *code);
         rs.update();
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Inclusão de ") + name + QStringLiteral(" na ") +
                                  societyInText(society) + QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Information);

@@ -1,6 +1,7 @@
 #include "statistics/yearly_figures.h"
 
 #include "data/data_store.h"
+#include "data/write_unit.h"
 
 namespace velorina {
 namespace {
@@ -25,27 +26,24 @@ std::optional<SheetFigures> keptFigures(DataStore& store, const QString& year) {
     return figures;
 }
 
+// The year's figures are replaced in one write unit: a row another station deleted meanwhile
+// fails the unit (nothing is kept), so the year never ends with its figures twice.
 void keepFigures(DataStore& store, const QString& year, const SheetFigures& figures) {
-    store.AbreDB();
-    try {
-        store.openRecordSet(kYearRows, CursorUse::Lookup, {year});
-        RecordSet& rs = store.rs();
-        while (!rs.eof()) {
-            rs.deleteCurrent();
-            rs.moveNext();
-        }
-        for (const auto& [field, value] : figures) {
-            rs.addNew();
-            rs.setField(QStringLiteral("Ano"), year);
-            rs.setField(QStringLiteral("Campo"), field);
-            rs.setField(QStringLiteral("Valor"), value);
-            rs.update();
-        }
-    } catch (...) {
-        store.abandonUnitOfWork();
-        throw;
+    WriteUnit unit(store);
+    store.openRecordSet(kYearRows, CursorUse::Lookup, {year});
+    RecordSet& rs = store.rs();
+    while (!rs.eof()) {
+        rs.deleteCurrent();
+        rs.moveNext();
     }
-    store.FechaDB();
+    for (const auto& [field, value] : figures) {
+        rs.addNew();
+        rs.setField(QStringLiteral("Ano"), year);
+        rs.setField(QStringLiteral("Campo"), field);
+        rs.setField(QStringLiteral("Valor"), value);
+        rs.update();
+    }
+    unit.commit();
 }
 
 }  // namespace velorina

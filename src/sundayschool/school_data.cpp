@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 
 #include <algorithm>
 
@@ -187,13 +188,13 @@ SchoolData readSchool(DataStore& store) {
 
 bool deleteTogether(DataStore& store, qint64 key, const QString& rowSelect,
                     const QStringList& statements) {
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.openRecordSet(rowSelect, CursorUse::Lookup, {key});
     const bool found = !store.rs().eof();
     for (const QString& statement : found ? statements : QStringList()) {
         store.connection().execute(statement, {key});
     }
-    store.FechaDB();
+    unit.commit();
     return found;
 }
 

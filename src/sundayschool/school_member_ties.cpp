@@ -3,6 +3,7 @@
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "sundayschool/school_data.h"
 
 namespace velorina {
@@ -41,7 +42,7 @@ QString sundaySchoolDeletionRefusal(DataStore& store, qint64 memberCode) {
 
 void keepFormerStudent(DataStore& store, qint64 memberCode) {
     const SchoolData data = readSchool(store);
-    store.AbreDB();
+    WriteUnit unit(store);
     for (const SchoolStudent& student : data.students) {
         if (student.member != memberCode) {
             continue;
@@ -52,7 +53,7 @@ void keepFormerStudent(DataStore& store, qint64 memberCode) {
             {student.name, student.birth.isValid() ? formatShortDate(student.birth) : QString(),
              student.code});
     }
-    store.FechaDB();
+    unit.commit();
 }
 
 }  // namespace velorina

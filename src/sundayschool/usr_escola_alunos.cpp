@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "sundayschool/school_data.h"
 
 namespace velorina {
@@ -206,7 +207,7 @@ void UsrEscolaAlunos::Cadastrar_Click() {
         }
         const QString name = member ? member->name.trimmed() : form_.text(kName).trimmed();
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBEDAlunos where Codigo = 0"),
                             CursorUse::Lookup);
         RecordSet& rs = store.rs();
@@ -225,7 +226,7 @@ void UsrEscolaAlunos::Cadastrar_Click() {
             QStringLiteral("Insert into TBEDMatriculas (CodigoAluno, CodigoClasse, Inicio, Fim) "
                            "values (?, ?, ?, '')"),
             {student, *schoolClass, formatShortDate(start)});
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(
             QStringLiteral("Matrícula de ") + name + QStringLiteral(" efetuada com sucesso"),
             MessageIcon::Exclamation);
@@ -274,7 +275,8 @@ void UsrEscolaAlunos::Alterar_Click() {
             }
         }
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -296,7 +298,7 @@ void UsrEscolaAlunos::Alterar_Click() {
                                "Inicio, Fim) values (?, ?, ?, '')"),
                 {student, *schoolClass, formatShortDate(day)});
         }
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração do Aluno efetuada com sucesso"),
                              MessageIcon::Exclamation);
         Limpar();

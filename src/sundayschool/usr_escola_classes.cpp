@@ -4,6 +4,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "sundayschool/school_data.h"
 
 namespace velorina {
@@ -191,7 +192,7 @@ void UsrEscolaClasses::Cadastrar_Click() {
             return;
         }
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBEDClasses where Codigo = 0"),
                             CursorUse::Lookup);
         RecordSet& rs = store.rs();
@@ -202,7 +203,7 @@ void UsrEscolaClasses::Cadastrar_Click() {
                                                  : QStringLiteral("SIM"));
         rs.update();
         writeTeachers(rs.text(QStringLiteral("Codigo")).toLongLong());
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Cadastro da Classe ") + form_.text(kName).trimmed() +
                                  QStringLiteral(" efetuado com sucesso"),
                              MessageIcon::Exclamation);
@@ -223,7 +224,8 @@ void UsrEscolaClasses::Alterar_Click() {
         }
         const qint64 key = *heldKey();
         DataStore& store = context_.store;
-        if (!beginHeldRowWrite()) {
+        WriteUnit unit(store);
+        if (!beginHeldRowWrite(unit)) {
             return;
         }
         RecordSet& rs = store.rs();
@@ -233,7 +235,7 @@ void UsrEscolaClasses::Alterar_Click() {
                                                  : QStringLiteral("SIM"));
         rs.update();
         writeTeachers(key);
-        store.FechaDB();
+        unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração da Classe ") + form_.text(kName).trimmed() +
                                  QStringLiteral(" efetuada com sucesso"),
                              MessageIcon::Exclamation);

@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "reports/report_viewer.h"
 #include "sundayschool/school_reports.h"
 
@@ -278,7 +279,7 @@ void UsrEscolaDominical::cellToggled(int row, int column) {
         }
         const bool present = lesson->present.count(student) > 0;
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         if (present) {
             store.connection().execute(
                 QStringLiteral(
@@ -289,7 +290,7 @@ void UsrEscolaDominical::cellToggled(int row, int column) {
                 QStringLiteral("Insert into TBEDPresencas (CodigoAula, CodigoAluno) values (?, ?)"),
                 {lesson->code, student});
         }
-        store.FechaDB();
+        unit.commit();
         if (present) {
             lesson->present.erase(student);
         } else {
@@ -331,12 +332,12 @@ void UsrEscolaDominical::cmdIncluirData_Click() {
             });
         if (held == data_.lessons.end()) {
             DataStore& store = context_.store;
-            store.AbreDB();
+            WriteUnit unit(store);
             store.connection().execute(
                 QStringLiteral("Insert into TBEDAulas (CodigoClasse, Data, Visitantes, Biblias, "
                                "Oferta) values (?, ?, '0', '0', '0,00')"),
                 {*class_, formatShortDate(day)});
-            store.FechaDB();
+            unit.commit();
         }
         const std::pair<int, int> wanted{day.year(), quarterOf(day)};
         ControlState& quarter = form_[kQuarter];
@@ -377,12 +378,12 @@ void UsrEscolaDominical::cmdExcluirData_Click() {
         }
         const qint64 code = lesson->code;
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(QStringLiteral("Delete from TBEDPresencas where CodigoAula = ?"),
                                    {code});
         store.connection().execute(QStringLiteral("Delete from TBEDAulas where Codigo = ?"),
                                    {code});
-        store.FechaDB();
+        unit.commit();
         loadClasses();
         chosenColumn_ = -1;
         showGrid();
@@ -420,13 +421,13 @@ void UsrEscolaDominical::cmdGravarAula_Click() {
         }
         const QDate day = lesson->date;
         DataStore& store = context_.store;
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(
             QStringLiteral("Update TBEDAulas set Visitantes = ?, Biblias = ?, Oferta = ? where "
                            "Codigo = ?"),
             {QString::number(visitors), QString::number(bibles), moneyText(offering),
              lesson->code});
-        store.FechaDB();
+        unit.commit();
         const int column = chosenColumn_;
         loadClasses();
         showGrid();
@@ -441,7 +442,7 @@ void UsrEscolaDominical::cmdGravarAula_Click() {
 QString UsrEscolaDominical::churchName() {
     DataStore& store = context_.store;
     store.AbreDB();
-    store.openRecordSet(QStringLiteral("SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1"),
+    store.openRecordSet(QStringLiteral("SELECT Igreja FROM TbIgrejas ORDER BY Codigo DESC LIMIT 1"),
                         CursorUse::List);
     const QString name = store.rs().eof() ? QString() : store.rs().text(QStringLiteral("Igreja"));
     store.FechaDB();

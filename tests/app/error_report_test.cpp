@@ -1,6 +1,7 @@
 #include "app/error_report.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
+#include "data/write_unit.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 
@@ -30,14 +31,14 @@ class ErrorReportTest : public ::testing::Test {
         : folder(database) {}
 
     void addRows(const QString& table, int position, const QStringList& values) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from ") + table, CursorUse::Lookup);
         for (const QString& value : values) {
             store.rs().addNew();
             store.rs().setField(position, value);
             store.rs().update();
         }
-        store.FechaDB();
+        unit.commit();
     }
 
     QStringList users() {
@@ -139,7 +140,7 @@ class FailedEventTest : public ErrorReportTest,
 TEST_P(FailedEventTest, IsReportedWithoutItsUnfinishedWrites) {
     GetParam().report(report, [&] {
         addRows(QStringLiteral("TBSenha"), 1, {QStringLiteral("ana")});
-        store.AbreDB();
+        WriteUnit unit(store);
         store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
         store.rs().addNew();
         store.rs().setField(1, QStringLiteral("pedro"));

@@ -13,6 +13,7 @@
 #include "data/engine_condition.h"
 #include "data/server_connection.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "support/church_database.h"
 #include "support/connection_doubles.h"
 #include "support/quiet_navigator.h"
@@ -317,10 +318,10 @@ TEST(ExitBackupOnTheServer, IsAFileOfTheServersDataThatOpensWithoutIt) {
     const QString password = configuredDatabasePassword(folder.path());
     DataStore store(folder.path(), password, prompt);
     ASSERT_TRUE(store.onServer());
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
                                {QStringLiteral("MARIA DO SERVIDOR")});
-    store.FechaDB();
+    unit.commit();
 
     const BackupOutcome made = makeExitBackup(store, QDate(2026, 12, 13));
 

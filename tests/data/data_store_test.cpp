@@ -4,6 +4,7 @@
 #include "data/fresh_schema.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -166,10 +169,10 @@ TEST_F(MissingFileTest, LocatedFileIsCopiedIntoTheProgramFolderAndNotAskedForAga
     EXPECT_TRUE(QFileInfo::exists(folder.databasePath()));
     EXPECT_TRUE(QFileInfo::exists(located)) << "the located file is copied, not moved";
 
-    store.AbreDB();
+    WriteUnit unit(store);
     EXPECT_EQ(church(), u"IGREJA DA CÓPIA");
     store.execute(QStringLiteral("ALTER TABLE TBSenha ADD COLUMN Nota VARCHAR(60)"));
-    EXPECT_NO_THROW(store.FechaDB()) << "the copy in the program folder is writable";
+    EXPECT_NO_THROW(unit.commit()) << "the copy in the program folder is writable";
     EXPECT_EQ(prompt.all().size(), 1u);
     EXPECT_EQ(prompt.fileDialogs().size(), 1u);
     EXPECT_TRUE(prompt.faults().isEmpty());
@@ -258,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
-// How a unit of work ends, and whether its write is kept.
+// How a write unit ends, and whether its write is kept: only an explicit commit keeps it.
 struct UnitEndCase {
     const char* name;
-    std::function<void(DataStore&)> end;
+    std::function<void(DataStore&, WriteUnit&)> end;
     bool kept;
 };
 
@@ -272,13 +275,14 @@ void PrintTo(const UnitEndCase& c, std::ostream* out) {
 class UnitOfWorkTest : public DataStoreTest, public ::testing::WithParamInterface<UnitEndCase> {};
 
 TEST_P(UnitOfWorkTest, KeepsOrDropsTheUnitsWrites) {
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
-    store.rs().addNew();
-    store.rs().setField(1, QStringLiteral("joana"));
-    store.rs().update();
-    GetParam().end(store);
-    store.abandonUnitOfWork();
+    {
+        WriteUnit unit(store);
+        store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
+        store.rs().addNew();
+        store.rs().setField(1, QStringLiteral("joana"));
+        store.rs().update();
+        GetParam().end(store, unit);
+    }
 
     SqliteConnection reader(folder.databasePath(), DataStore::defaultPassword());
     EXPECT_EQ(firstColumn(reader, QStringLiteral("SELECT Usuario FROM TBSenha")),
@@ -287,9 +291,12 @@ TEST_P(UnitOfWorkTest, KeepsOrDropsTheUnitsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, UnitOfWorkTest,
-    ::testing::Values(UnitEndCase{"FechaDB", [](DataStore& store) { store.FechaDB(); }, true},
-                      UnitEndCase{"NextAbreDB", [](DataStore& store) { store.AbreDB(); }, true},
-                      UnitEndCase{"Abandoned", [](DataStore&) {}, false}),
+    ::testing::Values(
+        UnitEndCase{"Committed", [](DataStore&, WriteUnit& unit) { unit.commit(); }, true},
+        UnitEndCase{"FechaDB", [](DataStore& store, WriteUnit&) { store.FechaDB(); }, false},
+        UnitEndCase{"AbandonUnitOfWork",
+                    [](DataStore& store, WriteUnit&) { store.abandonUnitOfWork(); }, false},
+        UnitEndCase{"ScopeLeft", [](DataStore&, WriteUnit&) {}, false}),
     [](const ::testing::TestParamInfo<UnitEndCase>& info) { return info.param.name; });
 
 TEST_F(DataStoreTest, FailedCommitIsThrownAndDropsTheUnit) {
@@ -298,14 +305,14 @@ TEST_F(DataStoreTest, FailedCommitIsThrownAndDropsTheUnit) {
     reader.execute(QStringLiteral("BEGIN"));
     reader.execute(QStringLiteral("SELECT count(*) FROM TBSenha"));
 
-    store.AbreDB();
+    WriteUnit unit(store);
     sqlite3_busy_timeout(store.fileConnection().handle(), 0);
     store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
     store.rs().addNew();
     store.rs().setField(1, QStringLiteral("joana"));
     store.rs().update();
     try {
-        store.FechaDB();
+        unit.commit();
         ADD_FAILURE() << "the commit went through";
     } catch (const DbError& error) {
         EXPECT_EQ(error.number(), SQLITE_BUSY);
@@ -347,8 +354,9 @@ TEST_F(DataStoreTest, WriteUnitWaitsForAnotherStationsWrite) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         other.execute(QStringLiteral("COMMIT"));
     });
+    std::optional<WriteUnit> unit;
     try {
-        store.AbreDB(UnitOfWork::Write);
+        unit.emplace(store);
     } catch (const DbError& error) {
         ADD_FAILURE() << error.what();
     }
@@ -357,7 +365,7 @@ TEST_F(DataStoreTest, WriteUnitWaitsForAnotherStationsWrite) {
     EXPECT_EQ(firstColumn(store.connection(), QStringLiteral("SELECT Numeracao FROM TBNumeracao")),
               QStringList{QStringLiteral("41")});
     store.connection().execute(QStringLiteral("UPDATE TBNumeracao SET Numeracao = 42"));
-    store.FechaDB();
+    unit->commit();
     EXPECT_EQ(firstColumn(other, QStringLiteral("SELECT Numeracao FROM TBNumeracao")),
               QStringList{QStringLiteral("42")});
 }

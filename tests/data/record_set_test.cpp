@@ -4,6 +4,7 @@
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
+#include "data/write_unit.h"
 #include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace velorina {
 namespace {
@@ -42,7 +44,10 @@ class RowTexts final : public ValueSink {
 
 class RecordSetTest : public ::testing::Test {
   protected:
-    void SetUp() override { store.AbreDB(); }
+    // Each test writes in write units: write() begins one, keep() commits it.
+    void SetUp() override { write(); }
+    void write() { writing.emplace(store); }
+    void keep() { writing->commit(); }
 
     RecordSet& rs() { return store.rs(); }
 
@@ -69,6 +74,7 @@ class RecordSetTest : public ::testing::Test {
     TemporaryProgramFolder folder;
     ScriptedPrompt prompt;
     DataStore store{folder.path(), DataStore::defaultPassword(), prompt};
+    std::optional<WriteUnit> writing;
 };
 
 TEST_F(RecordSetTest, WritesByPositionAfterTheKeyAndReadsBackByNameAndPosition) {
@@ -79,9 +85,9 @@ TEST_F(RecordSetTest, WritesByPositionAfterTheKeyAndReadsBackByNameAndPosition) 
     rs().update();
     const QString code = rs().text(QStringLiteral("Codigo"));
     ASSERT_FALSE(code.isEmpty()) << "the new key is readable once the row is added";
-    store.FechaDB();
+    keep();
 
-    store.AbreDB();
+    write();
     store.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"), CursorUse::Lookup,
                         {code});
     ASSERT_FALSE(rs().eof());
@@ -110,9 +116,9 @@ TEST_F(RecordSetTest, NullReadsAsEmptyTextWhateverTheColumnType) {
 TEST_F(RecordSetTest, EditsTheCurrentRowAndDeletesAnother) {
     addRows(QStringLiteral("TBSenha"), QStringLiteral("Usuario"),
             {QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")});
-    store.FechaDB();
+    keep();
 
-    store.AbreDB();
+    write();
     store.openRecordSet(QStringLiteral("Select * from TBSenha"), CursorUse::Lookup);
     rs().setField(QStringLiteral("SENHA"), QStringLiteral("nova"));
     rs().update();
@@ -120,9 +126,9 @@ TEST_F(RecordSetTest, EditsTheCurrentRowAndDeletesAnother) {
     rs().deleteCurrent();
     rs().moveNext();
     EXPECT_EQ(rs().text(QStringLiteral("usuario")), u"caio");
-    store.FechaDB();
+    keep();
 
-    store.AbreDB();
+    write();
     EXPECT_EQ(read(QStringLiteral("Select * from TBSenha"), QStringLiteral("Usuario")),
               QStringList({QStringLiteral("ana"), QStringLiteral("caio")}));
     EXPECT_EQ(read(QStringLiteral("Select * from TBSenha where Usuario = ?"),
@@ -134,9 +140,9 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
     store.connection().execute(
         QStringLiteral("INSERT INTO TBMembros (Membro, Dia1) VALUES (?, ?), (?, ?), (?, ?)"),
         {QStringLiteral("ANA"), 7, QStringLiteral("BIA"), 2.5, QStringLiteral("CAIO"), QVariant()});
-    store.FechaDB();
+    keep();
     const auto everyValue = [this](CursorUse use) {
-        store.AbreDB();
+        write();
         store.openRecordSet(QStringLiteral("Select * from TBMembros"), use);
         QVariantList values;
         QStringList texts;
@@ -153,13 +159,13 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
         }
         EXPECT_THROW(rs().text(0), DbError);
         EXPECT_THROW(rs().moveNext(), DbError);
-        store.FechaDB();
+        keep();
         return std::make_pair(values, texts);
     };
     EXPECT_EQ(everyValue(CursorUse::List), everyValue(CursorUse::Lookup));
 
     for (const CursorUse use : {CursorUse::List, CursorUse::Lookup}) {
-        store.AbreDB();
+        write();
         store.openRecordSet(QStringLiteral("Select * from TBMembros order by Membro"), use);
         rs().moveNext();
         EXPECT_EQ(rs().recordCount(), 3) << "rows moved past still count";
@@ -173,32 +179,30 @@ TEST_F(RecordSetTest, ListSetsReadCountAndWriteAsLookupSetsDo) {
         rs().update();
         rs().moveNext();
         EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"CAIO");
-        store.FechaDB();
-        store.AbreDB();
+        keep();
+        write();
         EXPECT_EQ(read(QStringLiteral("Select * from TBMembros where Membro = 'BIA'"),
                        QStringLiteral("Mes1")),
                   QStringList{use == CursorUse::List ? u"LISTA"_s : u"CONSULTA"_s});
-        store.FechaDB();
+        keep();
     }
-    store.AbreDB();
+    write();
     store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::List);
     rs().deleteCurrent();
     rs().moveNext();
     EXPECT_EQ(rs().text(QStringLiteral("Membro")), u"BIA");
-    store.FechaDB();
-    store.AbreDB();
+    keep();
+    write();
     EXPECT_EQ(read(QStringLiteral("Select * from TBMembros"), QStringLiteral("Membro")),
               QStringList({u"BIA"_s, u"CAIO"_s}));
 }
 
 TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
-    // A previous report's rows, emptied the way the report console does before refilling.
+    // A previous report's rows, emptied the way the report console does before refilling (a
+    // staging table has no key: its rows are never changed one by one).
     addRows(QStringLiteral("TBRelMembros"), QStringLiteral("Membro"),
             {QStringLiteral("VELHA 1"), QStringLiteral("VELHA 2")});
-    store.openRecordSet(QStringLiteral("Select * from TBRelMembros"), CursorUse::Lookup);
-    for (; !rs().eof(); rs().moveNext()) {
-        rs().deleteCurrent();
-    }
+    store.connection().execute(QStringLiteral("DELETE FROM TBRelMembros"));
     const QStringList report{QStringLiteral("IGREJA PRESBITERIANA"),
                              QStringLiteral("ZULMIRA"),
                              QStringLiteral("______________"),
@@ -206,9 +210,9 @@ TEST_F(RecordSetTest, StagingRowsComeBackInTheOrderTheyWereAdded) {
                              QStringLiteral("ANA"),
                              QStringLiteral("ÂNGELA")};
     addRows(QStringLiteral("TBRelMembros"), QStringLiteral("Membro"), report);
-    store.FechaDB();
+    keep();
 
-    store.AbreDB();
+    write();
     EXPECT_EQ(read(QStringLiteral("select * from TBRelMembros"), QStringLiteral("Membro")), report);
 }
 

@@ -3,6 +3,7 @@
 #include "data/ddl_translator.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "database_probe.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -240,7 +241,8 @@ TEST_F(SchemaUpgradeTest, OlderFileEndsWithTheTablesOfAFreshDatabase) {
         }
     }
     QStringList juntaColumns;
-    for (const ColumnFacts& column : columnFacts(store.fileConnection(), QStringLiteral("TBjUNTA"))) {
+    for (const ColumnFacts& column :
+         columnFacts(store.fileConnection(), QStringLiteral("TBjUNTA"))) {
         juntaColumns << column.name;
     }
     EXPECT_EQ(juntaColumns, QStringList({QStringLiteral("Codigo"), QStringLiteral("Presidente"),
@@ -272,13 +274,13 @@ TEST_F(SchemaUpgradeTest, ChangedColumnsKeepTheirRows) {
               QStringList{QStringLiteral("JOÃO 1.234")});
 
     // New members are numbered after the rows the rebuilt table kept.
-    store.AbreDB();
+    WriteUnit unit(store);
     store.openRecordSet(QStringLiteral("Select * from TBMembros"), CursorUse::Lookup);
     store.rs().addNew();
     store.rs().setField(QStringLiteral("Membro"), QStringLiteral("NOVO"));
     store.rs().update();
     EXPECT_EQ(store.rs().text(QStringLiteral("Codigo")), u"3");
-    store.FechaDB();
+    unit.commit();
 }
 
 // The search indexes: an older file gains those of a fresh one, a table rebuilt for a
@@ -296,9 +298,9 @@ TEST_F(SchemaUpgradeTest, SearchIndexesAreMadeKeptThroughRebuildsAndUsed) {
     upgrade.runAll();
     EXPECT_EQ(query(indexes), expected);
 
-    store.AbreDB();
+    WriteUnit unit(store);
     store.execute(QStringLiteral("ALTER TABLE TBMembros ALTER COLUMN Dia1 TEXT"));
-    store.FechaDB();
+    unit.commit();
     EXPECT_EQ(query(indexes), expected);
 
     store.AbreDB();
@@ -388,10 +390,10 @@ TEST_F(SchemaUpgradeTest, OfficersAreLinkedToTheOneMemberOfTheirName) {
               QStringList{QStringLiteral("REV. LUCAS")});
 
     // The names are tidied once, when the link arrives.
-    store.AbreDB();
+    WriteUnit unit(store);
     store.connection().execute(
         QStringLiteral("UPDATE TBMembros SET Membro = 'ANA ' WHERE Codigo = 5"));
-    store.FechaDB();
+    unit.commit();
     upgrade.AtualizaOficiais();
     EXPECT_EQ(query(QStringLiteral("SELECT Membro FROM TBMembros WHERE Codigo = 5")),
               QStringList{QStringLiteral("ANA ")});
@@ -527,7 +529,7 @@ QStringList contents(Connection& connection) {
 TEST_F(SchemaUpgradeTest, OlderFileGainsTheHistoryOfItsRollDatesOnce) {
     createOlderDatabase(folder.databasePath(), {});
     upgrade.AtualizaMembros();
-    store.AbreDB();
+    WriteUnit unit(store);
     store.connection().execute(QStringLiteral(
         "INSERT INTO TBMembros (Codigo, Membro, Professo, Ativo, dataCadastro, AtaArrolamento, "
         "DataProfesso, Transferido, DataTransferecia, Destino, excluido, falecido, "
@@ -554,7 +556,7 @@ TEST_F(SchemaUpgradeTest, OlderFileGainsTheHistoryOfItsRollDatesOnce) {
         "(7, 'HELENA', 'SIM', 'SIM', '01/01/2019', '', '', 'NÃO', '', '', 'NÃO', '0', "
         "'03/03/2024', '', '', '1', '')"));
     const QStringList before = contents(store.connection());
-    store.FechaDB();
+    unit.commit();
 
     upgrade.AtualizaMovimentos();
     const QString history = QStringLiteral(

@@ -5,6 +5,7 @@
 #include "data/schema_upgrade.h"
 #include "data/server_connection.h"
 #include "data/server_sql.h"
+#include "data/write_unit.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
 #include "support/test_server.h"
@@ -26,13 +27,26 @@ using testing::TemporaryProgramFolder;
 struct Translation {
     const char* program;
     const char* server;
+    const char* rowKey = "";  // the auto-number key of the statement's table
 };
 
 class ServerTranslation : public ::testing::TestWithParam<Translation> {};
 
 TEST_P(ServerTranslation, SpeaksTheServersDialect) {
-    EXPECT_EQ(translateForServer(QString::fromUtf8(GetParam().program)).text,
-              QString::fromUtf8(GetParam().server));
+    const ServerStatement statement = translateForServer(QString::fromUtf8(GetParam().program),
+                                                         QString::fromUtf8(GetParam().rowKey));
+    EXPECT_EQ(statement.text, QString::fromUtf8(GetParam().server));
+    EXPECT_FALSE(statement.namesRowWithoutKey);
+}
+
+// A row of a table without a key has no lasting name on the server: a statement naming one
+// must not run, whatever it would hit.
+TEST(ServerTranslationOfKeylessRows, IsRefusedWhereARowIsNamed) {
+    EXPECT_TRUE(translateForServer(u"UPDATE TBRelNiver SET Membro = ? WHERE rowid = ?"_s)
+                    .namesRowWithoutKey);
+    EXPECT_TRUE(translateForServer(u"SELECT _rowid_, * FROM TBRelNiver"_s).namesRowWithoutKey);
+    EXPECT_FALSE(
+        translateForServer(u"SELECT Membro FROM TBRelNiver ORDER BY rowid"_s).namesRowWithoutKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,10 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT 1 FROM T m WHERE m.Membro LIKE 'A%'",
             R"(SELECT 1 FROM T m WHERE lower((m.Membro)::text COLLATE "und-x-icu") LIKE lower(('A%')::text COLLATE "und-x-icu"))"},
         Translation{"SELECT Igreja FROM TbIgrejas ORDER BY rowid DESC LIMIT 1",
-                    "SELECT Igreja FROM TbIgrejas ORDER BY ctid DESC LIMIT 1"},
+                    "SELECT Igreja FROM TbIgrejas ORDER BY \"codigo\" DESC LIMIT 1", "Codigo"},
         Translation{"DELETE FROM \"TBMembros\" WHERE _rowid_ = ?",
-                    "DELETE FROM \"tbmembros\" WHERE ctid = ('(' || ($1::bigint >> 16) || ',' || "
-                    "($1::bigint & 65535) || ')')::tid"},
+                    "DELETE FROM \"tbmembros\" WHERE \"codigo\" = $1", "Codigo"},
+        Translation{"SELECT _rowid_, * FROM \"TBMembros\" WHERE Codigo = ?",
+                    "SELECT \"codigo\", * FROM \"tbmembros\" WHERE Codigo = $1", "Codigo"},
+        Translation{"UPDATE \"TBMembros\" SET \"Membro\" = ? WHERE _rowid_ = ?",
+                    "UPDATE \"tbmembros\" SET \"membro\" = $1 WHERE \"codigo\" = $2", "Codigo"},
         Translation{"CREATE TABLE T (Membro VARCHAR(255) COLLATE NOCASE)",
                     "CREATE TABLE T (Membro VARCHAR(255) COLLATE velorina_texto)"},
         Translation{"SELECT a FROM t ORDER BY a COLLATE \"C\"",
@@ -65,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"Select * from T where A = 0 and 1 order by A",
                     "Select * from T where A = 0 and true order by A"},
         Translation{"INSERT INTO T (A) VALUES (?);",
-                    "INSERT INTO T (A) VALUES ($1) RETURNING ((ctid::text::point)[0]::bigint * "
-                    "65536 + (ctid::text::point)[1]::bigint)"}));
+                    "INSERT INTO T (A) VALUES ($1) RETURNING \"codigo\"", "Codigo"},
+        Translation{"INSERT INTO T (A) VALUES (?);", "INSERT INTO T (A) VALUES ($1)"}));
 
 // velorina.ini's [banco] group, and what the program makes of it.
 struct Setting {
@@ -198,11 +215,11 @@ TEST_F(ServerEngine, SortsAndComparesNamesAsTheFileDoes) {
         Result result;
         {
             DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
-            store.AbreDB(UnitOfWork::Write);
+            WriteUnit unit(store);
             for (const QString& name : names) {
                 store.connection().execute(u"INSERT INTO TBMembros (Membro) VALUES (?)"_s, {name});
             }
-            store.FechaDB();
+            unit.commit();
             const auto read = [&](const QString& sql, const QVariantList& params) {
                 QStringList values;
                 store.AbreDB();
@@ -333,14 +350,14 @@ TEST_F(ServerEngine, ALostConnectionKeepsNothingOfTheUnitAndTheNextUnitConnectsA
     database.writeSettings(folder.path());
     ScriptedPrompt prompt;
     DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
-    store.AbreDB(UnitOfWork::Write);
+    WriteUnit unit(store);
     store.connection().execute(u"INSERT INTO TBMembros (Membro) VALUES (?)"_s, {u"PERDIDO"_s});
     ServerConnection(database.settings())
         .execute(
             u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
             "current_database() AND pid <> pg_backend_pid()"_s);
     try {
-        store.FechaDB();
+        unit.commit();
         ADD_FAILURE() << "the unit was reported kept";
     } catch (const DbError& error) {
         EXPECT_EQ(engineCondition(error), EngineCondition::ServerLost);

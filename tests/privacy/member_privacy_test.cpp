@@ -8,6 +8,7 @@
 #include "data/data_store.h"
 #include "data/prompt.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "privacy/usr_dados_membro.h"
@@ -425,13 +426,13 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
         }
         return rows;
     };
-    store.AbreDB();
+    WriteUnit unit(store);
     store.connection().execute(QStringLiteral(
         "INSERT INTO TBMembros (Membro, Mae, registro, Ativo, Transferido) VALUES "
         "('LUZIA BRAGA', 'ROSA BRAGA', '8', 'NÃO', 'SIM');"
         "INSERT INTO TBCargosConselho (Secretário, ano) VALUES ('LUZIA BRAGA', '2020');"
         "INSERT INTO TBRelDados (Membro, Dados) VALUES ('NOME DO MEMBRO:', 'LUZIA BRAGA')"));
-    store.FechaDB();
+    unit.commit();
 
     NoViewer viewer;
     UsrDadosMembro screen(context, viewer);

@@ -7,6 +7,7 @@
 #include "data/data_store.h"
 #include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "registers/usr_cad_oficiais.h"
 #include "registers/usr_cad_pastores.h"
@@ -46,9 +47,9 @@ struct Station {
     }
 
     void sql(const QString& statement) {
-        store.AbreDB(UnitOfWork::Write);
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
     QString query(const QString& select) {
         store.AbreDB();

@@ -5,6 +5,7 @@
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "registers/usr_congregacoes.h"
 #include "registers/usr_igrejas.h"
 #include "support/quiet_navigator.h"
@@ -65,9 +66,9 @@ class RegisterScreenTest : public ::testing::Test {
     ProgramContext context{store, prompt, report, navigator};
 
     void sql(const QString& statement) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
 
     // Each row's columns joined by "|", in key order.

@@ -6,6 +6,7 @@
 #include "app/usr_alterar_senha.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "registers/usr_cad_oficiais.h"
@@ -384,9 +385,9 @@ class SecondRecordTest : public ::testing::TestWithParam<Row> {
     ProgramContext context{store, prompt, report, navigator};
 
     void sql(const QString& statement) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
 
     // The first row of table whose keyColumn holds key, as column -> text; empty when

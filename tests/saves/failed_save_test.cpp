@@ -9,6 +9,7 @@
 #include "data/data_store.h"
 #include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
+#include "data/write_unit.h"
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "registers/usr_cad_oficiais.h"
@@ -85,9 +86,9 @@ class FailedSave : public ::testing::TestWithParam<std::tuple<Save, Failure>> {
     ProgramContext context{store, prompt, report, navigator, [] { return QDate(2026, 3, 1); }};
 
     void sql(const QString& statement) {
-        store.AbreDB();
+        WriteUnit unit(store);
         store.connection().execute(statement);
-        store.FechaDB();
+        unit.commit();
     }
 
     // Every row of the tables, as text, in storage order.
@@ -264,12 +265,12 @@ std::vector<RegisterKind> registerKinds() {
          QStringLiteral("TBOficiais"),
          // An officer is a member of the roll, chosen from those offered.
          [](ProgramContext& c) {
-             c.store.AbreDB();
+             WriteUnit unit(c.store);
              c.store.connection().execute(
                  QStringLiteral("INSERT INTO TBMembros (Membro, Ativo, Sexo) SELECT ?, 'SIM', 'M' "
                                 "WHERE NOT EXISTS (SELECT 1 FROM TBMembros WHERE Membro = ?)"),
                  {QStringLiteral("PEDRO PRESBÍTERO"), QStringLiteral("PEDRO PRESBÍTERO")});
-             c.store.FechaDB();
+             unit.commit();
              return std::make_unique<UsrCadOficiais>(c);
          },
          {{QStringLiteral("CbMembro"), QStringLiteral("PEDRO PRESBÍTERO")},

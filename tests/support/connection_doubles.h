@@ -13,6 +13,7 @@ class ForwardingConnection : public Connection {
   public:
     explicit ForwardingConnection(std::unique_ptr<Connection> inner) : inner_(std::move(inner)) {}
 
+    void beginUnit(UnitOfWork unit) override { inner_->beginUnit(unit); }
     void execute(const QString& sql) override { inner_->execute(sql); }
     void execute(const QString& sql, const QVariantList& params) override {
         inner_->execute(sql, params);
@@ -29,9 +30,7 @@ class ForwardingConnection : public Connection {
     void continueAutoNumbers(const QString& table) override { inner_->continueAutoNumbers(table); }
     QString prepareForTables() override { return inner_->prepareForTables(); }
     qint64 lastInsertRowId() const override { return inner_->lastInsertRowId(); }
-    qint64 rowIdAfterUpdate(qint64 before) const override {
-        return inner_->rowIdAfterUpdate(before);
-    }
+    bool namesRows(const QString& table) override { return inner_->namesRows(table); }
     int changedRows() const override { return inner_->changedRows(); }
     bool inTransaction() const override { return inner_->inTransaction(); }
     bool isServer() const override { return inner_->isServer(); }
