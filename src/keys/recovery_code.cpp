@@ -91,6 +91,18 @@ RecoveryCode RecoveryCode::generate() {
     return RecoveryCode(std::move(characters));
 }
 
+std::optional<RecoveryCode> RecoveryCode::fromCharacters(const SecretBytes& bytes) {
+    if (bytes.size() != static_cast<std::size_t>(kLength)) {
+        return std::nullopt;
+    }
+    for (int group = 0; group < kGroups; ++group) {
+        if (!groupChecks(bytes.data() + group * kGroupLength, group)) {
+            return std::nullopt;
+        }
+    }
+    return RecoveryCode(bytes.clone());
+}
+
 SecretBytes RecoveryCode::text() const {
     SecretBytes shown(kLength + kGroups - 1);
     unsigned char* out = shown.data();

@@ -29,6 +29,9 @@ class RecoveryCode {
 
     // A new code from the operating system's random source.
     static RecoveryCode generate();
+    // The code whose 36 characters (as characters() gives them) are bytes, as kept sealed
+    // inside the database; nothing when they are not a code.
+    static std::optional<RecoveryCode> fromCharacters(const SecretBytes& bytes);
 
     // The code as printed and shown: the groups joined by dashes (41 ASCII characters).
     SecretBytes text() const;

@@ -23,6 +23,25 @@ TEST(SealedSecret, OpensWithTheKeyItWasSealedUnder) {
     }
 }
 
+TEST(SealedSecret, TheRecoveryCodeKeptSealedComesBackWhole) {
+    const RecoveryCode code = RecoveryCode::generate();
+    const ChurchKey key = ChurchKey::fromRecoveryCode(code);
+    const std::optional<SecretBytes> opened =
+        openUnderChurchKey(key, sealUnderChurchKey(key, code.characters()));
+    ASSERT_TRUE(opened.has_value());
+    const std::optional<RecoveryCode> back = RecoveryCode::fromCharacters(*opened);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == code);
+
+    // Bytes that are not a code are refused: a changed character, the shown text with its
+    // dashes, too few characters.
+    SecretBytes changed = code.characters().clone();
+    changed.data()[7] = changed.data()[7] == 'A' ? 'C' : 'A';
+    EXPECT_FALSE(RecoveryCode::fromCharacters(changed).has_value());
+    EXPECT_FALSE(RecoveryCode::fromCharacters(code.text()).has_value());
+    EXPECT_FALSE(RecoveryCode::fromCharacters(SecretBytes(code.characters().data(), 35)));
+}
+
 TEST(SealedSecret, RevealsNothingAndNeverRepeats) {
     const ChurchKey key = someKey();
     const SecretBytes secret = secretOf("34678W-9ACDEN-FHJKMF-NPRTU9-WXY343-6789AT");
