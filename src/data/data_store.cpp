@@ -268,6 +268,11 @@ void DataStore::FechaDB() {
     if (!open_) {
         return;
     }
+    commitOpenUnit();
+}
+
+void DataStore::commitOpenUnit() {
+    recordSet_.close();
     open_ = false;
     try {
         physical_->execute(QStringLiteral("COMMIT"));
@@ -296,14 +301,7 @@ void DataStore::commitWriteUnit(quint64 serial) {
         throw DbError(DbError::kObjectClosed,
                       QStringLiteral("A operação não é permitida quando o objeto está fechado."));
     }
-    recordSet_.close();
-    open_ = false;
-    try {
-        physical_->execute(QStringLiteral("COMMIT"));
-    } catch (const DbError&) {
-        endTransactionQuietly();
-        throw;
-    }
+    commitOpenUnit();
 }
 
 void DataStore::abandonWriteUnit(quint64 serial) {

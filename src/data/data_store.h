@@ -130,6 +130,7 @@ class DataStore {
     void openPhysical(const QString& path, UnitOfWork unit);
     bool beginOnKeptConnection(UnitOfWork unit);
     void tellAccessError();
+    void commitOpenUnit();
     void endTransactionQuietly();
     void dropPhysical();
     void openServer(UnitOfWork unit);

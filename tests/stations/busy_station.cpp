@@ -20,6 +20,7 @@
 #include "reports/report_designer.h"
 #include "reports/report_viewer.h"
 #include "reports/usr_rel_aniversario_sede.h"
+#include "station_kit.h"
 #include "statistics/usr_dados.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
@@ -38,14 +39,6 @@ namespace {
 // How often one unit may be refused in a row before the station gives up.
 constexpr int kAttempts = 50;
 
-void print(const QString& line) {
-    QString text = line;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    std::fputs((text + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
 // Keeps the rows of the last report shown instead of opening a preview.
 struct KeptReport : ReportViewer {
     void showReport(const ReportDesigner&, std::vector<StagingRow> rows) override {
@@ -53,15 +46,6 @@ struct KeptReport : ReportViewer {
     }
     std::vector<StagingRow> shown;
 };
-
-// Puts a text in a field; in a list, the entry of that text is chosen as a click would.
-void type(Form& form, const QString& field, const QString& text) {
-    ControlState& control = form[field];
-    control.text = text;
-    if (!control.items.isEmpty()) {
-        control.currentIndex = static_cast<int>(control.items.indexOf(text));
-    }
-}
 
 // Chooses the row of the list that shows the name, as a click would. False when none does.
 bool chooseRowNamed(RegisterScreen& screen, const QString& name) {
@@ -84,7 +68,7 @@ class BusyStation {
           context_{store_, prompt_, report_, navigator_, [] { return QDate(2026, 12, 13); }},
           prefix_(std::move(prefix)),
           month_(std::move(month)),
-          busy_(engineConditionMessage(EngineCondition::Busy, store_.databasePath())) {}
+          watch_(prompt_, engineConditionMessage(EngineCondition::Busy, store_.databasePath())) {}
 
     void runFor(int seconds) {
         QElapsedTimer clock;
@@ -103,37 +87,24 @@ class BusyStation {
         if (!prompt_.faults().isEmpty()) {
             bad(QStringLiteral("FAULT ") + prompt_.faults().join(u';'));
         }
-        print(QStringLiteral("UNITS %1 REFUSED %2").arg(units_).arg(refused_));
+        printStationLine(QStringLiteral("UNITS %1 REFUSED %2").arg(units_).arg(refused_));
     }
 
     bool sound() const { return sound_; }
 
   private:
-    struct Seen {
-        bool success = false;
-        bool inUse = false;
-        bool other = false;
-    };
+    using Seen = MessageWatch::Seen;
 
     void bad(const QString& what) {
-        print(QStringLiteral("BAD ") + what);
+        printStationLine(QStringLiteral("BAD ") + what);
         sound_ = false;
     }
 
-    // Prints the messages shown since the last look and sorts them.
     Seen look() {
-        Seen found;
-        for (; seen_ < prompt_.all().size(); ++seen_) {
-            const QString& text = prompt_.all()[seen_].text;
-            print(QStringLiteral("MESSAGE ") + text);
-            if (text.contains(QStringLiteral("com sucesso"))) {
-                found.success = true;
-            } else if (text == busy_) {
-                found.inUse = true;
-            } else {
-                found.other = true;
-            }
-        }
+        Seen found = watch_.look();
+        // A record another station changed first cannot happen here: each station alters
+        // only the members it registered.
+        found.other = found.other || found.changedElsewhere;
         return found;
     }
 
@@ -150,7 +121,7 @@ class BusyStation {
             }
             if (succeeded(found)) {
                 ++units_;
-                print(QStringLiteral("DONE ") + what);
+                printStationLine(QStringLiteral("DONE ") + what);
                 return;
             }
             if (!found.inUse) {
@@ -185,12 +156,12 @@ class BusyStation {
             return;
         }
         Form& form = screen->form();
-        type(form, QStringLiteral("CbMembro"), name);
-        type(form, QStringLiteral("Cbdia1"), QStringLiteral("10"));
-        type(form, QStringLiteral("CBMes1"), month_);
-        type(form, QStringLiteral("CBAno1"), QStringLiteral("1980"));
-        type(form, QStringLiteral("txtmae"), QStringLiteral("ANA DAS DORES"));
-        type(form, QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA"));
+        typeInto(form, QStringLiteral("CbMembro"), name);
+        typeInto(form, QStringLiteral("Cbdia1"), QStringLiteral("10"));
+        typeInto(form, QStringLiteral("CBMes1"), month_);
+        typeInto(form, QStringLiteral("CBAno1"), QStringLiteral("1980"));
+        typeInto(form, QStringLiteral("txtmae"), QStringLiteral("ANA DAS DORES"));
+        typeInto(form, QStringLiteral("CBFormaAdmissao"), QStringLiteral("TRANSFERÊNCIA"));
         for (const char* option : {"Opt1professo", "OptionF", "Optsede"}) {
             form[QString::fromLatin1(option)].checked = true;
         }
@@ -207,7 +178,7 @@ class BusyStation {
             bad(QStringLiteral("ALTER ") + name + QStringLiteral(": not on the list"));
             return;
         }
-        type(screen->form(), QStringLiteral("txtpai"), father);
+        typeInto(screen->form(), QStringLiteral("txtpai"), father);
         unit(
             QStringLiteral("ALTER ") + name + u'|' + father, [&] { screen->Alterar_Click(); },
             saved);
@@ -228,8 +199,8 @@ class BusyStation {
             return;
         }
         screen->optionClicked(death.option);
-        type(screen->form(), death.memberList, name);
-        type(screen->form(), death.datePicker, QStringLiteral("15/03/2026"));
+        typeInto(screen->form(), death.memberList, name);
+        typeInto(screen->form(), death.datePicker, QStringLiteral("15/03/2026"));
         unit(
             QStringLiteral("MOVE ") + name, [&] { screen->cmdCadMovimentacao_Click(); }, saved);
     }
@@ -244,7 +215,7 @@ class BusyStation {
                          [&] { console.Form_Load(); });
             },
             [](const Seen& found) { return !found.inUse; });
-        type(console.form(), QStringLiteral("CBMes"), month_);
+        typeInto(console.form(), QStringLiteral("CBMes"), month_);
         console.CBMes_Click();
         if (look().other) {
             bad(QStringLiteral("PRINT: the month's list was not shown"));
@@ -297,9 +268,8 @@ class BusyStation {
     ProgramContext context_;
     QString prefix_;
     QString month_;
-    QString busy_;
+    MessageWatch watch_;
     QString previous_;
-    size_t seen_ = 0;
     int units_ = 0;
     int refused_ = 0;
     bool sound_ = true;

@@ -23,6 +23,7 @@
 #include "members/usr_cad_membros.h"
 #include "members/usr_movimentacao.h"
 #include "registers/usr_cad_pastores.h"
+#include "station_kit.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 
@@ -50,14 +51,6 @@ struct Station {
     QString prefix;
     int count = 0;
 };
-
-void print(const QString& line) {
-    QString text = line;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    std::fputs((text + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
 
 // The fields typed for the n-th save, and the options checked with them.
 struct Typed {
@@ -134,19 +127,11 @@ Desk deskFor(const QString& kind, const QString& prefix) {
             [](Screen& s) { static_cast<UsrCadMembros&>(s).Cadastrar_Click(); }};
 }
 
-// Puts a text in a field; in a list, the entry of that text is chosen as a click would.
-void type(Form& form, const QString& field, const QString& text) {
-    ControlState& control = form[field];
-    control.text = text;
-    if (!control.items.isEmpty()) {
-        control.currentIndex = static_cast<int>(control.items.indexOf(text));
-    }
-}
-
 bool fieldsKept(const Form& form, const Typed& typed) {
     for (const auto& [field, text] : typed.texts) {
         if (form.text(field) != text) {
-            print(QStringLiteral("CHANGED ") + field + QStringLiteral(" ") + form.text(field));
+            printStationLine(QStringLiteral("CHANGED ") + field + QStringLiteral(" ") +
+                             form.text(field));
             return false;
         }
     }
@@ -163,29 +148,13 @@ int run(const Station& station) {
     int registered = 0;
     int refused = 0;
     bool sound = true;
-    size_t seen = 0;
-    // Prints the messages shown since the last look and sorts them: a success, the file in
-    // use, or anything else (which a secretary would not expect).
-    struct Seen {
-        bool success = false;
-        bool inUse = false;
-        bool changedElsewhere = false;
-    };
+    MessageWatch watch(prompt, busy);
+    using Seen = MessageWatch::Seen;
+    // A message that is neither a success, the file in use, nor the record changed
+    // elsewhere is one a secretary would not expect.
     const auto look = [&]() {
-        Seen found;
-        for (; seen < prompt.all().size(); ++seen) {
-            const QString& text = prompt.all()[seen].text;
-            print(QStringLiteral("MESSAGE ") + text);
-            if (text.contains(QStringLiteral("com sucesso"))) {
-                found.success = true;
-            } else if (text == busy) {
-                found.inUse = true;
-            } else if (text == changedElsewhereMessage()) {
-                found.changedElsewhere = true;
-            } else {
-                sound = false;
-            }
-        }
+        const Seen found = watch.look();
+        sound = sound && !found.other;
         return found;
     };
     // Presses a button (or opens the screen) until the file was not in use on the way.
@@ -218,7 +187,7 @@ int run(const Station& station) {
             desk.typed(station.prefix + QStringLiteral(" %1").arg(n, 3, 10, QChar(u'0')));
         desk.prepare(*screen);
         for (const auto& [field, text] : typed.texts) {
-            type(screen->form(), field, text);
+            typeInto(screen->form(), field, text);
         }
         for (const QString& option : typed.options) {
             screen->form()[option].checked = true;
@@ -252,7 +221,7 @@ int run(const Station& station) {
                 ++refused;
                 desk.prepare(*screen);
                 for (const auto& [field, text] : typed.texts) {
-                    type(screen->form(), field, text);
+                    typeInto(screen->form(), field, text);
                 }
             } else {
                 sound = false;
@@ -261,10 +230,10 @@ int run(const Station& station) {
         sound = sound && done;
     }
     if (!prompt.faults().isEmpty()) {
-        print(QStringLiteral("FAULT ") + prompt.faults().join(u';'));
+        printStationLine(QStringLiteral("FAULT ") + prompt.faults().join(u';'));
         sound = false;
     }
-    print(QStringLiteral("REGISTERED %1 REFUSED %2").arg(registered).arg(refused));
+    printStationLine(QStringLiteral("REGISTERED %1 REFUSED %2").arg(registered).arg(refused));
     return sound ? 0 : 1;
 }
 
