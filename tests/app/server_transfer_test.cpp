@@ -140,10 +140,12 @@ TEST_F(ServerTransfer, TheTechniciansDatabaseReceivesEveryKindOfRecord) {
     ini.close();
     DataStore station(folder.path(), configuredDatabasePassword(folder.path()), prompt);
     ASSERT_TRUE(station.onServer());
-    station.AbreDB(UnitOfWork::Write);
-    station.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
-                                 {QStringLiteral("MEMBRO DO SERVIDOR")});
-    station.FechaDB();
+    {
+        WriteUnit unit(station);
+        station.connection().execute(QStringLiteral("INSERT INTO TBMembros (Membro) VALUES (?)"),
+                                     {QStringLiteral("MEMBRO DO SERVIDOR")});
+        unit.commit();
+    }
     EXPECT_EQ(membersIn(folder.databasePath()) + 1, [&server] {
         Statement count = server.prepare(QStringLiteral("SELECT count(*) FROM TBMembros"));
         return count.step() ? count.columnInt64(0) : -1;
@@ -185,7 +187,7 @@ TEST_F(ServerTransfer, ADatabaseTheLoginMayNotCreateInIsRefusedNamingWhatToGrant
     ini.close();
     DataStore station(folder.path(), configuredDatabasePassword(folder.path()), prompt);
     try {
-        station.AbreDB(UnitOfWork::Read);
+        station.AbreDB();
         ADD_FAILURE() << "a database that could not be prepared was opened";
     } catch (const DbError& error) {
         QString sentence = refusal;

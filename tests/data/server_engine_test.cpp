@@ -267,21 +267,25 @@ TEST_F(ServerEngine, TextWithANulIsRefusedAlikeAndOtherTextKeptAlike) {
         ScriptedPrompt prompt;
         DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
         const QString insert = u"INSERT INTO TBMembros (Membro) VALUES (?)"_s;
-        store.AbreDB(UnitOfWork::Write);
-        store.connection().execute(insert, {u"ANTES"_s});
-        try {
-            store.connection().execute(insert, {withNul});
-            ADD_FAILURE() << "a text with a NUL was taken";
-        } catch (const DbError& error) {
-            EXPECT_EQ(error.number(), DbError::kTextNotStorable);
-            EXPECT_EQ(error.description(),
-                      u"Um texto a gravar tem o caractere nulo, que o banco "
-                      u"de dados não guarda. Nada foi gravado."_s);
+        {
+            WriteUnit unit(store);
+            store.connection().execute(insert, {u"ANTES"_s});
+            try {
+                store.connection().execute(insert, {withNul});
+                ADD_FAILURE() << "a text with a NUL was taken";
+            } catch (const DbError& error) {
+                EXPECT_EQ(error.number(), DbError::kTextNotStorable);
+                EXPECT_EQ(error.description(),
+                          u"Um texto a gravar tem o caractere nulo, que o banco "
+                          u"de dados não guarda. Nada foi gravado."_s);
+            }
+            unit.abandon();
         }
-        store.abandonUnitOfWork();
-        store.AbreDB(UnitOfWork::Write);
-        store.connection().execute(insert, {withOthers});
-        store.FechaDB();
+        {
+            WriteUnit unit(store);
+            store.connection().execute(insert, {withOthers});
+            unit.commit();
+        }
         QStringList stored;
         store.AbreDB();
         store.openRecordSet(u"SELECT Membro FROM TBMembros ORDER BY Codigo"_s, CursorUse::List);
