@@ -67,6 +67,8 @@ void UsrLogin::Form_Load() {
         step([&] { Combo5_Click(); });
     }
     SchemaUpgrade(store).AtualizaFalecido();
+    // Every member gets his admission in the history before any screen counts it.
+    SchemaUpgrade(store).AtualizaMovimentos();
     showFirstUserOffer(form_[kUser].items.isEmpty());
     if (!form_[kUser].items.isEmpty()) {
         form_.setFocus(kPassword);  // the first user is chosen: the password comes next

@@ -1,9 +1,14 @@
 #include "data/movement_history.h"
 
 #include "data/brazilian_format.h"
+#include "data/connection.h"
 #include "data/data_store.h"
 
 #include <QDate>
+#include <QSet>
+
+#include <array>
+#include <map>
 
 namespace velorina {
 namespace {
@@ -121,6 +126,70 @@ void addRow(RecordSet& rs, const HistoryRow& row) {
     rs.update();
 }
 
+// The members named by the first column of what sql selects.
+QSet<qint64> membersOf(Connection& connection, const QString& sql, const QVariantList& params) {
+    QSet<qint64> members;
+    Statement statement = connection.prepare(sql);
+    statement.bind(params);
+    while (statement.step()) {
+        members.insert(statement.value(0).toLongLong());
+    }
+    return members;
+}
+
+// What the roll holds of every member not in skip, in the order of their codes. A column an
+// older file lacks reads as empty; the server gives the names in lower case.
+std::vector<RollFacts> rollFactsExcept(Connection& connection, const QSet<qint64>& skip) {
+    Statement statement =
+        connection.prepare(QStringLiteral("SELECT * FROM TBMembros ORDER BY Codigo"));
+    statement.bind({});
+    std::map<QString, int> positions;
+    for (int column = 0; column < statement.columnCount(); ++column) {
+        positions.emplace(statement.columnName(column).toLower(), column);
+    }
+    const auto position = [&positions](const char16_t* column) {
+        const auto found = positions.find(QString::fromUtf16(column).toLower());
+        return found == positions.end() ? -1 : found->second;
+    };
+    const int code = position(u"Codigo");
+    const std::array<int, 22> columns{position(u"FormaAdmissao"),    position(u"DataAdmissao"),
+                                      position(u"dataCadastro"),     position(u"AtaArrolamento"),
+                                      position(u"Professo"),         position(u"DataProfesso"),
+                                      position(u"AtaProfesso"),      position(u"Ativo"),
+                                      position(u"Transferido"),      position(u"DataTransferecia"),
+                                      position(u"AtaTransferencia"), position(u"Destino"),
+                                      position(u"excluido"),         position(u"falecido"),
+                                      position(u"DataExclusão"),     position(u"AtaExclusão"),
+                                      position(u"RolSeparado"),      position(u"DataRol"),
+                                      position(u"AtaRol"),           position(u"disciplina"),
+                                      position(u"AtaDisciplina"),    position(u"Ano")};
+    std::vector<RollFacts> members;
+    while (statement.step()) {
+        const qint64 member = statement.value(code).toLongLong();
+        if (skip.contains(member)) {
+            continue;
+        }
+        std::array<QString, 22> texts;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] >= 0) {
+                const QVariant value = statement.value(columns[i]);
+                texts[i] = value.typeId() == QMetaType::Double
+                               ? QString::number(value.toDouble(), 'g', 15)
+                               : value.toString();
+            }
+        }
+        members.push_back({member,    texts[0],  texts[1],  texts[2],  texts[3],  texts[4],
+                           texts[5],  texts[6],  texts[7],  texts[8],  texts[9],  texts[10],
+                           texts[11], texts[12], texts[13], texts[14], texts[15], texts[16],
+                           texts[17], texts[18], texts[19], texts[20], texts[21]});
+    }
+    return members;
+}
+
+const QString kMissingAdmission = QStringLiteral(
+    "SELECT m.Codigo FROM TBMembros m WHERE NOT EXISTS (SELECT 1 FROM TBMovimentos h "
+    "WHERE h.CodigoMembro = m.Codigo AND h.Tipo = ?) LIMIT 1");
+
 }  // namespace
 
 void insertHistoryRow(DataStore& store, const HistoryRow& row) {
@@ -128,52 +197,44 @@ void insertHistoryRow(DataStore& store, const HistoryRow& row) {
     addRow(store.rs(), row);
 }
 
-void fillHistoryFromRoll(DataStore& store) {
-    std::vector<RollFacts> members;
-    store.openRecordSet(QStringLiteral("Select * from TBMembros order by Codigo"), CursorUse::List);
-    RecordSet& rs = store.rs();
-    // A column an older file lacks reads as empty.
-    QStringList present;
-    for (int i = 0; i < rs.fieldCount(); ++i) {
-        present << rs.fieldName(i).toLower();
+bool historyLacksAdmissions(Connection& connection) {
+    return !membersOf(connection, kMissingAdmission, {history::kAdmission}).isEmpty();
+}
+
+int fillMissingHistory(Connection& connection, const QString& recorded) {
+    const QSet<qint64> admitted = membersOf(
+        connection, QStringLiteral("SELECT DISTINCT CodigoMembro FROM TBMovimentos WHERE Tipo = ?"),
+        {history::kAdmission});
+    const std::vector<RollFacts> members = rollFactsExcept(connection, admitted);
+    if (members.empty()) {
+        return 0;
     }
-    const auto text = [&rs, &present](const char16_t* column) {
-        const QString name = QString::fromUtf16(column);
-        return present.contains(name.toLower()) ? rs.text(name) : QString();
+    const QSet<qint64> withRows =
+        membersOf(connection, QStringLiteral("SELECT DISTINCT CodigoMembro FROM TBMovimentos"), {});
+    Statement insert = connection.prepare(QStringLiteral(
+        "INSERT INTO TBMovimentos (CodigoMembro, Tipo, Forma, Data, Ata, Ano, Igreja, "
+        "Comungante, Registrado, Fonte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("") : value;
     };
-    for (; !rs.eof(); rs.moveNext()) {
-        members.push_back({rs.value(QStringLiteral("Codigo")).toLongLong(),
-                           text(u"FormaAdmissao"),
-                           text(u"DataAdmissao"),
-                           text(u"dataCadastro"),
-                           text(u"AtaArrolamento"),
-                           text(u"Professo"),
-                           text(u"DataProfesso"),
-                           text(u"AtaProfesso"),
-                           text(u"Ativo"),
-                           text(u"Transferido"),
-                           text(u"DataTransferecia"),
-                           text(u"AtaTransferencia"),
-                           text(u"Destino"),
-                           text(u"excluido"),
-                           text(u"falecido"),
-                           text(u"DataExclusão"),
-                           text(u"AtaExclusão"),
-                           text(u"RolSeparado"),
-                           text(u"DataRol"),
-                           text(u"AtaRol"),
-                           text(u"disciplina"),
-                           text(u"AtaDisciplina"),
-                           text(u"Ano")});
-    }
-    const QString now = formatGeneralDateTime(QDateTime::currentDateTime());
-    openForAdding(store);
+    int added = 0;
     for (const RollFacts& member : members) {
-        for (HistoryRow row : historyFromRoll(member)) {
-            row.recorded = now;
-            addRow(store.rs(), row);
+        std::vector<HistoryRow> rows = historyFromRoll(member);
+        // The movements already recorded for him stand: only his admission is added.
+        if (withRows.contains(member.member)) {
+            rows.resize(1);
+        }
+        for (const HistoryRow& row : rows) {
+            insert.reset();
+            insert.bind({row.member, text(row.kind), text(row.form), text(row.date),
+                         text(row.minute), text(row.year), text(row.church), text(row.communicant),
+                         text(recorded), text(row.source)});
+            while (insert.step()) {
+            }
+            ++added;
         }
     }
+    return added;
 }
 
 }  // namespace velorina

@@ -6,6 +6,7 @@
 
 namespace velorina {
 
+class Connection;
 class DataStore;
 
 // The history of the members' movements: TBMovimentos holds one row per admission and per
@@ -29,7 +30,10 @@ inline const QString kDiscipline = QStringLiteral("DISCIPLINA");
 inline const QString kRestoration = QStringLiteral("RESTAURAÇÃO");
 
 // Fonte: where the row came from. Rows written by the program when the movement was
-// recorded carry kRecorded; rows rebuilt once from the dates the roll held, kFromRoll.
+// recorded carry kRecorded; rows taken from the dates the roll held, for members who had no
+// admission row (a file from before the history, an imported roll), kFromRoll. The
+// statistics count a member whose admission is taken from the roll as on the roll from
+// before any date, as they count "JÁ ERA MEMBRO".
 inline const QString kRecorded = QStringLiteral("MOVIMENTAÇÃO");
 inline const QString kFromRoll = QStringLiteral("ROL");
 
@@ -90,7 +94,15 @@ std::vector<HistoryRow> historyFromRoll(const RollFacts& member);
 // Adds a row to TBMovimentos inside the unit of work open on store.
 void insertHistoryRow(DataStore& store, const HistoryRow& row);
 
-// Fills TBMovimentos from the roll's dates of every member, inside the open unit of work.
-void fillHistoryFromRoll(DataStore& store);
+// Whether some member of the roll has no admission row in TBMovimentos. Reads only.
+bool historyLacksAdmissions(Connection& connection);
+
+// Gives every member who has no admission row the rows his roll dates tell, inside the unit
+// of work open on connection: a member with no row at all gets every row historyFromRoll
+// gives; a member with rows of movements recorded before any admission was, his admission
+// only, his rows left as they are. The rows added are marked as taken from the roll and
+// registered at recorded. Members with an admission row are not touched, so a second run
+// adds nothing. Returns how many rows were added. Throws DbError.
+int fillMissingHistory(Connection& connection, const QString& recorded);
 
 }  // namespace velorina

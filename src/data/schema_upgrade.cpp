@@ -1,5 +1,6 @@
 #include "data/schema_upgrade.h"
 
+#include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/engine_condition.h"
@@ -8,6 +9,8 @@
 #include "data/sqlite_connection.h"
 #include "data/text_compare.h"
 #include "data/write_unit.h"
+
+#include <QDateTime>
 
 namespace velorina {
 namespace {
@@ -287,47 +290,47 @@ void SchemaUpgrade::AtualizaEstatistica() {
 
 void SchemaUpgrade::AtualizaMovimentos() {
     run(admissaoStatements());
-    // Whether the history's table is there, read inside the unit open.
-    const auto historyPresent = [this] {
+    // Whether the history's table is there and every member has his admission in it, read
+    // inside the unit open.
+    const auto historyComplete = [this] {
         try {
-            store_.openRecordSet(QStringLiteral("Select * from TBMovimentos where Codigo = 0"),
-                                 CursorUse::List);
+            return !historyLacksAdmissions(store_.connection());
         } catch (const DbError& error) {
             // Only a missing table is missing: a file in use by another station is no reason
-            // to fill the history from the roll again.
+            // to fill the history from the roll.
             if (engineCondition(error) != EngineCondition::Other) {
                 throw;
             }
             return false;
         }
-        return true;
     };
     store_.AbreDB();
-    bool present = false;
+    bool complete = false;
     try {
-        present = historyPresent();
+        complete = historyComplete();
     } catch (...) {
         store_.abandonUnitOfWork();
         throw;
     }
     store_.FechaDB();
-    if (present) {
+    if (complete) {
         return;
     }
     // Created and filled as the one writer, asked again there: another station may have
     // filled it meanwhile.
     std::optional<WriteUnit> unit;
-    if (!begin(unit) || historyPresent()) {
+    if (!begin(unit) || historyComplete()) {
         return;
     }
     for (const QString& statement : movimentosStatements()) {
         try {
             store_.execute(statement);
         } catch (const DbError&) {
-            // A column the engine's empty table already has (its counter).
+            // The table is there already, or a column the engine's empty table already has
+            // (its counter).
         }
     }
-    fillHistoryFromRoll(store_);
+    fillMissingHistory(store_.connection(), formatGeneralDateTime(QDateTime::currentDateTime()));
     unit->commit();
 }
 

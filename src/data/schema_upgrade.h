@@ -27,8 +27,9 @@ class SchemaUpgrade {
     void AtualizaMeses();
     void AtualizaEstatistica();  // the statistics sheet's figures per year and its printout
     // The member's form and date of admission, and the history of movements: when the file
-    // has no history yet, it is created and filled from the dates the roll holds, in one
-    // unit of work (both or neither).
+    // has no history yet it is created, and every member without an admission row gets the
+    // rows his roll dates tell (see fillMissingHistory), in one unit of work (all or
+    // nothing). A file whose every member has his admission is only read.
     void AtualizaMovimentos();
     // Ties each officer record to its member by the member's code. The first run on a file
     // also trims the blanks around stored member, pastor and officer names and links the

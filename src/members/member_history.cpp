@@ -72,6 +72,11 @@ void recordAdmissionHistory(DataStore& store, qint64 member) {
         insertHistoryRow(store, row);
         return;
     }
+    // The form or date given anew is an admission the user recorded, counted in its year.
+    if (kept.text(QStringLiteral("Forma")).trimmed() != row.form ||
+        kept.text(QStringLiteral("Data")).trimmed() != row.date) {
+        kept.setField(QStringLiteral("Fonte"), history::kRecorded);
+    }
     kept.setField(QStringLiteral("Forma"), row.form);
     kept.setField(QStringLiteral("Data"), row.date);
     kept.setField(QStringLiteral("Ano"), row.year);

@@ -13,6 +13,7 @@ class DataStore;
 
 // The member's admission, as the member's row now holds it (form, date of admission,
 // minute, communicant standing): adds the admission row, or brings the one kept up to date.
+// A row taken from the roll whose form or date is changed becomes a recorded admission.
 void recordAdmissionHistory(DataStore& store, qint64 member);
 
 // A movement recorded on the member's row (already written): one row of its kind, with the

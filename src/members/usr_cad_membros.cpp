@@ -716,7 +716,11 @@ void UsrCadMembros::Alterar_Click() {
         RecordSet& rs = store.rs();
         writeMember(rs, false, birth, wedding);
         rs.update();
-        recordAdmissionHistory(store, *heldKey());
+        // A member registered before forms of admission were kept has none: his admission is
+        // written only when the user gives its form.
+        if (!form_.text(kAdmissionForm).trimmed().isEmpty()) {
+            recordAdmissionHistory(store, code);
+        }
         writeSocietiesOf(store, code, checkedSocieties(form_));
         unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
@@ -894,10 +898,12 @@ void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate&
         set(QStringLiteral("Sexo"), QStringLiteral("F"));
     }
     set(QStringLiteral("AtaArrolamento"), field(kMinute));
-    // The date of admission is the registration date unless another was given.
+    // A new member's date of admission is the registration date unless another was given; a
+    // stored member's is the one shown, so a member without one keeps none.
     const QString admitted = field(kAdmissionDate);
     set(QStringLiteral("FormaAdmissao"), field(kAdmissionForm).toUpper());
-    set(QStringLiteral("DataAdmissao"), admitted.isEmpty() ? field(kRegistrationDate) : admitted);
+    set(QStringLiteral("DataAdmissao"),
+        admitted.isEmpty() && newMember ? field(kRegistrationDate) : admitted);
     set(QStringLiteral("nd"), birth.state == ListedDate::State::Whole
                                   ? memberDayCode(QString::number(birth.date.day()))
                                   : QString());

@@ -157,7 +157,8 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
         figures[field] = 0;
     }
     // Each member's rows in date order, kept in the order given where the dates are equal. An
-    // admission that is none ("JÁ ERA MEMBRO", or no form) counts from before any date.
+    // admission that is none ("JÁ ERA MEMBRO", or no form) or that was taken from the roll
+    // counts from before any date.
     struct Step {
         qint64 member;
         qint64 day;
@@ -171,7 +172,7 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
         const HistoryFact& fact = history[row];
         const AdmissionForm* form =
             fact.kind == history::kAdmission ? &forms.of(fact.form) : nullptr;
-        const bool always = form != nullptr && !form->countsAsAdmission();
+        const bool always = form != nullptr && (!form->countsAsAdmission() || fact.fromRoll);
         if (!always && !fact.date.isValid()) {
             continue;
         }
@@ -212,8 +213,12 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
             };
             if (step.form != nullptr) {
                 standing.onRoll = true;
-                standing.communicant = step.form->communicantOnAdmission(fact.communicant);
-                count(step.form->stem(standing.communicant));
+                if (fact.fromRoll) {
+                    standing.communicant = fact.communicant;
+                } else {
+                    standing.communicant = step.form->communicantOnAdmission(fact.communicant);
+                    count(step.form->stem(standing.communicant));
+                }
             } else if (fact.kind == history::kProfession) {
                 if (!standing.communicant) {
                     count(QStringLiteral("txtCAProfFe"));
@@ -291,8 +296,8 @@ YearFigures figuresOfYear(DataStore& store, int year) {
         sexes.emplace(rs.value(0).toLongLong(),
                       sex.isEmpty() ? nullptr : (sex == male ? &male : &female));
     }
-    store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, Comungante "
-                                       "from TBMovimentos"),
+    store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, Comungante, "
+                                       "Fonte from TBMovimentos"),
                         CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         const qint64 member = rs.value(0).toLongLong();
@@ -301,7 +306,8 @@ YearFigures figuresOfYear(DataStore& store, int year) {
             continue;  // a row of a member no longer in the roll
         }
         history.push_back({member, sex->second != nullptr ? *sex->second : QString(), rs.text(1),
-                           rs.text(2), quickDate(rs.text(3)), rs.text(4) == u"SIM"});
+                           rs.text(2), quickDate(rs.text(3)), rs.text(4) == u"SIM",
+                           rs.text(5) == history::kFromRoll});
     }
     store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::List);
     RecordSet& rs = store.rs();

@@ -19,6 +19,7 @@ struct HistoryFact {
     QString form;              // Forma: the form of admission
     QDate date;                // Data
     bool communicant = false;  // Comungante: the standing before the movement
+    bool fromRoll = false;     // Fonte: taken from the roll's dates, not recorded when it happened
 };
 
 // What the ordinations need of one row of TBOficiais.
@@ -46,7 +47,9 @@ struct RollTotals {
 //   faith, profession of faith and baptism, baptism, transfer, jurisdiction, jurisdiction
 //   ex officio, restoration, presbyterial designation), communicant or not as the member
 //   entered; "JÁ ERA MEMBRO" (or no form, as for members typed in before forms were kept)
-//   is no admission: that member is on the roll from before any year;
+//   is no admission: that member is on the roll from before any year, and so is a member
+//   whose admission row was taken from the roll (an imported roll, a file from before the
+//   history), whatever its form and date, with the standing the row gives;
 // - a profession of faith of a non-communicant on the roll is a communicant admission and a
 //   non-communicant elimination by profession of faith;
 // - a transfer, a death, an exclusion or a placing on the separate roll takes a member on

@@ -83,7 +83,8 @@ void UsrDados::Form_Load() {
         SchemaUpgrade upgrade(context_.store);
         upgrade.AtualizaEstatistica();
         upgrade.AtualizaMembros();
-        upgrade.AtualizaMovimentos();
+        // The history is completed by the upgrade when the database is opened, never here:
+        // opening a year writes nothing.
         upgrade.AtualizaIndices();
         upgrade.AtualizaSociedades();
         upgrade.AtualizaEscolaDominical();

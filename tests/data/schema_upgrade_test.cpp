@@ -595,5 +595,70 @@ TEST_F(SchemaUpgradeTest, OlderFileGainsTheHistoryOfItsRollDatesOnce) {
     EXPECT_TRUE(prompt.all().empty());
 }
 
+// A file whose history lacks some members (registered before it was kept, or brought over
+// without it): those members gain the rows their roll dates tell, a member whose movements
+// were recorded only his admission; every other row stays as it was, and a second upgrade
+// adds nothing.
+TEST_F(SchemaUpgradeTest, MembersWithoutAnAdmissionGainTheirRowsAndNothingElseOnce) {
+    TemporaryProgramFolder fresh;
+    SqliteConnection connection(fresh.databasePath(), DataStore::defaultPassword());
+    connection.execute(QStringLiteral("BEGIN"));
+    connection.execute(QStringLiteral(
+        "INSERT INTO TBMembros (Codigo, Membro, Professo, Ativo, dataCadastro, FormaAdmissao, "
+        "DataAdmissao, Transferido, DataTransferecia, Destino, excluido, falecido, DataExclusão, "
+        "disciplina) VALUES "
+        // registered with his admission, which the history holds
+        "(1, 'ANA', 'SIM', 'SIM', '10/03/2019', 'TRANSFERÊNCIA', '10/03/2019', 'NÃO', '', '', "
+        "'NÃO', '0', '', '0'),"
+        // no row at all, transferred out since
+        "(2, 'BRUNO', 'SIM', 'NÃO', '05/01/2012', '', '', 'SIM', '15/05/2024', 'IP BETEL', "
+        "'NÃO', '0', '', '0'),"
+        // his death recorded, his admission never
+        "(3, 'CARLOS', 'NÃO', 'NÃO', '01/01/2011', '', '', 'NÃO', '', '', 'SIM', '1', "
+        "'20/08/2024', '0'),"
+        // an admission date stored, no row
+        "(4, 'DAVI', 'SIM', 'SIM', '01/01/2010', 'JURISDIÇÃO', '02/02/2003', 'NÃO', '', '', "
+        "'NÃO', '0', '', '0')"));
+    connection.execute(QStringLiteral(
+        "INSERT INTO TBMovimentos (Codigo, CodigoMembro, Tipo, Forma, Data, Ata, Ano, Igreja, "
+        "Comungante, Registrado, Fonte) VALUES "
+        "(1, 1, 'ADMISSÃO', 'TRANSFERÊNCIA', '10/03/2019', '4', '2019', '', 'SIM', "
+        "'10/03/2019 10:00:00', 'MOVIMENTAÇÃO'),"
+        "(2, 3, 'FALECIMENTO', '', '20/08/2024', '', '2024', '', 'NÃO', "
+        "'20/08/2024 11:00:00', 'MOVIMENTAÇÃO')"));
+    connection.execute(QStringLiteral("COMMIT"));
+    QFile::remove(folder.databasePath());
+    ASSERT_TRUE(QFile::copy(fresh.databasePath(), folder.databasePath()));
+
+    const QString history = QStringLiteral(
+        "SELECT Codigo || '|' || CodigoMembro || '|' || Tipo || '|' || Forma || '|' || Data || "
+        "'|' || Ata || '|' || Ano || '|' || Igreja || '|' || Comungante || '|' || Fonte || '|' "
+        "|| (Registrado <> '') FROM TBMovimentos ORDER BY Codigo");
+    store.AbreDB();
+    const QStringList before = contents(store.connection());
+    store.FechaDB();
+    const QStringList schemaBefore = schema();
+
+    upgrade.AtualizaMovimentos();
+    const QStringList expected{
+        QStringLiteral("1|1|ADMISSÃO|TRANSFERÊNCIA|10/03/2019|4|2019||SIM|MOVIMENTAÇÃO|1"),
+        QStringLiteral("2|3|FALECIMENTO||20/08/2024||2024||NÃO|MOVIMENTAÇÃO|1"),
+        QStringLiteral("3|2|ADMISSÃO||05/01/2012||2012||SIM|ROL|1"),
+        QStringLiteral("4|2|TRANSFERÊNCIA||15/05/2024||2024|IP BETEL|SIM|ROL|1"),
+        QStringLiteral("5|3|ADMISSÃO||01/01/2011||2011||NÃO|ROL|1"),
+        QStringLiteral("6|4|ADMISSÃO|JURISDIÇÃO|02/02/2003||2003||SIM|ROL|1"),
+    };
+    EXPECT_EQ(query(history), expected);
+    store.AbreDB();
+    EXPECT_EQ(contents(store.connection()), before);
+    store.FechaDB();
+    EXPECT_EQ(schema(), schemaBefore);
+
+    upgrade.AtualizaMovimentos();
+    EXPECT_EQ(query(history), expected);
+    EXPECT_EQ(schema(), schemaBefore);
+    EXPECT_TRUE(prompt.all().empty());
+}
+
 }  // namespace
 }  // namespace velorina

@@ -330,5 +330,63 @@ const BetweenCase kBetweenCases[] = {
 INSTANTIATE_TEST_SUITE_P(After, NextMember, ::testing::ValuesIn(kBetweenCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// ---- The admission an Alter writes -------------------------------------------------------
+
+// A member registered before forms of admission were kept, altered in his address: his
+// admission is written only when the user gives its form. Without one, nothing of it is
+// written, whether his history has no row or the row taken from the roll.
+struct AlterAdmissionCase {
+    const char* label;
+    bool rollRowKept;             // the row the upgrade took from the roll is there
+    const char* form;             // typed on the form
+    const char* date;             // typed in the admission date
+    const char* storedAdmission;  // FormaAdmissao|DataAdmissao after the Alter
+    const char* history;          // Tipo|Forma|Data|Fonte of his rows after the Alter
+};
+
+void PrintTo(const AlterAdmissionCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+const AlterAdmissionCase kAlterAdmissionCases[] = {
+    {"NoRowNoForm", false, "", "", "|", ""},
+    {"RollRowNoForm", true, "", "", "|", "ADMISSÃO||01/01/2001|ROL"},
+    {"RollRowFormGiven", true, "TRANSFERÊNCIA", "15/03/2005", "TRANSFERÊNCIA|15/03/2005",
+     "ADMISSÃO|TRANSFERÊNCIA|15/03/2005|MOVIMENTAÇÃO"},
+    {"NoRowFormGiven", false, "JURISDIÇÃO", "20/04/2006", "JURISDIÇÃO|20/04/2006",
+     "ADMISSÃO|JURISDIÇÃO|20/04/2006|MOVIMENTAÇÃO"},
+};
+
+class AlterAdmission : public MemberForm,
+                       public ::testing::WithParamInterface<AlterAdmissionCase> {};
+
+TEST_P(AlterAdmission, IsWrittenOnlyWhenTheUserGivesIt) {
+    const AlterAdmissionCase& c = GetParam();
+    connection().execute(QStringLiteral(
+        "INSERT INTO TBMembros (Codigo, Membro, Dia1, Mes1, Ano1, Sexo, Professo, Ativo, "
+        "OndeCongrega, dataCadastro) VALUES (4, 'RUTE', 5, 'MAIO', '1970', 'F', 'SIM', 'SIM', "
+        "'SEDE', '01/01/2001')"));
+    screen.Form_Load();
+    if (!c.rollRowKept) {
+        connection().execute(QStringLiteral("DELETE FROM TBMovimentos"));
+    }
+    chooseRow(0);
+    form.setText(QStringLiteral("txtrua"), QStringLiteral("RUA NOVA, 10"));
+    form.setText(QStringLiteral("CBFormaAdmissao"), QString::fromUtf8(c.form));
+    form.setText(QStringLiteral("DTAdmissao"), QString::fromUtf8(c.date));
+    screen.Alterar_Click();
+    EXPECT_EQ(messages(), "Alteração cadastral de RUTE efetuada com sucesso");
+    EXPECT_EQ(query(QStringLiteral("SELECT Rua FROM TBMembros")), "RUA NOVA, 10");
+    EXPECT_EQ(query(QStringLiteral("SELECT coalesce(FormaAdmissao, ''), "
+                                   "coalesce(DataAdmissao, '') FROM TBMembros")),
+              c.storedAdmission);
+    EXPECT_EQ(query(QStringLiteral("SELECT Tipo, Forma, Data, Fonte FROM TBMovimentos "
+                                   "ORDER BY Codigo")),
+              c.history);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlterAdmission, ::testing::ValuesIn(kAlterAdmissionCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace velorina

@@ -37,10 +37,11 @@ const QString kInUse =
 const QRegularExpression kEnglish(QStringLiteral("\\b(database|locked|busy|error|SQL)\\b"),
                                   QRegularExpression::CaseInsensitiveOption);
 
-// The history rows of the stations' members.
+// The history rows the stations recorded for their members (not the admissions the
+// upgrade takes from the roll for members typed in without one).
 const QString kHistory = QStringLiteral(
     "FROM TBMovimentos h JOIN TBMembros m ON m.Codigo = h.CodigoMembro WHERE m.Membro LIKE "
-    "'ESTAÇÃO %'");
+    "'ESTAÇÃO %' AND h.Fonte <> 'ROL'");
 
 struct Work {
     const char* kind;

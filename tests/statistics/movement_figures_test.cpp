@@ -239,5 +239,102 @@ TEST_F(RollOf2025, GivesEveryFigureOfTheSheetAsCountedByHand) {
     EXPECT_EQ(next.figures.at(QStringLiteral("txtCATransfF")), 1);  // Quitéria
 }
 
+// An admission taken from the roll is no admission of its year, whatever its form and date:
+// the member is on the roll from before any date, with the standing the row gives. The same
+// row recorded when it happened is an admission of its year.
+TEST(AdmissionFromTheRoll, IsOnTheRollFromBeforeAnyDate) {
+    struct Case {
+        const char* label;
+        const char* form;
+        QDate date;
+        bool communicant;
+        bool fromRoll;
+        const char* admissionField;  // counted in 2025, or empty
+        RollTotals start;            // on 1 January 2025
+        RollTotals end;              // on 31 December 2025
+    };
+    const QDate inYear(2025, 3, 10);
+    const QDate afterYear(2026, 2, 1);
+    const Case cases[] = {
+        {"profession in the year, from the roll",
+         "PROFISSÃO DE FÉ",
+         inYear,
+         true,
+         true,
+         "",
+         {1, 0},
+         {1, 0}},
+        {"profession in the year, recorded",
+         "PROFISSÃO DE FÉ",
+         inYear,
+         true,
+         false,
+         "txtCAProfFeM",
+         {0, 0},
+         {1, 0}},
+        {"transfer after the year, from the roll",
+         "TRANSFERÊNCIA",
+         afterYear,
+         true,
+         true,
+         "",
+         {1, 0},
+         {1, 0}},
+        {"baptism, a non-communicant from the roll",
+         "BATISMO",
+         inYear,
+         false,
+         true,
+         "",
+         {0, 1},
+         {0, 1}},
+        {"no form and no date, from the roll", "", QDate(), true, true, "", {1, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<HistoryFact> history{{1, QStringLiteral("M"), QStringLiteral("ADMISSÃO"),
+                                                QString::fromUtf8(c.form), c.date, c.communicant,
+                                                c.fromRoll}};
+        const YearFigures year = figuresOfYear(2025, history, {});
+        int admissions = 0;
+        for (const auto& [field, value] : year.figures) {
+            const bool admission = field.startsWith(u"txtCA") || field.startsWith(u"txtNA");
+            admissions += admission ? value : 0;
+        }
+        const QString field = QString::fromUtf8(c.admissionField);
+        EXPECT_EQ(admissions, field.isEmpty() ? 0 : 1);
+        if (!field.isEmpty()) {
+            EXPECT_EQ(year.figures.at(field), 1);
+        }
+        EXPECT_EQ(year.start.communicants, c.start.communicants);
+        EXPECT_EQ(year.start.nonCommunicants, c.start.nonCommunicants);
+        EXPECT_EQ(year.end.communicants, c.end.communicants);
+        EXPECT_EQ(year.end.nonCommunicants, c.end.nonCommunicants);
+    }
+}
+
+// A non-communicant taken from the roll who professes faith in the year is counted as he
+// moves, and a member whose only recorded row is his death leaves a roll he was on.
+TEST(AdmissionFromTheRoll, LaterMovementsCountAgainstIt) {
+    const QString admission = QStringLiteral("ADMISSÃO");
+    const std::vector<HistoryFact> history{
+        {1, QStringLiteral("F"), admission, QStringLiteral("BATISMO"), QDate(2010, 1, 1), false,
+         true},
+        {1, QStringLiteral("F"), QStringLiteral("PROFISSÃO DE FÉ"), QString(), QDate(2025, 5, 5),
+         false, false},
+        {2, QStringLiteral("M"), admission, QString(), QDate(2012, 1, 1), true, true},
+        {2, QStringLiteral("M"), QStringLiteral("FALECIMENTO"), QString(), QDate(2025, 8, 8), true,
+         false},
+    };
+    const YearFigures year = figuresOfYear(2025, history, {});
+    EXPECT_EQ(year.figures.at(QStringLiteral("txtCAProfFeF")), 1);
+    EXPECT_EQ(year.figures.at(QStringLiteral("txtNEProfFeF")), 1);
+    EXPECT_EQ(year.figures.at(QStringLiteral("txtCEFalecM")), 1);
+    EXPECT_EQ(year.start.communicants, 1);
+    EXPECT_EQ(year.start.nonCommunicants, 1);
+    EXPECT_EQ(year.end.communicants, 1);
+    EXPECT_EQ(year.end.nonCommunicants, 0);
+}
+
 }  // namespace
 }  // namespace velorina

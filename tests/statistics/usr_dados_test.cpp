@@ -142,6 +142,29 @@ TEST_F(StatisticsSheetTest, OpensOnLastYearWithItsMovementsFiguresAndSideCaption
     EXPECT_EQ(keptRows(), 0);
 }
 
+// The history is completed when the database is opened, never by the sheet: a member
+// without an admission row gains none when a year is opened.
+TEST_F(StatisticsSheetTest, OpeningAYearWritesNoHistory) {
+    const auto historyRows = [this] {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        RecordSet rs;
+        rs.open(&connection, QStringLiteral("SELECT count(*) FROM TBMovimentos"),
+                CursorUse::Lookup);
+        return rs.text(0).toInt();
+    };
+    {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        connection.execute(QStringLiteral(
+            "INSERT INTO TBMembros (Codigo, Membro, Sexo, Professo, Ativo, dataCadastro) "
+            "VALUES (3, 'CARLOS', 'M', 'SIM', 'SIM', '01/01/2010')"));
+    }
+    const std::unique_ptr<UsrDados> sheet = open();
+    chooseYear(*sheet, QStringLiteral("2024"));
+    sheet->Form_Unload();
+    EXPECT_EQ(historyRows(), 2);
+    EXPECT_TRUE(prompt.all().empty());
+}
+
 TEST_F(StatisticsSheetTest, CountsAfreshOnEveryOpeningAndKeepsCorrectionsMarked) {
     {
         const std::unique_ptr<UsrDados> sheet = open();

@@ -1,10 +1,13 @@
 #include "data/legacy/import_target.h"
 
+#include "data/brazilian_format.h"
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
 #include "data/fresh_schema.h"
+#include "data/movement_history.h"
 #include "data/schema_upgrade.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace velorina {
@@ -115,6 +118,9 @@ void ImportTarget::finish() {
     insert_.reset();
     runUpgrades();
     SchemaUpgrade::tidyNamesAndLinkOfficers(*connection_);
+    // The old file kept no history: each member's admission (and what else his dates tell)
+    // is taken from the roll, so the statistics count the members brought over.
+    fillMissingHistory(*connection_, formatGeneralDateTime(QDateTime::currentDateTime()));
     connection_->execute(QStringLiteral("COMMIT"));
     connection_.reset();
 }

@@ -32,7 +32,8 @@ class ImportTarget {
     // Writes one row of the Access table (values in the Access table's column order) into
     // the table last begun. Throws DbError.
     void insertRow(const QVariantList& sourceRow);
-    // Runs the schema upgrades, commits and closes the file. Throws DbError.
+    // Runs the schema upgrades, gives every member without an admission row the history his
+    // roll dates tell (fillMissingHistory), commits and closes the file. Throws DbError.
     void finish();
 
   private:
