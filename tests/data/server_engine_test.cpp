@@ -156,6 +156,21 @@ TEST(DatabaseSetting, TheFilesKeyIsSenhaWithoutAServerAndChaveWithOne) {
     }
 }
 
+// A program folder whose church is kept in a fresh file, or in a new database on the test
+// server that its velorina.ini names.
+struct ChurchOn {
+    explicit ChurchOn(bool onServer)
+        : folder(onServer ? TemporaryProgramFolder::Database::None
+                          : TemporaryProgramFolder::Database::Fresh) {
+        if (onServer) {
+            database = std::make_unique<ServerTestDatabase>(*testing::testServer());
+            database->writeSettings(folder.path());
+        }
+    }
+    TemporaryProgramFolder folder;
+    std::unique_ptr<ServerTestDatabase> database;
+};
+
 class ServerEngine : public ::testing::Test {
   protected:
     void SetUp() override { VELORINA_NEED_TEST_SERVER(); }
@@ -204,13 +219,8 @@ TEST_F(ServerEngine, SortsAndComparesNamesAsTheFileDoes) {
         QStringList like;
     };
     const auto run = [&](bool onServer) {
-        std::unique_ptr<ServerTestDatabase> database;
-        TemporaryProgramFolder folder(onServer ? TemporaryProgramFolder::Database::None
-                                               : TemporaryProgramFolder::Database::Fresh);
-        if (onServer) {
-            database = std::make_unique<ServerTestDatabase>(*testing::testServer());
-            database->writeSettings(folder.path());
-        }
+        const ChurchOn place(onServer);
+        const TemporaryProgramFolder& folder = place.folder;
         ScriptedPrompt prompt;
         Result result;
         {
@@ -257,13 +267,8 @@ TEST_F(ServerEngine, TextWithANulIsRefusedAlikeAndOtherTextKeptAlike) {
     const QString withOthers = u"H11\u0001 antes\tdepois\u001f"_s;
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "server" : "file");
-        std::unique_ptr<ServerTestDatabase> database;
-        TemporaryProgramFolder folder(onServer ? TemporaryProgramFolder::Database::None
-                                               : TemporaryProgramFolder::Database::Fresh);
-        if (onServer) {
-            database = std::make_unique<ServerTestDatabase>(*testing::testServer());
-            database->writeSettings(folder.path());
-        }
+        const ChurchOn place(onServer);
+        const TemporaryProgramFolder& folder = place.folder;
         ScriptedPrompt prompt;
         DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
         const QString insert = u"INSERT INTO TBMembros (Membro) VALUES (?)"_s;

@@ -137,17 +137,24 @@ class BusyStation {
 
     static bool saved(const Seen& found) { return found.success && !found.inUse; }
 
-    std::unique_ptr<UsrCadMembros> openMembers() {
-        std::unique_ptr<UsrCadMembros> screen;
+    // Opens a screen as its window does; what its opening could not read because the file
+    // was in use is told, and the screen is opened again.
+    template <typename ScreenType>
+    std::unique_ptr<ScreenType> open(const QString& screenName) {
+        std::unique_ptr<ScreenType> screen;
         unit(
-            QStringLiteral("OPEN UsrCadMembros"),
+            QStringLiteral("OPEN ") + screenName,
             [&] {
-                screen = std::make_unique<UsrCadMembros>(context_);
+                screen = std::make_unique<ScreenType>(context_);
                 runEvent(report_, screen->moduleLabel(), QStringLiteral("Form_Load"),
                          [&] { screen->Form_Load(); });
             },
             [](const Seen& found) { return !found.inUse; });
         return screen;
+    }
+
+    std::unique_ptr<UsrCadMembros> openMembers() {
+        return open<UsrCadMembros>(QStringLiteral("UsrCadMembros"));
     }
 
     void registerMember(const QString& name) {
@@ -186,15 +193,8 @@ class BusyStation {
 
     void recordDeath(const QString& name) {
         const MovementKind& death = movementKind(Movement::Death);
-        std::unique_ptr<UsrMovimentacao> screen;
-        unit(
-            QStringLiteral("OPEN UsrMovimentacao"),
-            [&] {
-                screen = std::make_unique<UsrMovimentacao>(context_);
-                runEvent(report_, screen->moduleLabel(), QStringLiteral("Form_Load"),
-                         [&] { screen->Form_Load(); });
-            },
-            [](const Seen& found) { return !found.inUse; });
+        std::unique_ptr<UsrMovimentacao> screen =
+            open<UsrMovimentacao>(QStringLiteral("UsrMovimentacao"));
         if (!screen) {
             return;
         }
