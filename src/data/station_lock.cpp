@@ -58,7 +58,9 @@ bool StationLock::openSideFile() {
 // copy's lock is in the way, until waitMilliseconds have passed.
 bool StationLock::setLock(short type, int waitMilliseconds) {
     if (!openSideFile()) {
-        return false;
+        // A folder where the side file cannot be made (a read-only medium) is one no copy
+        // can mark: there is nothing to wait for, and the engine's own locks still hold.
+        return true;
     }
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);

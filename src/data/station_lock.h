@@ -14,7 +14,8 @@ namespace velorina {
 //
 // The locks are the system's open-file-description locks: they belong to this object, not
 // to the process, so two stores in one process are two copies, and a copy that ends in any
-// way (a kill included) lets its lock go.
+// way (a kill included) lets its lock go. Where the side file cannot be made (a read-only
+// folder) no copy can hold the lock, and every request is granted.
 class StationLock {
   public:
     explicit StationLock(QString databasePath);

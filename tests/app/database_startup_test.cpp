@@ -13,6 +13,7 @@
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
+#include "support/write_protection.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +171,15 @@ TEST_F(StartCheck, ADamagedFileOpenInAnotherCopyIsNotOfferedForRestore) {
     EXPECT_TRUE(databaseReadyAtStart(context));
     EXPECT_TRUE(prompt.all().at(1).text.contains(QStringLiteral("Deseja restaurá-la?")));
     EXPECT_NE(readAll(folder.databasePath()), damaged);
+}
+
+// A folder where the side file cannot be made (a read-only medium) starts as before: no
+// copy can mark it, so there is nothing to wait for.
+TEST_F(StartCheck, AFolderWhereNoCopyCanMarkTheFileStartsAsBefore) {
+    const testing::WriteProtection readOnly(folder.path());
+    EXPECT_TRUE(databaseReadyAtStart(context));
+    EXPECT_TRUE(prompt.all().empty());
+    EXPECT_FALSE(QFile::exists(StationLock::sideFilePath(folder.databasePath())));
 }
 
 TEST_F(StartCheck, ARestoreCutShortIsClearedAtTheNextStart) {
