@@ -6,18 +6,18 @@
 namespace velorina::testing {
 
 std::optional<QStringList> stagedLines(const DataStore& store, const QString& table) {
-    for (const TableSpec& spec : registerTables()) {
-        if (spec.name.compare(table, Qt::CaseInsensitive) != 0) {
+    for (const TableSpec& stagingTable : registerTables()) {
+        if (stagingTable.name.compare(table, Qt::CaseInsensitive) != 0) {
             continue;
         }
         QStringList columns;
-        for (const ColumnSpec& column : spec.columns) {
+        for (const ColumnSpec& column : stagingTable.columns) {
             columns << column.name;
         }
         QStringList lines;
         for (QStringList& cells : store.reportStage().rows(table, columns)) {
-            for (size_t i = 0; i < spec.columns.size(); ++i) {
-                if (spec.columns[i].type == u"COUNTER") {
+            for (size_t i = 0; i < stagingTable.columns.size(); ++i) {
+                if (stagingTable.columns[i].type == u"COUNTER") {
                     cells[static_cast<qsizetype>(i)] = QString::number(lines.size() + 1);
                 }
             }
