@@ -186,9 +186,12 @@ std::vector<RollFacts> rollFactsExcept(Connection& connection, const QSet<qint64
     return members;
 }
 
+// One member without an admission row. The history has no index by member, so the two
+// columns are set against each other whole (sorted once each) rather than the history
+// being searched once per member, which at a hundred thousand members takes minutes.
 const QString kMissingAdmission = QStringLiteral(
-    "SELECT m.Codigo FROM TBMembros m WHERE NOT EXISTS (SELECT 1 FROM TBMovimentos h "
-    "WHERE h.CodigoMembro = m.Codigo AND h.Tipo = ?) LIMIT 1");
+    "SELECT Codigo FROM TBMembros EXCEPT SELECT CodigoMembro FROM TBMovimentos WHERE Tipo = ? "
+    "LIMIT 1");
 
 }  // namespace
 
