@@ -25,13 +25,13 @@ class ControlCharacterValidator final : public QValidator {
     }
 };
 
-// A text area has no validator: its text is mended right after each change, before the
-// screen reads it.
 // The name a text area's mender goes by, so that it is made once.
 QString menderName() {
     return QStringLiteral("velorina_sem_controle");
 }
 
+// A text area has no validator: its text is mended right after each change, before the
+// screen reads it.
 class TextAreaMender final : public QObject {
   public:
     explicit TextAreaMender(QPlainTextEdit* area) : QObject(area), area_(area) {
