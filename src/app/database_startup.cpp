@@ -16,9 +16,6 @@
 namespace velorina {
 namespace {
 
-// How long the start waits for another copy of the program that is restoring a copy over
-// the file to finish.
-constexpr int kStartLockWaitMilliseconds = 5000;
 // A file that looks unusable is looked at again after this pause.
 constexpr std::chrono::milliseconds kSecondLookPause{300};
 

@@ -6,6 +6,9 @@ struct ProgramContext;
 
 // How long the start may spend on the engine's page check of the database.
 constexpr int kStartCheckMilliseconds = 3000;
+// How long the start waits for another copy of the program that is restoring a copy over
+// the file, or moving it to a new key, to finish.
+constexpr int kStartLockWaitMilliseconds = 5000;
 
 // Checks the database before the login reads it. A velorina.ini whose [banco] group cannot
 // be used is named, and the program ends. A sound or missing file (the login then

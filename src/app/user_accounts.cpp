@@ -6,6 +6,12 @@
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
+#include "keys/church_key.h"
+#include "keys/password_rule.h"
+#include "keys/slot_file.h"
+#include "keys/slot_file_store.h"
+
+#include <stdexcept>
 
 #include <utility>
 #include <vector>
@@ -19,6 +25,10 @@ std::optional<UserAccounts::Refusal> UserAccounts::checkNewUser(const QString& n
         return Refusal{QStringLiteral("Você deve informar o nome do Usuario!"),
                        MessageIcon::Exclamation, QStringLiteral("name")};
     }
+    const QString refusal = passwordRefusal(password);
+    if (!refusal.isEmpty()) {
+        return Refusal{refusal, MessageIcon::Exclamation, QStringLiteral("password")};
+    }
     if (password != confirmation) {
         return Refusal{QStringLiteral("Divergência entre as senhas digitadas"),
                        MessageIcon::Information, QString()};
@@ -26,7 +36,43 @@ std::optional<UserAccounts::Refusal> UserAccounts::checkNewUser(const QString& n
     return std::nullopt;
 }
 
+// The slot file is written before the user's row: the slot is what lets the user in, and
+// it is replaced whole, so a kill leaves the old password or the new one, never both.
+void UserAccounts::giveSlot(const QString& name, const QString& password) {
+    const ChurchKey* key = store_.churchKey();
+    if (key == nullptr) {
+        return;  // an older file or the server: no keySlots yet
+    }
+    const QString path = slotFilePathFor(store_.databasePath());
+    SlotFileReading keySlots = readSlotFile(path);
+    if (!keySlots.read()) {
+        throw std::runtime_error(keySlots.message().toStdString());
+    }
+    QString failure = keySlots.file.setUserSlot(name, password, *key, store_.slotCost());
+    if (failure.isEmpty()) {
+        failure = writeSlotFile(path, keySlots.file);
+    }
+    if (!failure.isEmpty()) {
+        throw std::runtime_error(failure.toStdString());
+    }
+}
+
+void UserAccounts::removeSlot(const QString& name) {
+    if (store_.churchKey() == nullptr) {
+        return;
+    }
+    const QString path = slotFilePathFor(store_.databasePath());
+    SlotFileReading keySlots = readSlotFile(path);
+    if (keySlots.read() && keySlots.file.removeUser(name)) {
+        const QString failure = writeSlotFile(path, keySlots.file);
+        if (!failure.isEmpty()) {
+            throw std::runtime_error(failure.toStdString());
+        }
+    }
+}
+
 qint64 UserAccounts::addUser(const QString& name, const QString& password) {
+    giveSlot(name, password);
     const QString hash = hashPassword(password);
     WriteUnit unit(store_);
     store_.openRecordSet(QStringLiteral("TBSenha"), CursorUse::Lookup);
@@ -41,6 +87,18 @@ qint64 UserAccounts::addUser(const QString& name, const QString& password) {
 }
 
 bool UserAccounts::setPassword(qint64 code, const QString& password) {
+    if (store_.churchKey() != nullptr) {
+        store_.AbreDB();
+        store_.openRecordSet(QStringLiteral("Select Usuario from TBSenha where Codigo = ?"),
+                             CursorUse::Lookup, {code});
+        const QString name =
+            store_.rs().eof() ? QString() : store_.rs().text(QStringLiteral("Usuario"));
+        store_.FechaDB();
+        if (name.isEmpty()) {
+            return false;
+        }
+        giveSlot(name, password);
+    }
     const QString hash = hashPassword(password);
     WriteUnit unit(store_);
     store_.openRecordSet(QStringLiteral("Select * from TBSenha where Codigo = ?"),
@@ -96,7 +154,6 @@ int UserAccounts::protectClearPasswords() {
     if (!clear.empty()) {
         WriteUnit unit(store_);
         Connection& connection = store_.connection();
-        connection.execute(QStringLiteral("PRAGMA secure_delete = ON"));
         Statement update = connection.prepare(
             QStringLiteral("UPDATE TBSenha SET senha = ? WHERE Codigo = ? AND senha = ?"));
         for (const auto& [code, password] : clear) {
@@ -106,11 +163,6 @@ int UserAccounts::protectClearPasswords() {
             update.reset();
         }
         unit.commit();
-    }
-    if (!clear.empty()) {
-        store_.AbreDB();
-        store_.connection().execute(QStringLiteral("PRAGMA secure_delete = OFF"));
-        store_.FechaDB();
     }
     return static_cast<int>(clear.size());
 }
@@ -123,6 +175,8 @@ bool UserAccounts::registerFromForm(Form& form, Prompt& prompt) {
         prompt.tell(refusal->message, refusal->icon);
         if (refusal->focus == u"name") {
             form.setFocus(QStringLiteral("txtnovousuario"));
+        } else if (refusal->focus == u"password") {
+            form.setFocus(QStringLiteral("txtsenhanovo"));
         }
         return false;
     }

@@ -26,7 +26,8 @@ class UserAccounts {
     static std::optional<Refusal> checkNewUser(const QString& name, const QString& password,
                                                const QString& confirmation);
 
-    // Adds a user; the password is stored as a hash. Returns the new user's code.
+    // Adds a user; the password is stored as a hash, and once the church's key is open the
+    // user gets a slot opened by it. Returns the new user's code.
     qint64 addUser(const QString& name, const QString& password);
     // Replaces the stored password of the user with this code by a hash of password. False
     // when no user has that code (deleted meanwhile on another station).
@@ -43,6 +44,10 @@ class UserAccounts {
     // left in the file's free space. Returns how many were replaced. Throws DbError.
     int protectClearPasswords();
 
+    // Takes the user's slot out of the slot file (a deleted user). A slot file the user
+    // copied before is not revoked by this: a change of the church's key does that.
+    void removeSlot(const QString& name);
+
     static QString registeredMessage(const QString& name);
 
     // Registers the user typed into the fields txtnovousuario, txtsenhanovo and
@@ -51,6 +56,9 @@ class UserAccounts {
     bool registerFromForm(Form& form, Prompt& prompt);
 
   private:
+    // Gives the user a slot opened by password, once the church's key is open.
+    void giveSlot(const QString& name, const QString& password);
+
     DataStore& store_;
 };
 

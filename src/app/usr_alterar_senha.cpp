@@ -1,5 +1,7 @@
 #include "app/usr_alterar_senha.h"
 
+#include "keys/password_rule.h"
+
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/engine_condition.h"
@@ -172,6 +174,12 @@ void UsrAlterarSenha::cmdalterasenha_Click() {
             return;
         }
         const QString newPassword = form_.text(QStringLiteral("txtnovasenha"));
+        const QString refusal = passwordRefusal(newPassword);
+        if (!refusal.isEmpty()) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtnovasenha"));
+            return;
+        }
         if (newPassword != form_.text(QStringLiteral("txtconfirmanovasenha"))) {
             context_.prompt.tell(QStringLiteral("Divergência entre as senhas digitadas"),
                                  MessageIcon::Information);
@@ -218,6 +226,9 @@ void UsrAlterarSenha::cmdExcluirUsuario_Click() {
         const bool deleted = context_.store.deleteFirstMatch(
             QStringLiteral("Select * from TBSenha where Codigo = ?"),
             {form_[kCodes].items.at(index).toLongLong()});
+        if (deleted) {
+            UserAccounts(context_.store).removeSlot(form_[kUsers].items.at(index));
+        }
         context_.prompt.tell(
             deleted ? QStringLiteral("Exclusão efetuada com sucesso!!") : removedElsewhereMessage(),
             deleted ? MessageIcon::Information : MessageIcon::Exclamation);

@@ -1,13 +1,21 @@
 #include "app/usr_login.h"
 
+#include "app/church_key_change.h"
 #include "app/church_quick_registration.h"
+#include "app/database_startup.h"
 #include "app/error_report.h"
+#include "app/older_file_move.h"
+#include "app/password_hash.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/legacy/legacy_import.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
+#include "keys/password_rule.h"
+#include "keys/secret_bytes.h"
+#include "keys/slot_file_store.h"
+#include "keys/user_slot.h"
 
 #include <algorithm>
 
@@ -17,6 +25,8 @@ namespace {
 const QString kUser = QStringLiteral("Combo5");
 const QString kCodes = QStringLiteral("Combo2");
 const QString kPassword = QStringLiteral("txtSenha");
+const QString kNewPassword = QStringLiteral("txtNovaSenha");
+const QString kNewConfirmation = QStringLiteral("txtConfirmaNovaSenha");
 
 }  // namespace
 
@@ -25,10 +35,46 @@ UsrLogin::UsrLogin(ProgramContext& context) : Screen(QStringLiteral("UsrLogin"),
     form_.setText(QStringLiteral("cmdSair"), QStringLiteral("Sair"));
     form_.setVisible(kCodes, false);
     form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
+    form_.setVisible(QStringLiteral("FrameNovaSenha"), false);
+}
+
+// The church's name and its users come from the slot file beside the database: nothing is
+// read from the database before a user's password opens the church's key.
+bool UsrLogin::loadFromSlotFile() {
+    slots_.reset();
+    DataStore& store = context_.store;
+    if (store.onServer()) {
+        return false;
+    }
+    SlotFileReading reading = readSlotFile(slotFilePathFor(store.databasePath()));
+    if (reading.condition == SlotFileReading::Condition::Missing) {
+        return false;
+    }
+    if (!reading.read()) {
+        context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
+        reading.file = SlotFile();
+    }
+    slots_ = std::move(reading.file);
+    form_.setText(QStringLiteral("TextIgreja"), slots_->churchName());
+    ControlState& users = form_[kUser];
+    users.items = slots_->loginNames();
+    form_[kCodes].items.clear();
+    form_.setVisible(QStringLiteral("FrameCad"), false);
+    form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
+    form_.setVisible(QStringLiteral("FrameLogin"), true);
+    if (!users.items.isEmpty()) {
+        users.currentIndex = 0;
+        users.text = users.items.first();
+        form_.setFocus(kPassword);
+    }
+    return true;
 }
 
 void UsrLogin::Form_Load() {
     ChurchQuickRegistration::openFields(form_);
+    if (loadFromSlotFile()) {
+        return;
+    }
     DataStore& store = context_.store;
     bool churchRead = false;
     // Before the first church row an error is reported and loading stops; from then on an
@@ -60,15 +106,21 @@ void UsrLogin::Form_Load() {
         return;
     }
     form_.setVisible(QStringLiteral("FrameCad"), !churchRead);
-    protectClearPasswords();
+    // A file still under an older key keeps its clear passwords until the move to the
+    // church's key gives their users slots; on the server they are hashed now.
+    if (store.onServer()) {
+        protectClearPasswords();
+    }
     if (!form_[kUser].items.isEmpty()) {
         form_[kUser].currentIndex = 0;
         form_[kUser].text = form_[kUser].items.first();
         step([&] { Combo5_Click(); });
     }
-    SchemaUpgrade(store).AtualizaFalecido();
-    // Every member gets his admission in the history before any screen counts it.
-    SchemaUpgrade(store).AtualizaMovimentos();
+    if (store.onServer()) {
+        SchemaUpgrade(store).AtualizaFalecido();
+        // Every member gets his admission in the history before any screen counts it.
+        SchemaUpgrade(store).AtualizaMovimentos();
+    }
     showFirstUserOffer(form_[kUser].items.isEmpty());
     if (!form_[kUser].items.isEmpty()) {
         form_.setFocus(kPassword);  // the first user is chosen: the password comes next
@@ -178,17 +230,181 @@ void UsrLogin::cmdLogin_Click() {
                                  MessageIcon::Information);
             return;
         }
-        // The password is checked against the user named in the box, never another one.
-        const int index = userIndexForTypedName();
-        chooseUser(index);
-        if (index < 0 || !UserAccounts(context_.store)
-                              .passwordIsRight(form_[kCodes].items.at(index).toLongLong(), typed)) {
+        QString password = typed;
+        if (slots_) {
+            loginWithSlot(form_.text(kUser), password);
+        } else {
+            loginToOlderFile(userIndexForTypedName(), password);
+        }
+        wipeText(password);
+    });
+}
+
+// The slot is the password check: the user's password opens the church's key or nothing.
+// A name with no slot costs as much time as a wrong password, and gets the same answer.
+void UsrLogin::loginWithSlot(const QString& userName, QString& typed) {
+    if (slots_->isAwaiting(userName)) {
+        spendLikeASlot(context_.store.slotCost());
+        context_.prompt.tell(
+            QStringLiteral("A senha de %1 não passou para a nova proteção do banco de dados. "
+                           "Peça a um Administrador uma nova senha.")
+                .arg(userName),
+            MessageIcon::Information);
+        return;
+    }
+    SlotOpening opening = slots_->openChurchKey(userName, typed);
+    wipeText(typed);
+    switch (opening.status) {
+        case SlotOpening::Status::Opened:
+            context_.store.useChurchKey(*opening.key);
+            context_.user = userName;
+            openChurch();
+            return;
+        case SlotOpening::Status::UnknownUser:
+        case SlotOpening::Status::WrongPassword:
             context_.prompt.tell(QStringLiteral("Senha incorreta."), MessageIcon::Information);
             return;
-        }
-        context_.user = form_[kUser].items.at(index);
+        case SlotOpening::Status::DamagedSlot:
+            context_.prompt.tell(
+                QStringLiteral("A chave de acesso de %1 está danificada. Peça a um "
+                               "Administrador uma nova senha.")
+                    .arg(userName),
+                MessageIcon::Exclamation);
+            return;
+        case SlotOpening::Status::NotEnoughMemory:
+            context_.prompt.tell(QStringLiteral("Falta memória para conferir a senha. Feche "
+                                                "outros programas e tente de novo."),
+                                 MessageIcon::Exclamation);
+            return;
+    }
+}
+
+void UsrLogin::loginToOlderFile(int index, const QString& typed) {
+    // The password is checked against the user named in the box, never another one.
+    chooseUser(index);
+    if (index < 0 || !UserAccounts(context_.store)
+                          .passwordIsRight(form_[kCodes].items.at(index).toLongLong(), typed)) {
+        context_.prompt.tell(QStringLiteral("Senha incorreta."), MessageIcon::Information);
+        return;
+    }
+    context_.user = form_[kUser].items.at(index);
+    if (context_.store.onServer()) {
         enterMainMenu();
+        return;
+    }
+    moveOlderFile(context_.user, typed);
+}
+
+void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
+    DataStore& store = context_.store;
+    if (!store.slotCost().skipsPasswordRule() && !passwordRefusal(password).isEmpty()) {
+        // The church's key is protected by the password: a short one must be replaced first.
+        movingUser_ = userName;
+        context_.prompt.tell(
+            QStringLiteral("O banco de dados passa agora a ser protegido pela chave da igreja, "
+                           "aberta pela senha de cada usuário. Sua senha tem menos de 8 "
+                           "caracteres: escolha uma nova senha, com pelo menos 8 caracteres."),
+            MessageIcon::Information);
+        form_.setVisible(QStringLiteral("FrameLogin"), false);
+        form_.setVisible(QStringLiteral("FrameNovaSenha"), true);
+        form_.setFocus(kNewPassword);
+        return;
+    }
+    QList<NewPassword> passwords{{userName, password}};
+    QStringList users = form_[kUser].items;
+    store.AbreDB();
+    store.openRecordSet(QStringLiteral("SELECT Usuario, senha FROM TBSenha"), CursorUse::List);
+    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        const QString name = rs.text(QStringLiteral("Usuario"));
+        const QString stored = rs.text(QStringLiteral("senha"));
+        if (name != userName && !isPasswordHash(stored)) {
+            passwords.append({name, stored.toLower()});
+        }
+        if (!users.contains(name)) {
+            users << name;
+        }
+    }
+    store.rs().close();
+    store.FechaDB();
+    const OlderFileMove move = moveToChurchKey(
+        store, form_.text(QStringLiteral("TextIgreja")), passwords, users,
+        [this](qint64 written, qint64 total) {
+            context_.prompt.progress(
+                QStringLiteral("Protegendo o banco de dados com a chave da igreja…"),
+                static_cast<int>(written / 1024), static_cast<int>(total / 1024));
+        });
+    for (NewPassword& user : passwords) {
+        wipeText(user.password);
+    }
+    if (!move.done) {
+        context_.prompt.tell(move.message + QStringLiteral(" O banco de dados continua com a "
+                                                           "proteção antiga por enquanto."),
+                             MessageIcon::Exclamation);
+    } else {
+        const SecretBytes code = move.code->text();
+        context_.prompt.tell(
+            QStringLiteral("O banco de dados agora está protegido pela chave da própria igreja. "
+                           "Anote e guarde em lugar seguro o código de recuperação, que abre "
+                           "qualquer cópia do banco de dados:\r\n\r\n%1\r\n\r\nEle não "
+                           "será mostrado de novo.")
+                .arg(QString::fromLatin1(code.chars(), static_cast<qsizetype>(code.size()))),
+            MessageIcon::Information);
+        QStringList others = move.awaitingUsers;
+        others.removeAll(userName);
+        if (!others.isEmpty()) {
+            context_.prompt.tell(
+                QStringLiteral("Estes usuários precisarão de uma nova senha, cadastrada por um "
+                               "Administrador: %1.")
+                    .arg(others.join(QStringLiteral(", "))),
+                MessageIcon::Information);
+        }
+    }
+    openChurch();
+}
+
+void UsrLogin::cmdNovaSenha_Click() {
+    trap(QStringLiteral("cmdNovaSenha_Click"), [this] {
+        QString password = form_.text(kNewPassword);
+        const QString refusal = passwordRefusal(password);
+        if (!refusal.isEmpty()) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
+            form_.setFocus(kNewPassword);
+            return;
+        }
+        if (password != form_.text(kNewConfirmation)) {
+            context_.prompt.tell(QStringLiteral("A confirmação não confere com a nova senha."),
+                                 MessageIcon::Exclamation);
+            form_.setFocus(kNewConfirmation);
+            return;
+        }
+        const int index = static_cast<int>(form_[kUser].items.indexOf(movingUser_));
+        if (index < 0 || !UserAccounts(context_.store)
+                              .setPassword(form_[kCodes].items.at(index).toLongLong(), password)) {
+            return;
+        }
+        form_.setText(kNewPassword, QString());
+        form_.setText(kNewConfirmation, QString());
+        form_.setVisible(QStringLiteral("FrameNovaSenha"), false);
+        moveOlderFile(movingUser_, password);
+        wipeText(password);
     });
+}
+
+// The upkeep that needs the database open: the check of the file, the hashing of clear
+// passwords an older file kept, the schema's upgrade and the copies a change of key left
+// under the older key.
+void UsrLogin::openChurch() {
+    DataStore& store = context_.store;
+    if (!store.onServer() && store.churchKey() != nullptr && !databaseReadyAtStart(context_)) {
+        context_.navigator.endProgram();
+        return;
+    }
+    protectClearPasswords();
+    SchemaUpgrade(store).AtualizaFalecido();
+    // Every member gets his admission in the history before any screen counts it.
+    SchemaUpgrade(store).AtualizaMovimentos();
+    finishCopiesUnderOlderKey(store);
+    enterMainMenu();
 }
 
 void UsrLogin::cmdSair_Click() {
@@ -231,10 +447,17 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
             return;
         }
         const QString newUser = form_.text(QStringLiteral("txtnovousuario"));
+        QString password = form_.text(QStringLiteral("txtsenhanovo"));
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             context_.user = newUser;
-            enterMainMenu();
+            if (context_.store.onServer()) {
+                enterMainMenu();
+            } else {
+                form_[kUser].items << newUser;
+                moveOlderFile(newUser, password);
+            }
         }
+        wipeText(password);
     });
 }
 

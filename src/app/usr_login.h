@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/screen.h"
+#include "keys/slot_file.h"
+
+#include <optional>
 
 namespace velorina {
 
@@ -34,7 +37,22 @@ class UsrLogin : public Screen {
     // is offered only while no church is registered.
     void cmdCadigreja_Click();
 
+    // The new password asked of a user whose password is too short to protect the church's
+    // key, before the file moves to it (shown instead of the login fields then).
+    void cmdNovaSenha_Click();
+    // Whether the users and the church came from the slot file (no database read yet).
+    bool readsSlotFile() const { return slots_.has_value(); }
+
   private:
+    // Lists the church and the users from the slot file; false when there is none.
+    bool loadFromSlotFile();
+    void loginWithSlot(const QString& userName, QString& typed);
+    void loginToOlderFile(int index, const QString& typed);
+    // After an older file's password check: moves it to the church's own key, with a
+    // slot for this user (and for every user whose password it keeps in clear).
+    void moveOlderFile(const QString& userName, const QString& password);
+    // The upkeep made once the key is open, then the main menu.
+    void openChurch();
     void loadUsers();
     void chooseUser(int index);
     void protectClearPasswords();
@@ -45,6 +63,9 @@ class UsrLogin : public Screen {
     void enterMainMenu();
     // Checks and stores the church typed in the panel; false when it was refused.
     bool registerChurch();
+
+    std::optional<SlotFile> slots_;
+    QString movingUser_;  // the user asked for a new password before the move
 };
 
 }  // namespace velorina

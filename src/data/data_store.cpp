@@ -9,6 +9,8 @@
 #include "data/sqlite_connection.h"
 #include "data/station_lock.h"
 #include "data/write_unit.h"
+#include "keys/church_key.h"
+#include "keys/secret_bytes.h"
 
 #include <QDate>
 #include <QDir>
@@ -76,6 +78,23 @@ DataStore::~DataStore() {
     } catch (...) {
         // Nothing can be reported any more; the open transaction is rolled back on close.
     }
+    wipeText(password_);
+}
+
+void DataStore::useKeyText(const QString& keyText) {
+    FechaDB();
+    dropPhysical();
+    wipeText(password_);
+    password_ = keyText;
+    churchKey_.reset();
+}
+
+void DataStore::useChurchKey(const ChurchKey& key) {
+    FechaDB();
+    dropPhysical();
+    wipeText(password_);
+    password_ = key.sqlcipherKeyText();
+    churchKey_ = std::make_unique<ChurchKey>(key.clone());
 }
 
 QString DataStore::place() const {

@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/record_set.h"
 #include "data/report_stage.h"
+#include "keys/slot_cost.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@
 
 namespace velorina {
 
+class ChurchKey;
 class DbError;
 class Connection;
 class ServerConnection;
@@ -97,7 +99,21 @@ class DataStore {
 
     const QString& programFolder() const { return programFolder_; }
     QString databasePath() const;
+    // The key the file is opened with: the church key's raw form once a slot opened it,
+    // before that the key an older file was enciphered with (see legacy_keys.h).
     const QString& password() const { return password_; }
+    // Opens the file with keyText from the next unit of work on (an older file's key).
+    void useKeyText(const QString& keyText);
+    // Opens the file with the church's key from the next unit of work on, and keeps the key
+    // for copies and new slots. The text form is wiped when another key takes its place and
+    // when the store closes.
+    void useChurchKey(const ChurchKey& key);
+    // The church key once a slot opened it; nothing before the login or on an older file.
+    const ChurchKey* churchKey() const { return churchKey_.get(); }
+    // What Argon2id costs in the slots this store makes (the program's cost; tests make
+    // cheaper ones through their own support).
+    const SlotCost& slotCost() const { return slotCost_; }
+    void setSlotCost(const SlotCost& cost) { slotCost_ = cost; }
 
     // What importing an older Access file gave: whether the database now exists, and the
     // text to show (the summary, or why nothing was imported).
@@ -151,6 +167,8 @@ class DataStore {
     LegacyImporter legacyImporter_;
     std::unique_ptr<StationLock> stationLock_;
     ReportStage reportStage_;
+    std::unique_ptr<ChurchKey> churchKey_;
+    SlotCost slotCost_ = SlotCost::programCost();
 };
 
 }  // namespace velorina

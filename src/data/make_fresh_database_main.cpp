@@ -1,6 +1,5 @@
 // Writes the database a new installation ships with, unless one is already there.
 #include "data/data_store.h"
-#include "data/database_settings.h"
 #include "data/fresh_schema.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,9 @@ int main(int argc, char** argv) {
     if (QFileInfo::exists(path)) {
         return 0;  // an existing database is never replaced
     }
-    const QString password = velorina::configuredDatabasePassword(QFileInfo(path).absolutePath());
+    // The fresh database holds no one's data and is not enciphered: at the first login it
+    // is written afresh under the church's own key.
+    const QString password;
     QString reason;
     if (!velorina::createFreshDatabase(path, password, QDate::currentDate(), &reason)) {
         std::fprintf(stderr, "velorina-newdb: %s\n", reason.toLocal8Bit().constData());

@@ -77,6 +77,9 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
         // that the units of work of one event, and the events after it, read a register
         // of tens of thousands of rows from memory.
         execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        // What is deleted or overwritten is overwritten on its page too, so that no free
+        // space keeps a member's former values.
+        execute(QStringLiteral("PRAGMA secure_delete = ON"));
         // The engine takes an empty file for an empty database; an existing database file
         // that is empty was cut short (a failed copy) and holds nothing to open.
         // A file shorter than the smallest page (a copy cut short) is not one either, though

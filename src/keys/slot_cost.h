@@ -28,19 +28,26 @@ class SlotCost {
     bool atLeastModerate() const;
     // Whether slots may be made at this cost: moderate or above, or a test's own cost.
     bool mayMakeSlots() const { return atLeastModerate() || forTests_; }
+    // Whether slots made at this cost skip the password rule: only a test cost made for
+    // fixtures whose users keep the short passwords of older files.
+    bool skipsPasswordRule() const { return anyPassword_; }
 
     bool operator==(const SlotCost& other) const {
         return opsLimit_ == other.opsLimit_ && memLimit_ == other.memLimit_;
     }
 
   private:
-    SlotCost(quint64 opsLimit, quint64 memLimit, bool forTests)
-        : opsLimit_(opsLimit), memLimit_(memLimit), forTests_(forTests) {}
+    SlotCost(quint64 opsLimit, quint64 memLimit, bool forTests, bool anyPassword = false)
+        : opsLimit_(opsLimit),
+          memLimit_(memLimit),
+          forTests_(forTests),
+          anyPassword_(anyPassword) {}
     friend class SlotCostForTests;
 
     quint64 opsLimit_;
     quint64 memLimit_;
     bool forTests_;
+    bool anyPassword_;
 };
 
 }  // namespace velorina

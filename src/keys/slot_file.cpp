@@ -6,12 +6,21 @@ SlotFile::SlotFile(const QString& churchName, const ChurchKey& key)
     : churchName_(churchName), keyId_(key.id()) {}
 
 SlotFile SlotFile::fromStored(const QString& churchName, const QString& keyId,
-                              QList<UserSlot> userSlots) {
+                              QList<UserSlot> userSlots, QStringList awaitingUsers) {
     SlotFile file;
     file.churchName_ = churchName;
     file.keyId_ = keyId;
     file.userSlots_ = std::move(userSlots);
+    for (const QString& name : awaitingUsers) {
+        file.addAwaitingUser(name);
+    }
     return file;
+}
+
+void SlotFile::addAwaitingUser(const QString& userName) {
+    if (!hasUser(userName) && !awaitingUsers_.contains(userName)) {
+        awaitingUsers_ << userName;
+    }
 }
 
 QStringList SlotFile::userNames() const {
@@ -46,13 +55,14 @@ QString SlotFile::setUserSlot(const QString& userName, QStringView password, con
     } else {
         userSlots_.append(std::move(*making.slot));
     }
+    awaitingUsers_.removeAll(userName);
     return {};
 }
 
 bool SlotFile::removeUser(const QString& userName) {
     const int at = find(userName);
     if (at < 0) {
-        return false;
+        return awaitingUsers_.removeAll(userName) > 0;
     }
     userSlots_.removeAt(at);
     return true;

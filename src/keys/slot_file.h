@@ -32,6 +32,15 @@ class SlotFile {
     QStringList userNames() const;
     bool hasUser(const QString& userName) const { return find(userName) >= 0; }
 
+    // Users the login lists who have no slot yet: their password could not be carried to
+    // the church's key (only its hash was kept, or it breaks the password rule). They are
+    // told to ask an Administrador for a new password; a slot made for them ends the wait.
+    const QStringList& awaitingUsers() const { return awaitingUsers_; }
+    void addAwaitingUser(const QString& userName);
+    bool isAwaiting(const QString& userName) const { return awaitingUsers_.contains(userName); }
+    // Every name the login lists: the users with a slot, then those awaiting one.
+    QStringList loginNames() const { return userNames() + awaitingUsers_; }
+
     // Gives the user a new slot opened by password, in place of the one they had (a change
     // of password) or after the others (a new user). key must be the file's key. Returns
     // why it was refused, in the secretary's words, or an empty text.
@@ -53,7 +62,7 @@ class SlotFile {
 
     // The file's slots as read from disk (slot_file_store.h).
     static SlotFile fromStored(const QString& churchName, const QString& keyId,
-                               QList<UserSlot> userSlots);
+                               QList<UserSlot> userSlots, QStringList awaitingUsers = {});
 
   private:
     int find(const QString& userName) const;
@@ -63,6 +72,7 @@ class SlotFile {
     QString churchName_;
     QString keyId_;
     QList<UserSlot> userSlots_;
+    QStringList awaitingUsers_;
 };
 
 // A user and the password their new slot is opened with.

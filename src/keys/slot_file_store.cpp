@@ -105,6 +105,9 @@ QByteArray slotFileBytes(const SlotFile& file) {
     root[QStringLiteral("church")] = file.churchName();
     root[QStringLiteral("keyId")] = file.keyId();
     root[QStringLiteral("users")] = users;
+    if (!file.awaitingUsers().isEmpty()) {
+        root[QStringLiteral("awaiting")] = QJsonArray::fromStringList(file.awaitingUsers());
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -140,8 +143,15 @@ SlotFileReading slotFileFromBytes(const QByteArray& bytes) {
         names.insert(slot->userName);
         userSlots.append(std::move(*slot));
     }
-    reading.file =
-        SlotFile::fromStored(root.value(QStringLiteral("church")).toString(), keyId, userSlots);
+    QStringList awaiting;
+    for (const QJsonValue& name : root.value(QStringLiteral("awaiting")).toArray()) {
+        if (!name.isString() || names.contains(name.toString())) {
+            return reading;
+        }
+        awaiting << name.toString();
+    }
+    reading.file = SlotFile::fromStored(root.value(QStringLiteral("church")).toString(), keyId,
+                                        userSlots, awaiting);
     reading.condition = SlotFileReading::Condition::Read;
     return reading;
 }

@@ -15,7 +15,8 @@ namespace velorina {
 //     "users": [ { "name": "<user>", "publicKey": "<base64>",
 //                  "argon2id": { "opsLimit": n, "memLimit": n, "salt": "<base64>" },
 //                  "sealedSecretKey": "<base64>", "sealedChurchKey": "<base64>",
-//                  "checksum": "<base64>" }, ... ] }
+//                  "checksum": "<base64>" }, ... ],
+//     "awaiting": [ "<user>", ... ] }   (users with no slot yet; left out when none)
 // It holds no key, code or password in clear. It is private to the computer's account
 // (0600) and is replaced whole, so no kill leaves half a file.
 

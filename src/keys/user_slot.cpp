@@ -103,7 +103,9 @@ SlotMaking makeUserSlot(const QString& userName, QStringView password, const Chu
                         const SlotCost& cost) {
     readySodium();
     SlotMaking making;
-    making.refusal = passwordRefusal(password);
+    if (!cost.skipsPasswordRule()) {
+        making.refusal = passwordRefusal(password);
+    }
     if (!making.refusal.isEmpty()) {
         return making;
     }

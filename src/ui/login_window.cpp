@@ -74,6 +74,24 @@ LoginWindow::LoginWindow(ProgramSession& session)
     firstLayout->addLayout(importRow);
     firstUser->hide();
 
+    // A new password, asked before the file moves to the church's key when the user's
+    // password is too short to protect it.
+    auto* newPassword = namedGroup(this, QStringLiteral("FrameNovaSenha"),
+                                   QStringLiteral("Nova senha, com pelo menos 8 caracteres"));
+    auto* newForm = new QFormLayout;
+    newForm->addRow(QStringLiteral("Nova senha:"),
+                    namedLineEdit(newPassword, QStringLiteral("txtNovaSenha"), true));
+    newForm->addRow(QStringLiteral("Confirma a nova senha:"),
+                    namedLineEdit(newPassword, QStringLiteral("txtConfirmaNovaSenha"), true));
+    auto* newButtons = new QHBoxLayout;
+    newButtons->addStretch();
+    newButtons->addWidget(namedButton(newPassword, QStringLiteral("cmdNovaSenha"),
+                                      QStringLiteral("Gravar e Acessar")));
+    auto* newLayout = new QVBoxLayout(newPassword);
+    newLayout->addLayout(newForm);
+    newLayout->addLayout(newButtons);
+    newPassword->hide();
+
     // The church quick registration panel.
     auto* churchPanel =
         namedGroup(this, QStringLiteral("FrameCad"), QStringLiteral("Cadastro rápido da Igreja"));
@@ -88,6 +106,7 @@ LoginWindow::LoginWindow(ProgramSession& session)
     layout->addWidget(church);
     layout->addWidget(loginFrame);
     layout->addWidget(firstUser);
+    layout->addWidget(newPassword);
     layout->addWidget(churchPanel);
     layout->addWidget(version);
     setMinimumWidth(420);
@@ -123,6 +142,8 @@ LoginWindow::LoginWindow(ProgramSession& session)
                    [&screen] { screen.cmdPrimeiroUsuario_Click(); });
     bind.onClicked(QStringLiteral("cmdCadigreja"), QStringLiteral("cmdCadigreja_Click"),
                    [&screen] { screen.cmdCadigreja_Click(); });
+    bind.onClicked(QStringLiteral("cmdNovaSenha"), QStringLiteral("cmdNovaSenha_Click"),
+                   [&screen] { screen.cmdNovaSenha_Click(); });
     // Enter in the password field logs in.
     connect(password, &QLineEdit::returnPressed, login, &QPushButton::click);
 }

@@ -1,10 +1,15 @@
 #include "ui/program_session.h"
 
+#include "app/church_key_change.h"
 #include "app/database_backup.h"
 #include "app/database_startup.h"
 #include "app/server_transfer.h"
 #include "app/usr_principal.h"
+#include "data/data_store.h"
 #include "data/legacy/legacy_import.h"
+#include "data/older_file_keys.h"
+#include "data/station_lock.h"
+#include "keys/slot_file_store.h"
 #include "ui/form_binder.h"
 #include "ui/help_window.h"
 #include "ui/login_window.h"
@@ -14,6 +19,7 @@
 #include "ui/window_kit.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace velorina {
 
@@ -56,9 +62,11 @@ void ProgramSession::start() {
     // An exit backup cut short (the program killed while copying) leaves its unfinished
     // copies, each up to the database's size; they are of no use.
     removeStaleBackupCopies(store_.programFolder());
+    const bool checkedAfterLogin =
+        !store_.onServer() && store_.settingProblem().isEmpty() && churchKeyedAtStart();
     // A database that cannot be read is said so and dealt with before the login: the login
     // must never take it for a new, empty one.
-    if (!databaseReadyAtStart(context_)) {
+    if (!checkedAfterLogin && !databaseReadyAtStart(context_)) {
         endProgram();
         return;
     }
@@ -69,6 +77,27 @@ void ProgramSession::start() {
         return;
     }
     show(login, false);
+}
+
+// A file with its church's key is opened only once a user's slot opens the key: the login
+// lists what the slot file names, and the file is checked after the login. A file without
+// a slot file is opened with the older key that opens it, and moves to a key of its own at
+// the first login. A change of key cut short is finished or undone first.
+bool ProgramSession::churchKeyedAtStart() {
+    const QString database = store_.databasePath();
+    if (!store_.stationLock().holdShared(kStartLockWaitMilliseconds)) {
+        return false;  // another copy is restoring or moving the file: the check says so
+    }
+    finishInterruptedKeyChange(database);
+    if (QFileInfo::exists(slotFilePathFor(database))) {
+        return true;
+    }
+    if (store_.churchKey() == nullptr) {
+        if (const std::optional<QString> key = olderKeyOpening(database, store_.programFolder())) {
+            store_.useKeyText(*key);
+        }
+    }
+    return false;
 }
 
 ScreenWindow* ProgramSession::window(const QString& screen) const {

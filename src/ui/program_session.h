@@ -59,6 +59,9 @@ class ProgramSession : public QObject, public Navigator {
     bool windowClosedByUser(const QString& screen);
 
   private:
+    // Joins the other copies of the program and decides how the file is opened; true when
+    // it has its church's key, so that it is checked after the login.
+    bool churchKeyedAtStart();
     void show(ScreenWindow* window, bool modal);
     void forget(const QString& screen);
     void giveBackMainMenu();

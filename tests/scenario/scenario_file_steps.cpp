@@ -51,8 +51,8 @@ void ScenarioRunner::addFileSteps() {
     handlers_[QStringLiteral("hold")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("hold \"PATH\""));
         try {
-            holder_ = std::make_unique<SqliteConnection>(programPath(args.at(0)),
-                                                         DataStore::defaultPassword());
+            holder_ =
+                std::make_unique<SqliteConnection>(programPath(args.at(0)), folder_.fileKey());
             holder_->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         } catch (const DbError& error) {
             fail(QStringLiteral("cannot hold the file: ") + error.description());
@@ -61,8 +61,8 @@ void ScenarioRunner::addFileSteps() {
     handlers_[QStringLiteral("release")] = [this](const QStringList&) { holder_.reset(); };
     expectations_[QStringLiteral("sounddb")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect sounddb \"PATH\""));
-        if (inspectDatabase(programPath(args.at(0)), DataStore::defaultPassword(), 0, false)
-                .condition != DatabaseCondition::Sound) {
+        if (inspectDatabase(programPath(args.at(0)), folder_.fileKey(), 0, false).condition !=
+            DatabaseCondition::Sound) {
             fail(args.at(0) + QStringLiteral(" is not a sound database"));
         }
     };

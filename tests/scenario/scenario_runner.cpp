@@ -2,6 +2,8 @@
 
 #include "crash_report.h"
 #include "keystrokes.h"
+#include "scenario_church_key.h"
+#include "support/slot_cost_for_tests.h"
 
 #include "data/data_store.h"
 #include "data/db_error.h"
@@ -236,9 +238,24 @@ void ScenarioRunner::addSteps() {
     handlers_[QStringLiteral("nodb")] = [this](const QStringList&) {
         QFile::remove(folder_.databasePath());
     };
-    handlers_[QStringLiteral("start")] = [this](const QStringList&) {
+    // start [oldkey]: starts the program. A database with users is first moved to a church
+    // key of its own, as their first login would; with oldkey it is left under the key the
+    // fixtures are made with, for the program's own move to be seen.
+    handlers_[QStringLiteral("start")] = [this](const QStringList& args) {
+        if (args.value(0) != u"oldkey") {
+            try {
+                const QString key = keyDatabaseLikeFirstLogin(folder_.path());
+                if (!key.isEmpty()) {
+                    folder_.setFileKey(key);
+                }
+            } catch (const std::exception& error) {
+                fail(QStringLiteral("cannot give the database its church key: ") +
+                     QString::fromStdString(error.what()));
+            }
+        }
         session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
                                                     prompt_, &QDate::currentDate, nullptr);
+        session_->store().setSlotCost(SlotCostForTests::lowAnyPassword());
         session_->start();
     };
     // disk free BYTES: from now on the data folder has room for BYTES more bytes; a write

@@ -6,4 +6,8 @@ SlotCost SlotCostForTests::low() {
     return SlotCost(1, 64 * 1024, true);
 }
 
+SlotCost SlotCostForTests::lowAnyPassword() {
+    return SlotCost(1, 64 * 1024, true, true);
+}
+
 }  // namespace velorina

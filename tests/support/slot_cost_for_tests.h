@@ -10,6 +10,9 @@ namespace velorina {
 class SlotCostForTests {
   public:
     static SlotCost low();
+    // The same cost, taking any password: for fixtures whose users have the short or empty
+    // passwords older files allowed.
+    static SlotCost lowAnyPassword();
 };
 
 }  // namespace velorina

@@ -12,7 +12,8 @@
 
 namespace velorina::testing {
 
-TemporaryProgramFolder::TemporaryProgramFolder(Database database, const QDate& today) {
+TemporaryProgramFolder::TemporaryProgramFolder(Database database, const QDate& today)
+    : fileKey_(DataStore::defaultPassword()) {
     if (!directory_.isValid()) {
         throw std::runtime_error("cannot create a temporary folder");
     }
@@ -40,7 +41,7 @@ std::unique_ptr<Connection> TemporaryProgramFolder::openDatabase() const {
     if (choice.onServer) {
         return std::make_unique<ServerConnection>(choice.server);
     }
-    return std::make_unique<SqliteConnection>(databasePath(), DataStore::defaultPassword());
+    return std::make_unique<SqliteConnection>(databasePath(), fileKey_);
 }
 
 QString TemporaryProgramFolder::databasePath() const {

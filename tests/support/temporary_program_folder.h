@@ -30,10 +30,15 @@ class TemporaryProgramFolder {
     // A connection of its own to the folder's database, where the program keeps it (the
     // file, or the server velorina.ini names), as another program would open it.
     std::unique_ptr<Connection> openDatabase() const;
+    // The key the folder's database file is opened with: the key the fixtures are made
+    // with, until the file moves to a church key of its own.
+    const QString& fileKey() const { return fileKey_; }
+    void setFileKey(const QString& key) { fileKey_ = key; }
 
   private:
     QTemporaryDir directory_;
     std::unique_ptr<ServerTestDatabase> server_;
+    QString fileKey_;
 };
 
 }  // namespace velorina::testing
