@@ -201,8 +201,16 @@ QString ScenarioRunner::scenarioPath(const QString& relative) const {
     return QFileInfo(scenarioFile_).dir().filePath(relative);
 }
 
+// The key the running program opens the file with, once a slot opened the church's key.
+QString ScenarioRunner::programFileKey() const {
+    if (session_ && session_->store().churchKey() != nullptr) {
+        return session_->store().password();
+    }
+    return {};
+}
+
 QString ScenarioRunner::databaseRows(const QString& sql) const {
-    const std::unique_ptr<Connection> connection = folder_.openDatabase();
+    const std::unique_ptr<Connection> connection = folder_.openDatabase(programFileKey());
     Statement statement = connection->prepare(sql);
     statement.bind({});
     QStringList rows;
@@ -243,14 +251,9 @@ void ScenarioRunner::addSteps() {
     // fixtures are made with, for the program's own move to be seen.
     handlers_[QStringLiteral("start")] = [this](const QStringList& args) {
         if (args.value(0) != u"oldkey") {
-            try {
-                const QString key = keyDatabaseLikeFirstLogin(folder_.path());
-                if (!key.isEmpty()) {
-                    folder_.setFileKey(key);
-                }
-            } catch (const std::exception& error) {
-                fail(QStringLiteral("cannot give the database its church key: ") +
-                     QString::fromStdString(error.what()));
+            const QString key = keyDatabaseLikeFirstLogin(folder_.path());
+            if (!key.isEmpty()) {
+                folder_.setFileKey(key);
             }
         }
         session_ = std::make_unique<ProgramSession>(folder_.path(), DataStore::defaultPassword(),
@@ -289,7 +292,7 @@ void ScenarioRunner::addSteps() {
     handlers_[QStringLiteral("sql")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("sql \"STATEMENT\""));
         try {
-            folder_.openDatabase()->execute(args.at(0));
+            folder_.openDatabase(programFileKey())->execute(args.at(0));
         } catch (const DbError& error) {
             fail(QStringLiteral("sql failed: ") + error.description());
         }

@@ -68,6 +68,7 @@ class ScenarioRunner {
     QString programPath(const QString& relative) const;
     QString scenarioPath(const QString& relative) const;
     QString databaseRows(const QString& sql) const;
+    QString programFileKey() const;
 
     QString scenarioFile_;
     QString shotsFolder_;

@@ -36,12 +36,12 @@ TemporaryProgramFolder::TemporaryProgramFolder(Database database, const QDate& t
 
 TemporaryProgramFolder::~TemporaryProgramFolder() = default;
 
-std::unique_ptr<Connection> TemporaryProgramFolder::openDatabase() const {
+std::unique_ptr<Connection> TemporaryProgramFolder::openDatabase(const QString& key) const {
     const DatabaseChoice choice = configuredDatabase(path());
     if (choice.onServer) {
         return std::make_unique<ServerConnection>(choice.server);
     }
-    return std::make_unique<SqliteConnection>(databasePath(), fileKey_);
+    return std::make_unique<SqliteConnection>(databasePath(), key.isEmpty() ? fileKey_ : key);
 }
 
 QString TemporaryProgramFolder::databasePath() const {

@@ -29,7 +29,9 @@ class TemporaryProgramFolder {
     QString filePath(const QString& relative) const;
     // A connection of its own to the folder's database, where the program keeps it (the
     // file, or the server velorina.ini names), as another program would open it.
-    std::unique_ptr<Connection> openDatabase() const;
+    // A file is opened with key when one is given (the running program's key), else with
+    // fileKey().
+    std::unique_ptr<Connection> openDatabase(const QString& key = {}) const;
     // The key the folder's database file is opened with: the key the fixtures are made
     // with, until the file moves to a church key of its own.
     const QString& fileKey() const { return fileKey_; }
