@@ -43,6 +43,8 @@ QFont chartFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(points);
     font.setBold(bold);
+    // Plain letters, no "fi" ligature: a PDF reader then finds the words as they are typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -68,7 +70,7 @@ bool anyMissing(const TrendChart& chart) {
 
 double largest(const TrendChart& chart, bool stacked) {
     double most = 0;
-    for (size_t i = 0; i < chart.categories.size(); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(chart.categories.size()); ++i) {
         double sum = 0;
         for (const ChartSeries& series : chart.series) {
             const double value = i < series.values.size() ? series.values[i].value_or(0) : 0;
@@ -105,9 +107,18 @@ QValueAxis* valueAxis(const TrendChart& chart, double top) {
     return axis;
 }
 
+// The axis draws its labels as rich text: a line break is written as one.
+QStringList axisLabels(const QStringList& categories) {
+    QStringList labels;
+    for (const QString& category : categories) {
+        labels << category.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    }
+    return labels;
+}
+
 QBarCategoryAxis* categoryAxis(const TrendChart& chart) {
     auto* axis = new QBarCategoryAxis;
-    axis->append(chart.categories);
+    axis->append(axisLabels(chart.categories));
     if (chart.categories.size() > 12) {
         axis->setLabelsAngle(-90);
     }
@@ -247,7 +258,9 @@ void drawTrendChart(const TrendChart& chart, QPainter& painter, const QRectF& bo
     // the screen, and scaled onto the box.
     const qreal width = 1000;
     const QSizeF size(width, width * box.height() / std::max<qreal>(box.width(), 1));
-    render(makeTrendChart(chart, false), size, painter, box);
+    QChart* drawn = makeTrendChart(chart, false);
+    drawn->setTitle(QString());  // printed above it, with the note
+    render(drawn, size, painter, box);
 }
 
 bool writeTrendChartPng(const TrendChart& chart, const QString& path, QString* reason) {
