@@ -99,15 +99,21 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
 
     auto* sheet = new QWidget(this);
     auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->addLayout(top);
+    sheetLayout->setContentsMargins(0, 4, 0, 0);
     sheetLayout->addLayout(body, 1);
 
+    // The sheet's year and buttons sit beside the tabs, on the tab bar's line, and only
+    // while the sheet is shown: the window keeps the height it had before the charts.
+    auto* sheetButtons = new QWidget(this);
+    top->setContentsMargins(0, 0, 0, 2);
+    sheetButtons->setLayout(top);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(kTabs);
+    tabs->setDocumentMode(true);
     tabs->addTab(sheet, QStringLiteral("Folha"));
     tabs->addTab(buildCharts(), QStringLiteral("Gráficos"));
+    tabs->setCornerWidget(sheetButtons, Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs, 1);
 
     UsrDados& logic = this->logic();
@@ -126,7 +132,8 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
                    [&logic] { logic.Imprimilista_Click(); });
     bind.onClicked(UsrDados::kExport, QStringLiteral("cmdExportar_Click"),
                    [&logic] { logic.cmdExportar_Click(); });
-    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, &logic](int index) {
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, sheetButtons, &logic](int index) {
+        sheetButtons->setVisible(tabs->widget(index)->objectName() != kChartsPage);
         if (tabs->widget(index)->objectName() == kChartsPage) {
             binder().run(QStringLiteral("TabGraficos_Click"), [this, &logic] {
                 logic.TabGraficos_Click();
