@@ -64,7 +64,7 @@ template="$root/usr/share/velorina/BDAROLVASTRA.mdb"
 
 # The declared dependencies: each one a Debian package known on this system.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6printsupport6 libsqlcipher0 libsodium23 libmdb3 \
+for needed in libqt6widgets6 libqt6printsupport6 libqt6charts6 libsqlcipher0 libsodium23 libmdb3 \
     qt6-translations-l10n; do
     [[ ", $depends," == *", $needed"[,\ ]* ]] || fail "Depends não inclui $needed"
 done

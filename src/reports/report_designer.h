@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+class QPainter;
+class QRectF;
 
 namespace velorina {
 
@@ -36,6 +40,9 @@ struct ReportDesigner {
     bool repeatCaptions = true;
     // The report's part of the file name offered when it is saved, e.g. "aniversariantes".
     QString fileName = QString();
+    // A picture (a chart) drawn under the detail lines on the page where they end, filling
+    // the room down to the footer; none when empty.
+    std::function<void(QPainter&, const QRectF&)> figure = {};
 
     QStringList fields() const;
 };

@@ -29,6 +29,8 @@ constexpr qreal kLogoMm = 16;
 constexpr qreal kHeaderMm = 24;
 constexpr qreal kFooterMm = 9;
 constexpr qreal kCellGapMm = 1.5;
+constexpr qreal kPageWidthMm = 210;
+constexpr qreal kFigureGapMm = 4;
 
 QFont reportFont(qreal points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -317,6 +319,14 @@ int ReportEngine::paint(QPainter& painter, const std::function<bool()>& newPage)
             }
         }
         top = draw(row, top);
+    }
+    if (designer_.figure) {
+        const QRectF room(page.mm(kSideMarginMm), top + page.mm(kFigureGapMm),
+                          page.mm(kPageWidthMm - 2 * kSideMarginMm),
+                          bottom - top - page.mm(kFigureGapMm));
+        painter.save();
+        designer_.figure(painter, room);
+        painter.restore();
     }
     page.footer(number);
     return number;

@@ -149,118 +149,147 @@ const QStringList& computedFields() {
     return fields;
 }
 
-YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
-                          const std::vector<OfficerFacts>& officers) {
-    YearFigures result;
-    std::map<QString, int>& figures = result.figures;
-    for (const QString& field : computedFields()) {
-        figures[field] = 0;
+namespace {
+
+// Each member's rows in date order, kept in the order given where the dates are equal. An
+// admission that is none ("JÁ ERA MEMBRO", or no form) or that was taken from the roll
+// counts from before any date.
+class FollowedHistory {
+  public:
+    explicit FollowedHistory(const std::vector<HistoryFact>& history) : history_(history) {
+        steps_.reserve(history.size());
+        for (size_t row = 0; row < history.size(); ++row) {
+            const HistoryFact& fact = history[row];
+            const AdmissionForm* form =
+                fact.kind == history::kAdmission ? &forms_.of(fact.form) : nullptr;
+            const bool always = form != nullptr && (!form->countsAsAdmission() || fact.fromRoll);
+            if (!always && !fact.date.isValid()) {
+                continue;
+            }
+            steps_.push_back({fact.member,
+                              always ? std::numeric_limits<qint64>::min() : fact.date.toJulianDay(),
+                              row, form});
+        }
+        std::sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) {
+            return std::tie(a.member, a.day, a.row) < std::tie(b.member, b.day, b.row);
+        });
     }
-    // Each member's rows in date order, kept in the order given where the dates are equal. An
-    // admission that is none ("JÁ ERA MEMBRO", or no form) or that was taken from the roll
-    // counts from before any date.
+
+    // Counts the movements from firstDay to lastDay (Julian days) into result's figures, and
+    // the roll before firstDay and after lastDay into its totals. The members on the roll
+    // after lastDay are added to onRoll when it is given.
+    void count(qint64 firstDay, qint64 lastDay, YearFigures& result,
+               std::vector<qint64>* onRoll = nullptr) {
+        std::map<QString, int>& figures = result.figures;
+        const AdmissionForm& byTransfer = forms_.of(QStringLiteral("TRANSFERÊNCIA"));
+        const AdmissionForm& byRestoration = forms_.of(QStringLiteral("RESTAURAÇÃO"));
+        size_t i = 0;
+        while (i < steps_.size()) {
+            const qint64 member = steps_[i].member;
+            const QString sex = sexSuffix(history_[steps_[i].row].sexo);
+            Standing standing;
+            bool startCounted = false;
+            for (; i < steps_.size() && steps_[i].member == member; ++i) {
+                const Step& step = steps_[i];
+                const HistoryFact& fact = history_[step.row];
+                if (!startCounted && step.day >= firstDay) {
+                    if (!sex.isEmpty()) {
+                        countOn(result.start, standing);
+                    }
+                    startCounted = true;
+                }
+                if (step.day > lastDay) {
+                    continue;
+                }
+                const bool counted = !sex.isEmpty() && step.day >= firstDay;
+                const auto count = [&](const QString& stem) {
+                    if (counted && !stem.isEmpty()) {
+                        ++figures[stem + sex];
+                    }
+                };
+                if (step.form != nullptr) {
+                    standing.onRoll = true;
+                    if (fact.fromRoll) {
+                        standing.communicant = fact.communicant;
+                    } else {
+                        standing.communicant = step.form->communicantOnAdmission(fact.communicant);
+                        count(step.form->stem(standing.communicant));
+                    }
+                } else if (fact.kind == history::kProfession) {
+                    if (!standing.communicant) {
+                        count(QStringLiteral("txtCAProfFe"));
+                        if (standing.onRoll) {
+                            count(QStringLiteral("txtNEProfFe"));
+                        }
+                    }
+                    standing.communicant = true;
+                } else if (fact.kind == history::kTransfer || fact.kind == history::kDeath ||
+                           fact.kind == history::kExclusion ||
+                           fact.kind == history::kSeparateRoll) {
+                    if (standing.onRoll) {
+                        const QString what =
+                            fact.kind == history::kTransfer ? QStringLiteral("Transf")
+                            : fact.kind == history::kDeath  ? QStringLiteral("Falec")
+                                                            : QStringLiteral("Excl");
+                        count((standing.communicant ? QStringLiteral("txtCE")
+                                                    : QStringLiteral("txtNE")) +
+                              what);
+                        standing.onRoll = false;
+                        standing.leftByTransfer = fact.kind == history::kTransfer;
+                    }
+                } else if (fact.kind == history::kReactivation) {
+                    if (!standing.onRoll) {
+                        count((standing.leftByTransfer ? byTransfer : byRestoration)
+                                  .stem(standing.communicant));
+                        standing.onRoll = true;
+                    }
+                }
+            }
+            if (sex.isEmpty()) {
+                continue;
+            }
+            if (!startCounted) {
+                countOn(result.start, standing);
+            }
+            countOn(result.end, standing);
+            if (onRoll != nullptr && standing.onRoll) {
+                onRoll->push_back(member);
+            }
+        }
+    }
+
+  private:
     struct Step {
         qint64 member;
         qint64 day;
         size_t row;
         const AdmissionForm* form;
     };
-    AdmissionForms forms;
-    std::vector<Step> steps;
-    steps.reserve(history.size());
-    for (size_t row = 0; row < history.size(); ++row) {
-        const HistoryFact& fact = history[row];
-        const AdmissionForm* form =
-            fact.kind == history::kAdmission ? &forms.of(fact.form) : nullptr;
-        const bool always = form != nullptr && (!form->countsAsAdmission() || fact.fromRoll);
-        if (!always && !fact.date.isValid()) {
-            continue;
-        }
-        steps.push_back({fact.member,
-                         always ? std::numeric_limits<qint64>::min() : fact.date.toJulianDay(), row,
-                         form});
+    const std::vector<HistoryFact>& history_;
+    AdmissionForms forms_;
+    std::vector<Step> steps_;
+};
+
+YearFigures emptyFigures() {
+    YearFigures result;
+    for (const QString& field : computedFields()) {
+        result.figures[field] = 0;
     }
-    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
-        return std::tie(a.member, a.day, a.row) < std::tie(b.member, b.day, b.row);
-    });
-    const AdmissionForm& byTransfer = forms.of(QStringLiteral("TRANSFERÊNCIA"));
-    const AdmissionForm& byRestoration = forms.of(QStringLiteral("RESTAURAÇÃO"));
-    const qint64 firstDay = QDate(year, 1, 1).toJulianDay();
-    const qint64 lastDay = QDate(year, 12, 31).toJulianDay();
-    size_t i = 0;
-    while (i < steps.size()) {
-        const qint64 member = steps[i].member;
-        const QString sex = sexSuffix(history[steps[i].row].sexo);
-        Standing standing;
-        bool startCounted = false;
-        for (; i < steps.size() && steps[i].member == member; ++i) {
-            const Step& step = steps[i];
-            const HistoryFact& fact = history[step.row];
-            if (!startCounted && step.day >= firstDay) {
-                if (!sex.isEmpty()) {
-                    countOn(result.start, standing);
-                }
-                startCounted = true;
-            }
-            if (step.day > lastDay) {
-                continue;
-            }
-            const bool counted = !sex.isEmpty() && step.day >= firstDay;
-            const auto count = [&](const QString& stem) {
-                if (counted && !stem.isEmpty()) {
-                    ++figures[stem + sex];
-                }
-            };
-            if (step.form != nullptr) {
-                standing.onRoll = true;
-                if (fact.fromRoll) {
-                    standing.communicant = fact.communicant;
-                } else {
-                    standing.communicant = step.form->communicantOnAdmission(fact.communicant);
-                    count(step.form->stem(standing.communicant));
-                }
-            } else if (fact.kind == history::kProfession) {
-                if (!standing.communicant) {
-                    count(QStringLiteral("txtCAProfFe"));
-                    if (standing.onRoll) {
-                        count(QStringLiteral("txtNEProfFe"));
-                    }
-                }
-                standing.communicant = true;
-            } else if (fact.kind == history::kTransfer || fact.kind == history::kDeath ||
-                       fact.kind == history::kExclusion || fact.kind == history::kSeparateRoll) {
-                if (standing.onRoll) {
-                    const QString what = fact.kind == history::kTransfer ? QStringLiteral("Transf")
-                                         : fact.kind == history::kDeath  ? QStringLiteral("Falec")
-                                                                         : QStringLiteral("Excl");
-                    count(
-                        (standing.communicant ? QStringLiteral("txtCE") : QStringLiteral("txtNE")) +
-                        what);
-                    standing.onRoll = false;
-                    standing.leftByTransfer = fact.kind == history::kTransfer;
-                }
-            } else if (fact.kind == history::kReactivation) {
-                if (!standing.onRoll) {
-                    count((standing.leftByTransfer ? byTransfer : byRestoration)
-                              .stem(standing.communicant));
-                    standing.onRoll = true;
-                }
-            }
-        }
-        if (sex.isEmpty()) {
-            continue;
-        }
-        if (!startCounted) {
-            countOn(result.start, standing);
-        }
-        countOn(result.end, standing);
-    }
+    return result;
+}
+
+void setTotals(YearFigures& result) {
+    std::map<QString, int>& figures = result.figures;
     figures[QStringLiteral("txtCTotalInicio")] = result.start.communicants;
     figures[QStringLiteral("txtNTotalInicio")] = result.start.nonCommunicants;
     figures[QStringLiteral("txtCTotalFim")] = result.end.communicants;
     figures[QStringLiteral("txtNTotalFim")] = result.end.nonCommunicants;
+}
 
-    std::map<std::pair<QString, QString>, QDate> firstInvestiture;
+// Each officer's (by member and office) first investiture.
+std::map<std::pair<QString, QString>, QDate> firstInvestitures(
+    const std::vector<OfficerFacts>& officers) {
+    std::map<std::pair<QString, QString>, QDate> first;
     for (const OfficerFacts& officer : officers) {
         const QDate invested = dateOfText(officer.dataInvestidura);
         if (!invested.isValid()) {
@@ -268,22 +297,54 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
         }
         const auto key =
             std::make_pair(officer.member.trimmed().toUpper(), officer.office.trimmed().toUpper());
-        const auto found = firstInvestiture.find(key);
-        if (found == firstInvestiture.end() || invested < found->second) {
-            firstInvestiture[key] = invested;
+        const auto found = first.find(key);
+        if (found == first.end() || invested < found->second) {
+            first[key] = invested;
         }
     }
-    int ordained = 0;
-    for (const auto& [officer, invested] : firstInvestiture) {
-        ordained += invested.year() == year ? 1 : 0;
-    }
-    figures[QStringLiteral("txtOrdenacao")] = ordained;
-    return result;
+    return first;
 }
 
-YearFigures figuresOfYear(DataStore& store, int year) {
-    std::vector<HistoryFact> history;
-    std::vector<OfficerFacts> officers;
+int ordainedIn(int year, const std::map<std::pair<QString, QString>, QDate>& first) {
+    int ordained = 0;
+    for (const auto& [officer, invested] : first) {
+        ordained += invested.year() == year ? 1 : 0;
+    }
+    return ordained;
+}
+
+}  // namespace
+
+YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
+                          const std::vector<OfficerFacts>& officers) {
+    return figuresOfYears(year, year, {std::move(history), officers}).front();
+}
+
+std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts) {
+    FollowedHistory followed(facts.history);
+    const auto investitures = firstInvestitures(facts.officers);
+    std::vector<YearFigures> years;
+    for (int year = firstYear; year <= lastYear; ++year) {
+        YearFigures result = emptyFigures();
+        followed.count(QDate(year, 1, 1).toJulianDay(), QDate(year, 12, 31).toJulianDay(), result);
+        setTotals(result);
+        result.figures[QStringLiteral("txtOrdenacao")] = ordainedIn(year, investitures);
+        years.push_back(std::move(result));
+    }
+    return years;
+}
+
+std::vector<qint64> membersOnRoll(const CountingFacts& facts, const QDate& day) {
+    YearFigures unused;
+    std::vector<qint64> onRoll;
+    FollowedHistory(facts.history).count(day.toJulianDay(), day.toJulianDay(), unused, &onRoll);
+    return onRoll;
+}
+
+CountingFacts readCountingFacts(DataStore& store) {
+    CountingFacts facts;
+    std::vector<HistoryFact>& history = facts.history;
+    std::vector<OfficerFacts>& officers = facts.officers;
     store.AbreDB();
     // The members' sex is read on its own rather than joined to each history row: the
     // engine then walks the narrow index on code and sex instead of every page of the roll.
@@ -323,7 +384,11 @@ YearFigures figuresOfYear(DataStore& store, int year) {
                             rs.text(QStringLiteral("DataInvestidura"))});
     }
     store.FechaDB();
-    return figuresOfYear(year, std::move(history), officers);
+    return facts;
+}
+
+YearFigures figuresOfYear(DataStore& store, int year) {
+    return figuresOfYears(year, year, readCountingFacts(store)).front();
 }
 
 }  // namespace velorina

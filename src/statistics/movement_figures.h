@@ -70,6 +70,24 @@ YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
 // The same figures read from the database, in one unit of work.
 YearFigures figuresOfYear(DataStore& store, int year);
 
+// What the counting reads: the members' history rows and the officers' investitures.
+struct CountingFacts {
+    std::vector<HistoryFact> history;
+    std::vector<OfficerFacts> officers;
+};
+
+// The counting's rows read from the database, in one unit of work: the history rows of the
+// members on the roll, each with the member's sex, and the officers.
+CountingFacts readCountingFacts(DataStore& store);
+
+// The figures of each year from firstYear to lastYear, counted as figuresOfYear counts them
+// from one reading of the rows.
+std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts);
+
+// The members (with "M" or "F") on the roll at the end of day, as the counting follows them:
+// the members the sheet's totals count.
+std::vector<qint64> membersOnRoll(const CountingFacts& facts, const QDate& day);
+
 // The fields the history fills, in sheet order.
 const QStringList& computedFields();
 

@@ -11,12 +11,6 @@
 namespace velorina {
 namespace {
 
-// A member's birth date from the roll's split day, month name and year.
-QDate rollBirth(const QString& day, const QString& month, const QString& year) {
-    const qsizetype index = rollMonthNames().indexOf(month.trimmed().toUpper());
-    return QDate(year.trimmed().toInt(), static_cast<int>(index) + 1, day.trimmed().toInt());
-}
-
 qint64 key(const RecordSet& rs, const QString& column) {
     return rs.text(column).trimmed().toLongLong();
 }
@@ -27,6 +21,11 @@ bool covers(const Enrolment& enrolment, const QDate& day) {
 }
 
 }  // namespace
+
+QDate rollBirth(const QString& day, const QString& month, const QString& year) {
+    const qsizetype index = rollMonthNames().indexOf(month.trimmed().toUpper());
+    return QDate(year.trimmed().toInt(), static_cast<int>(index) + 1, day.trimmed().toInt());
+}
 
 const QStringList& rollMonthNames() {
     static const QStringList names{

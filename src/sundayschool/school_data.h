@@ -80,6 +80,9 @@ SchoolData readSchool(DataStore& store);
 
 // The months as the roll writes them: "JANEIRO" to "DEZEMBRO".
 const QStringList& rollMonthNames();
+// A member's birth date from the roll's split day, month name and year; invalid when they
+// make no date.
+QDate rollBirth(const QString& day, const QString& month, const QString& year);
 
 // Runs each statement with key as its one parameter, all in one unit of work: a row and
 // the rows that point at it go together or not at all. Nothing is run, and false given,

@@ -7,7 +7,11 @@
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/report_preview_dialog.h"
+#include "ui/trend_chart_drawing.h"
 #include "ui/window_kit.h"
+
+#include <QChart>
+#include <QChartView>
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,12 +22,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace velorina {
 namespace {
 
 constexpr int kFigureWidth = 56;
+const QString kTabs = QStringLiteral("TabDados");
+const QString kChartsPage = QStringLiteral("TabGraficos");
 
 QLineEdit* figureField(QWidget* parent, const QString& name) {
     QLineEdit* field = namedLineEdit(parent, name);
@@ -90,9 +97,24 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
     body->addWidget(buildMembers());
     body->addWidget(buildOthers(), 1);
 
+    auto* sheet = new QWidget(this);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 4, 0, 0);
+    sheetLayout->addLayout(body, 1);
+
+    // The sheet's year and buttons sit beside the tabs, on the tab bar's line, and only
+    // while the sheet is shown: the window keeps the height it had before the charts.
+    auto* sheetButtons = new QWidget(this);
+    top->setContentsMargins(0, 0, 0, 2);
+    sheetButtons->setLayout(top);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(kTabs);
+    tabs->setDocumentMode(true);
+    tabs->addTab(sheet, QStringLiteral("Folha"));
+    tabs->addTab(buildCharts(), QStringLiteral("Gráficos"));
+    tabs->setCornerWidget(sheetButtons, Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
+    layout->addWidget(tabs, 1);
 
     UsrDados& logic = this->logic();
     FormBinder& bind = binder();
@@ -110,6 +132,33 @@ DadosWindow::DadosWindow(ProgramSession& session, QWidget* parent,
                    [&logic] { logic.Imprimilista_Click(); });
     bind.onClicked(UsrDados::kExport, QStringLiteral("cmdExportar_Click"),
                    [&logic] { logic.cmdExportar_Click(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, sheetButtons, &logic](int index) {
+        sheetButtons->setVisible(tabs->widget(index)->objectName() != kChartsPage);
+        if (tabs->widget(index)->objectName() == kChartsPage) {
+            binder().run(QStringLiteral("TabGraficos_Click"), [this, &logic] {
+                logic.TabGraficos_Click();
+                showChart();
+            });
+        }
+    });
+    bind.onActivated(UsrDados::kChartChooser, QStringLiteral("CbGrafico_Click"), [this, &logic] {
+        logic.CbGrafico_Click();
+        showChart();
+    });
+    bind.onClicked(UsrDados::kChartPrint, QStringLiteral("cmdImprimirGrafico_Click"), [&logic] {
+        if (const TrendChart* shown = logic.shownChart()) {
+            logic.cmdImprimirGrafico_Click([chart = *shown](QPainter& painter, const QRectF& box) {
+                drawTrendChart(chart, painter, box);
+            });
+        }
+    });
+    bind.onClicked(UsrDados::kChartSave, QStringLiteral("cmdSalvarGrafico_Click"), [&logic] {
+        if (const TrendChart* shown = logic.shownChart()) {
+            logic.cmdSalvarGrafico_Click([chart = *shown](const QString& path, QString* reason) {
+                return writeTrendChartPng(chart, path, reason);
+            });
+        }
+    });
     for (const QString& field : computedFields() + sundaySchoolFields()) {
         bind.onTextEdited(field, field + QStringLiteral("_Change"), [this, &logic] {
             logic.figureEdited();
@@ -232,6 +281,37 @@ QWidget* DadosWindow::buildOthers() {
     comments->setMinimumHeight(36);
     layout->addWidget(comments, 1);
     return column;
+}
+
+QWidget* DadosWindow::buildCharts() {
+    auto* page = new QWidget(this);
+    page->setObjectName(kChartsPage);
+    auto* top = new QHBoxLayout;
+    top->addWidget(
+        namedLabel(page, QStringLiteral("LblEscolhaGrafico"), QStringLiteral("Gráfico:")));
+    top->addWidget(namedCombo(page, UsrDados::kChartChooser, false), 1);
+    top->addWidget(namedButton(page, UsrDados::kChartSave, QStringLiteral("Salvar PNG"),
+                               QStringLiteral("Grava o gráfico como imagem PNG")));
+    top->addWidget(namedButton(page, UsrDados::kChartPrint, QStringLiteral("Imprimir"),
+                               QStringLiteral("Imprime o gráfico com o cabeçalho da igreja")));
+    QLabel* note = namedLabel(page, UsrDados::kChartNote);
+    note->setWordWrap(true);
+    chartView_ = new QChartView(page);
+    chartView_->setObjectName(QStringLiteral("GrafGrafico"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(200);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(note);
+    layout->addWidget(chartView_, 1);
+    return page;
+}
+
+void DadosWindow::showChart() {
+    QChart* previous = chartView_->chart();
+    const TrendChart* shown = logic().shownChart();
+    chartView_->setChart(shown != nullptr ? makeTrendChart(*shown, false) : new QChart);
+    delete previous;
 }
 
 DadosWindow::~DadosWindow() = default;

@@ -31,6 +31,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
@@ -354,6 +356,25 @@ void ScenarioRunner::addSteps() {
         }
         focusOn(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(button));
+    };
+    // tab NAME "caption": clicks the tab of that caption in the tab widget NAME.
+    handlers_[QStringLiteral("tab")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("tab NAME \"caption\""));
+        QTabBar* bar = findAs<QTabWidget>(args.at(0))->tabBar();
+        QStringList captions;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == args.at(1)) {
+                if (!bar->isTabEnabled(i) || !bar->isVisible()) {
+                    fail(
+                        QStringLiteral("the tab %1 is disabled or hidden").arg(quoted(args.at(1))));
+                }
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                return;
+            }
+            captions << bar->tabText(i);
+        }
+        fail(QStringLiteral("%1 has no tab %2 (tabs: %3)")
+                 .arg(args.at(0), quoted(args.at(1)), captions.join(u'|')));
     };
     handlers_[QStringLiteral("choose")] = [this](const QStringList& args) {
         requireCount(args, 2, QStringLiteral("choose NAME \"item\""));
