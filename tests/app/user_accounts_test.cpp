@@ -10,9 +10,12 @@
 #include "app/usr_login.h"
 #include "app/usr_principal.h"
 #include "data/data_store.h"
+#include "data/db_error.h"
 #include "data/sqlite_connection.h"
+#include "keys/slot_file_store.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
+#include "support/slot_cost_for_tests.h"
 #include "support/temporary_program_folder.h"
 #include "support/write_protection.h"
 
@@ -76,8 +79,9 @@ TEST(UserAccounts, PasswordChecks) {
 
 using testing::QuietNavigator;
 
-std::vector<std::pair<QString, QString>> storedPasswords(const QString& databasePath) {
-    SqliteConnection connection(databasePath, DataStore::defaultPassword());
+std::vector<std::pair<QString, QString>> storedPasswords(
+    const QString& databasePath, const QString& key = DataStore::defaultPassword()) {
+    SqliteConnection connection(databasePath, key);
     Statement rows =
         connection.prepare(QStringLiteral("SELECT Usuario, senha FROM TBSenha ORDER BY Codigo"));
     rows.bind({});
@@ -121,40 +125,57 @@ class OlderFilePasswords : public ::testing::Test {
     const QString doraHash = hashPassword(QStringLiteral("protegida"));
 };
 
-// Opening the file (the login screen loading) replaces every clear-text password at once,
-// before anyone logs in; each user still gets in with the password typed (in lower case),
-// and the backup made at the exit holds no clear text either.
-TEST_F(OlderFilePasswords, OpeningReplacesEveryClearTextPasswordAndTheBackupHoldsNone) {
+// The login screen reads an older file without writing to it. The first login moves the
+// file to the church's key: each user whose password the file kept in clear gets a slot
+// opened by it (in lower case), a user kept only as a hash waits for a new password, and
+// every clear password then becomes a hash, in the file and in the backup made at the exit.
+TEST_F(OlderFilePasswords, FirstLoginGivesSlotsAndReplacesEveryClearTextPassword) {
+    store.setSlotCost(SlotCostForTests::lowAnyPassword());
+    const auto before = storedPasswords(folder.databasePath());
     UsrLogin login(context);
     login.Form_Load();
     EXPECT_TRUE(prompt.all().empty());
+    EXPECT_EQ(storedPasswords(folder.databasePath()), before);
 
-    const auto stored = storedPasswords(folder.databasePath());
+    login.form()[QStringLiteral("Combo5")].text = QStringLiteral("ana");
+    login.form()[QStringLiteral("txtSenha")].text = QStringLiteral("segredo");
+    login.cmdLogin_Click();
+    ASSERT_NE(store.churchKey(), nullptr);
+    const auto stored = storedPasswords(folder.databasePath(), store.password());
     ASSERT_EQ(stored.size(), 4U);
     for (const auto& [user, password] : stored) {
         EXPECT_TRUE(isPasswordHash(password)) << user.toStdString();
     }
     EXPECT_EQ(stored.back().second, doraHash);  // a hash already is left as it is
+    EXPECT_THROW(storedPasswords(folder.databasePath()), DbError);
 
+    const SlotFileReading slots = readSlotFile(slotFilePathFor(folder.databasePath()));
+    ASSERT_TRUE(slots.read());
+    EXPECT_EQ(slots.file.userNames(),
+              QStringList({QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")}));
+    EXPECT_EQ(slots.file.awaitingUsers(), QStringList{QStringLiteral("dora")});
     struct Case {
-        qint64 code;
+        const char* user;
         const char* typed;
-        bool right;
+        bool opens;
     };
     const Case cases[] = {
-        {1, "segredo", true},   {1, "Segredo", false}, {1, "", false},
-        {2, "", true},          {2, "segredo", false}, {3, "maiusculas", true},
-        {4, "protegida", true}, {4, "segredo", false}, {99, "", false},
+        {"ana", "segredo", true},      {"ana", "Segredo", false},    {"bia", "", true},
+        {"bia", "segredo", false},     {"caio", "maiusculas", true}, {"dora", "protegida", false},
+        {"ninguem", "segredo", false},
     };
-    UserAccounts accounts(store);
     for (const Case& each : cases) {
-        EXPECT_EQ(accounts.passwordIsRight(each.code, QString::fromUtf8(each.typed)), each.right)
-            << each.code << " " << each.typed;
+        EXPECT_EQ(
+            slots.file.openChurchKey(QString::fromUtf8(each.user), QString::fromUtf8(each.typed))
+                .opened(),
+            each.opens)
+            << each.user << " " << each.typed;
     }
 
     UsrMensagem exit(context);
     exit.Commandsim_Click();
-    for (const auto& [user, password] : storedPasswords(backupPath(folder.path()))) {
+    for (const auto& [user, password] :
+         storedPasswords(backupPath(folder.path()), store.password())) {
         EXPECT_TRUE(isPasswordHash(password)) << user.toStdString();
     }
 }
@@ -189,25 +210,19 @@ TEST_F(OlderFilePasswords, NoScreenHoldsStoredPasswordsOrHashes) {
     }
 }
 
-// A read-only file cannot be mended: the user is told in Portuguese which file cannot be
-// written, nothing in it changes, and every user still gets in.
-TEST_F(OlderFilePasswords, ReadOnlyFileIsToldAndTheUsersStillGetIn) {
+// A read-only file is only read by the login screen: nothing is told, nothing in it
+// changes, and every user's password is still checked.
+TEST_F(OlderFilePasswords, ReadOnlyFileIsReadAndTheUsersStillGetIn) {
     const auto before = storedPasswords(folder.databasePath());
     {
         testing::WriteProtection readOnly(folder.databasePath());
         UsrLogin login(context);
         login.Form_Load();
-        ASSERT_EQ(prompt.all().size(), 1U);
-        EXPECT_TRUE(prompt.all().front().text.contains(
-            QStringLiteral("O arquivo \"%1\" está protegido contra gravação e não pode ser "
-                           "gravado. Nada foi alterado.")
-                .arg(folder.databasePath())));
-        EXPECT_FALSE(prompt.all().front().text.contains(QStringLiteral("readonly")));
+        EXPECT_TRUE(prompt.all().empty());
         EXPECT_TRUE(UserAccounts(store).passwordIsRight(1, QStringLiteral("segredo")));
         EXPECT_TRUE(UserAccounts(store).passwordIsRight(4, QStringLiteral("protegida")));
         store.releaseFile();
     }
-    EXPECT_EQ(prompt.all().size(), 1U);
     EXPECT_EQ(storedPasswords(folder.databasePath()), before);
 }
 

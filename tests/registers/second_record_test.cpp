@@ -269,8 +269,8 @@ std::vector<Row> rows() {
          },
          [](Hands& h) {
              h.type(u"txtnovousuario"_s, u"primeiro"_s)
-                 .type(u"txtsenhanovo"_s, u"senha1"_s)
-                 .type(u"txtconfirmasenhanovo"_s, u"senha1"_s);
+                 .type(u"txtsenhanovo"_s, u"senha123"_s)
+                 .type(u"txtconfirmasenhanovo"_s, u"senha123"_s);
          },
          [](Screen& screen) { static_cast<UsrAlterarSenha&>(screen).CadastraSenha_Click(); },
          // The screen clears itself after Register; the new-user mode is chosen again.
@@ -279,8 +279,8 @@ std::vector<Row> rows() {
          },
          [](Hands& h) {
              h.type(u"txtnovousuario"_s, u"segundo"_s)
-                 .type(u"txtsenhanovo"_s, u"senha2"_s)
-                 .type(u"txtconfirmasenhanovo"_s, u"senha2"_s);
+                 .type(u"txtsenhanovo"_s, u"senha234"_s)
+                 .type(u"txtconfirmasenhanovo"_s, u"senha234"_s);
          },
          {}},
         {"members",

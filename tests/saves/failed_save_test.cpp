@@ -503,8 +503,8 @@ std::vector<Save> saves() {
         [newUser](FailedSave& t) {
             auto screen = usersScreen(t, false);
             type(*screen, {{newUser[0], QStringLiteral("carla")},
-                           {newUser[1], QStringLiteral("tres")},
-                           {newUser[2], QStringLiteral("tres")}});
+                           {newUser[1], QStringLiteral("tres1234")},
+                           {newUser[2], QStringLiteral("tres1234")}});
             return screen;
         },
         [](Screen& s) { as<UsrAlterarSenha>(s).CadastraSenha_Click(); }, newUser);
@@ -517,8 +517,8 @@ std::vector<Save> saves() {
             as<UsrAlterarSenha>(*screen).Option4_Click();
             chooseUser(as<UsrAlterarSenha>(*screen));
             type(*screen, {{passwords[0], QStringLiteral("dois")},
-                           {passwords[1], QStringLiteral("quatro")},
-                           {passwords[2], QStringLiteral("quatro")}});
+                           {passwords[1], QStringLiteral("quatro12")},
+                           {passwords[2], QStringLiteral("quatro12")}});
             return screen;
         },
         [](Screen& s) { as<UsrAlterarSenha>(s).cmdalterasenha_Click(); }, passwords);
