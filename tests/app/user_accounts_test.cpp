@@ -149,11 +149,11 @@ TEST_F(OlderFilePasswords, FirstLoginGivesSlotsAndReplacesEveryClearTextPassword
     EXPECT_EQ(stored.back().second, doraHash);  // a hash already is left as it is
     EXPECT_THROW(storedPasswords(folder.databasePath()), DbError);
 
-    const SlotFileReading slots = readSlotFile(slotFilePathFor(folder.databasePath()));
-    ASSERT_TRUE(slots.read());
-    EXPECT_EQ(slots.file.userNames(),
+    const SlotFileReading keySlots = readSlotFile(slotFilePathFor(folder.databasePath()));
+    ASSERT_TRUE(keySlots.read());
+    EXPECT_EQ(keySlots.file.userNames(),
               QStringList({QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")}));
-    EXPECT_EQ(slots.file.awaitingUsers(), QStringList{QStringLiteral("dora")});
+    EXPECT_EQ(keySlots.file.awaitingUsers(), QStringList{QStringLiteral("dora")});
     struct Case {
         const char* user;
         const char* typed;
@@ -166,7 +166,7 @@ TEST_F(OlderFilePasswords, FirstLoginGivesSlotsAndReplacesEveryClearTextPassword
     };
     for (const Case& each : cases) {
         EXPECT_EQ(
-            slots.file.openChurchKey(QString::fromUtf8(each.user), QString::fromUtf8(each.typed))
+            keySlots.file.openChurchKey(QString::fromUtf8(each.user), QString::fromUtf8(each.typed))
                 .opened(),
             each.opens)
             << each.user << " " << each.typed;
