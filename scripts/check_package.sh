@@ -56,11 +56,13 @@ for size in 16 24 32 48 64 128 256; do
         fail "ícone ${size}x${size} não é PNG"
 done
 
-# The fresh database an installation copies for each user: present, and encrypted (a plain
-# SQLite file starts with its format name).
+# The fresh database an installation copies for each user: present, and holding no key
+# that ships with the program (it holds no one's data and is written afresh under the
+# church's own key at the first login): a plain SQLite file starts with its format name.
 template="$root/usr/share/velorina/BDAROLVASTRA.mdb"
 [ -s "$template" ] || fail "usr/share/velorina/BDAROLVASTRA.mdb ausente"
-[ "$(head -c 15 "$template")" != "SQLite format 3" ] || fail "banco inicial sem criptografia"
+[ "$(head -c 15 "$template")" = "SQLite format 3" ] ||
+    fail "banco inicial cifrado com uma chave que acompanha o programa"
 
 # The declared dependencies: each one a Debian package known on this system.
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,5 +1,8 @@
 #include "app/server_transfer.h"
 
+#include "app/server_church_key.h"
+#include "keys/slot_file_store.h"
+
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
@@ -59,6 +62,14 @@ TransferOutcome sendFileToServer(DataStore& store, Connection& server) {
     try {
         SqliteConnection file(path, store.password());
         outcome = copyEveryTable(file, server);
+        // The users' slots go along, so that the stations make their copies of the server's
+        // data with the church's key.
+        const SlotFileReading keySlots = readSlotFile(slotFilePathFor(path));
+        if (outcome.done && keySlots.read()) {
+            server.beginUnit(UnitOfWork::Write);
+            writeSlotsTo(server, keySlots.file);
+            server.execute(QStringLiteral("COMMIT"));
+        }
     } catch (const DbError& error) {
         outcome.reason = QStringLiteral("o banco de dados %1 não pôde ser lido: %2")
                              .arg(quoted(path), error.description());

@@ -2,6 +2,7 @@
 
 #include "app/form.h"
 #include "app/password_hash.h"
+#include "app/server_church_key.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
@@ -41,7 +42,19 @@ std::optional<UserAccounts::Refusal> UserAccounts::checkNewUser(const QString& n
 void UserAccounts::giveSlot(const QString& name, const QString& password) {
     const ChurchKey* key = store_.churchKey();
     if (key == nullptr) {
-        return;  // an older file or the server: no keySlots yet
+        return;  // an older file, or a server whose key this user cannot open
+    }
+    if (store_.onServer()) {
+        std::optional<SlotFile> serverSlots = readServerSlots(store_);
+        if (!serverSlots) {
+            return;
+        }
+        const QString failure = serverSlots->setUserSlot(name, password, *key, store_.slotCost());
+        if (!failure.isEmpty()) {
+            throw std::runtime_error(failure.toStdString());
+        }
+        writeServerSlots(store_, *serverSlots);
+        return;
     }
     const QString path = slotFilePathFor(store_.databasePath());
     SlotFileReading keySlots = readSlotFile(path);
@@ -59,6 +72,13 @@ void UserAccounts::giveSlot(const QString& name, const QString& password) {
 
 void UserAccounts::removeSlot(const QString& name) {
     if (store_.churchKey() == nullptr) {
+        return;
+    }
+    if (store_.onServer()) {
+        std::optional<SlotFile> keySlots = readServerSlots(store_);
+        if (keySlots && keySlots->removeUser(name)) {
+            writeServerSlots(store_, *keySlots);
+        }
         return;
     }
     const QString path = slotFilePathFor(store_.databasePath());

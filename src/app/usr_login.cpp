@@ -6,6 +6,7 @@
 #include "app/error_report.h"
 #include "app/older_file_move.h"
 #include "app/password_hash.h"
+#include "app/server_church_key.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
@@ -289,10 +290,33 @@ void UsrLogin::loginToOlderFile(int index, const QString& typed) {
     }
     context_.user = form_[kUser].items.at(index);
     if (context_.store.onServer()) {
+        openServerKey(context_.user, typed);
         enterMainMenu();
         return;
     }
     moveOlderFile(context_.user, typed);
+}
+
+// On the server the password was checked by the server's data; the church key it keeps
+// for the copies is opened with the user's slot, or made at the first login after the move.
+void UsrLogin::openServerKey(const QString& userName, const QString& password) {
+    ServerKeyOpening key;
+    try {
+        key = openServerChurchKey(context_.store, form_.text(QStringLiteral("TextIgreja")),
+                                  userName, password);
+    } catch (const DbError& error) {
+        context_.report.reportFailure(moduleLabel(), QStringLiteral("cmdLogin_Click"), error);
+        return;
+    }
+    if (key.code) {
+        showRecoveryCode(*key.code,
+                         QStringLiteral("As cópias feitas dos dados do servidor agora são "
+                                        "cifradas com a chave da própria igreja. Anote e "
+                                        "guarde em lugar seguro o código de recuperação, que "
+                                        "abre essas cópias:"));
+    } else if (!key.opened && !key.message.isEmpty()) {
+        context_.prompt.tell(key.message, MessageIcon::Information);
+    }
 }
 
 void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
@@ -341,14 +365,11 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                                                            "proteção antiga por enquanto."),
                              MessageIcon::Exclamation);
     } else {
-        const SecretBytes code = move.code->text();
-        context_.prompt.tell(
-            QStringLiteral("O banco de dados agora está protegido pela chave da própria igreja. "
-                           "Anote e guarde em lugar seguro o código de recuperação, que abre "
-                           "qualquer cópia do banco de dados:\r\n\r\n%1\r\n\r\nEle não "
-                           "será mostrado de novo.")
-                .arg(QString::fromLatin1(code.chars(), static_cast<qsizetype>(code.size()))),
-            MessageIcon::Information);
+        showRecoveryCode(*move.code,
+                         QStringLiteral("O banco de dados agora está protegido pela chave da "
+                                        "própria igreja. Anote e guarde em lugar seguro o "
+                                        "código de recuperação, que abre qualquer cópia do "
+                                        "banco de dados:"));
         QStringList others = move.awaitingUsers;
         others.removeAll(userName);
         if (!others.isEmpty()) {
@@ -360,6 +381,16 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
         }
     }
     openChurch();
+}
+
+// The code is shown once, when the key it stands for is made.
+void UsrLogin::showRecoveryCode(const RecoveryCode& code, const QString& what) {
+    const SecretBytes text = code.text();
+    QString shown =
+        what + QStringLiteral("\r\n\r\n%1\r\n\r\nEle não será mostrado de novo.")
+                   .arg(QString::fromLatin1(text.chars(), static_cast<qsizetype>(text.size())));
+    context_.prompt.tell(shown, MessageIcon::Information);
+    wipeText(shown);
 }
 
 void UsrLogin::cmdNovaSenha_Click() {
@@ -451,6 +482,7 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             context_.user = newUser;
             if (context_.store.onServer()) {
+                openServerKey(newUser, password);
                 enterMainMenu();
             } else {
                 form_[kUser].items << newUser;

@@ -5,6 +5,7 @@
 #include "app/database_backup.h"
 #include "app/error_report.h"
 #include "app/program_context.h"
+#include "app/server_church_key.h"
 #include "app/usr_copia_seguranca.h"
 #include "data/data_store.h"
 #include "data/database_check.h"
@@ -14,10 +15,13 @@
 #include "data/server_connection.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
+#include "keys/church_key.h"
+#include "keys/slot_file_store.h"
 #include "support/church_database.h"
 #include "support/connection_doubles.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
+#include "support/slot_cost_for_tests.h"
 #include "support/temporary_program_folder.h"
 #include "support/test_server.h"
 
@@ -104,6 +108,30 @@ TEST_F(ServerTransfer, SendingAsksFirstThenCopiesEverythingAndTellsTheCounts) {
                                              "vazio: já tem ")));
     EXPECT_EQ(bytesOf(serverPath), server);
     EXPECT_TRUE(prompt.faults().isEmpty());
+}
+
+// The users' slots go to the server with the data, so that the stations there make their
+// copies with the church's key; a user's password opens it from the server's copy of them.
+TEST_F(ServerTransfer, SendingCarriesTheUsersSlots) {
+    const ChurchKey key = ChurchKey::fromRecoveryCode(RecoveryCode::generate());
+    SlotFile keySlots(QStringLiteral("IGREJA"), key);
+    ASSERT_TRUE(keySlots
+                    .setUserSlot(QStringLiteral("ana"), QStringLiteral("segredo1"), key,
+                                 SlotCostForTests::low())
+                    .isEmpty());
+    ASSERT_TRUE(writeSlotFile(slotFilePathFor(folder.databasePath()), keySlots).isEmpty());
+    ServerLikeFile server(serverPath);
+    ASSERT_TRUE(sendFileToServer(store, server).done);
+
+    server.beginUnit(UnitOfWork::Read);
+    const std::optional<SlotFile> sent = readSlotsFrom(server);
+    server.execute(QStringLiteral("COMMIT"));
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->keyId(), key.id());
+    const SlotOpening opening =
+        sent->openChurchKey(QStringLiteral("ana"), QStringLiteral("segredo1"));
+    ASSERT_TRUE(opening.opened());
+    EXPECT_TRUE(*opening.key == key);
 }
 
 // The database the technician made as the README says (a login role, and an empty database

@@ -1,6 +1,7 @@
 #include "scenario_church_key.h"
 
 #include "app/older_file_move.h"
+#include "app/server_church_key.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/older_file_keys.h"
@@ -28,11 +29,38 @@ void readUsersAndChurch(DataStore& store, QList<NewPassword>& passwords, QString
     store.FechaDB();
 }
 
+// On the server the church key enciphers only the copies: it is made as at the first login
+// after the move, with a slot for every user whose password the server keeps in clear.
+void keyServerLikeFirstLogin(DataStore& store) {
+    store.setSlotCost(SlotCostForTests::lowAnyPassword());
+    QList<NewPassword> passwords;
+    QStringList users;
+    QString church;
+    try {
+        readUsersAndChurch(store, passwords, users, church);
+        if (users.isEmpty() || readServerSlots(store)) {
+            return;
+        }
+        const ChurchKey key = ChurchKey::fromRecoveryCode(RecoveryCode::generate());
+        SlotFile keySlots(church, key);
+        for (const NewPassword& user : passwords) {
+            keySlots.setUserSlot(user.userName, user.password, key, store.slotCost());
+        }
+        writeServerSlots(store, keySlots);
+    } catch (const DbError&) {
+        store.abandonUnitOfWork();  // a server the scenario is about is left to the program
+    }
+}
+
 }  // namespace
 
 QString keyDatabaseLikeFirstLogin(const QString& folder) {
     ScriptedPrompt prompt;
     DataStore store(folder, DataStore::defaultPassword(), prompt);
+    if (store.onServer() && store.settingProblem().isEmpty()) {
+        keyServerLikeFirstLogin(store);
+        return {};
+    }
     // A setting, a file or a lock the scenario is about is left for the program to meet.
     if (store.onServer() || !store.settingProblem().isEmpty() ||
         olderKeyOpening(store.databasePath(), folder) != DataStore::defaultPassword()) {
@@ -47,8 +75,8 @@ QString keyDatabaseLikeFirstLogin(const QString& folder) {
     } catch (const DbError&) {
         return {};
     }
-    // Without a church or a user the first start's own path makes the key.
-    if (users.isEmpty() || church.isEmpty()) {
+    // Without a user the first start's own path makes the key.
+    if (users.isEmpty()) {
         return {};
     }
     const OlderFileMove move = moveToChurchKey(store, church, passwords, users);
