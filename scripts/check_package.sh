@@ -95,7 +95,8 @@ env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout -k 2 4 "$pro
 [ "$status" -eq 124 ] || { cat "$work/run.log" >&2; fail "o programa instalado terminou ($status)"; }
 copied="$home/.local/share/Velorina/BDAROLVASTRA.mdb"
 [ -f "$copied" ] || fail "primeiro início não criou $copied"
-[ "$(head -c 15 "$copied")" != "SQLite format 3" ] || fail "banco do usuário sem criptografia"
+# Until the first login gives it the church's key, it is the fresh database as shipped.
+cmp -s "$copied" "$template" || fail "primeiro início não copiou o banco inicial"
 [ ! -e "$root/usr/bin/BDAROLVASTRA.mdb" ] || fail "dados gravados na pasta do programa"
 
 echo "pacote OK"
