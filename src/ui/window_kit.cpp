@@ -1,10 +1,10 @@
 #include "ui/window_kit.h"
 
 #include "ui/application_setup.h"
+#include "ui/date_input.h"
 #include "ui/row_list.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -84,18 +84,9 @@ RowList* namedList(QWidget* parent, const QString& name, int columns) {
     return list;
 }
 
-QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
-void allowEmptyDate(QDateEdit* picker) {
-    picker->setMinimumDate(QDate(1800, 1, 1));
-    picker->setSpecialValueText(QStringLiteral(" "));
+DateInput* namedDatePicker(QWidget* parent, const QString& name, const QString& caption,
+                           DateRange range) {
+    return new DateInput(parent, name, caption, range);
 }
 
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title) {
