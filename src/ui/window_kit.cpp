@@ -4,6 +4,7 @@
 #include "ui/date_input.h"
 #include "ui/row_list.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -45,8 +46,47 @@ QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password) {
     return edit;
 }
 
+namespace {
+
+// A drop-down whose list opens showing its entries at their full height, as many as it
+// shows at once. The toolkit can open the list of a box that reaches past the screen's
+// edge as a thin strip; the list is then given the height its entries need, within the
+// screen.
+class WholeListCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QAbstractItemView* list = view();
+        QWidget* popup = list->window();
+        const int rows = std::min(count(), maxVisibleItems());
+        int needed = 0;
+        for (int row = 0; row < rows; ++row) {
+            needed +=
+                list->visualRect(model()->index(row, modelColumn(), rootModelIndex())).height();
+        }
+        const int shown = list->viewport()->height();
+        if (popup == this || needed <= shown) {
+            return;
+        }
+        QRect place = popup->geometry();
+        place.setHeight(place.height() + needed - shown);
+        if (const QScreen* where = screen()) {
+            const QRect room = where->availableGeometry();
+            if (place.bottom() > room.bottom()) {
+                place.moveBottom(std::max(room.bottom(), room.top() + place.height() - 1));
+            }
+            place.moveTop(std::max(place.top(), room.top()));
+        }
+        popup->setGeometry(place);
+    }
+};
+
+}  // namespace
+
 QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new WholeListCombo(parent);
     combo->setObjectName(name);
     // The entries are held as one list shared with the screen's state, so a box of a
     // whole roll's names is filled and freed without an item object per name.

@@ -237,12 +237,15 @@ void ScenarioRunner::addScreenSteps() {
         settle();
         QAbstractItemView* view = box->view();
         const bool open = view->isVisible();
-        const QRect shown = view->viewport()->rect();
+        const int shown = view->viewport()->height();
         const int rows = std::min(box->count(), box->maxVisibleItems());
+        int needed = 0;
         int cut = -1;
-        for (int row = 0; row < rows && cut < 0; ++row) {
-            const QRect entry = view->visualRect(box->model()->index(row, box->modelColumn()));
-            if (entry.height() < view->fontMetrics().height() || !shown.contains(entry)) {
+        for (int row = 0; row < rows; ++row) {
+            const int height =
+                view->visualRect(box->model()->index(row, box->modelColumn())).height();
+            needed += height;
+            if (cut < 0 && (height < view->fontMetrics().height() || needed > shown)) {
                 cut = row;
             }
         }
@@ -254,7 +257,7 @@ void ScenarioRunner::addScreenSteps() {
         if (cut >= 0) {
             fail(QStringLiteral("%1 opens %2 high: its entry %3 of %4 does not show whole")
                      .arg(args.at(0))
-                     .arg(shown.height())
+                     .arg(shown)
                      .arg(cut + 1)
                      .arg(rows));
         }
