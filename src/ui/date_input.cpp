@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QValidator>
 
 namespace velorina {
 
@@ -45,6 +46,7 @@ QString DateInput::dateText() const {
 void DateInput::setDateText(const QString& text) {
     typing_ = false;
     typed_.clear();
+    restoreDateCheck();
     // A stored text that is no date the field takes shows as no date.
     const QDate wanted = QDate::fromString(text, kShortDate);
     setDate(wanted.isValid() && wanted >= minimumDate() && wanted <= maximumDate() ? wanted
@@ -59,8 +61,13 @@ bool DateInput::startsTyping(const QKeyEvent& event) const {
     if (!isDateKey(event.text()) || event.modifiers().testFlag(Qt::ControlModifier)) {
         return false;
     }
+    // From empty, over the whole date selected, or from its very start the date is typed
+    // anew; a part of it is edited in place.
     const QLineEdit* editor = lineEdit();
-    return showsNoDate() || (editor->hasSelectedText() && editor->selectedText() == editor->text());
+    const bool wholeSelected =
+        editor->hasSelectedText() && editor->selectedText() == editor->text();
+    const bool atStart = !editor->hasSelectedText() && editor->cursorPosition() == 0;
+    return showsNoDate() || wholeSelected || atStart;
 }
 
 void DateInput::keyPressEvent(QKeyEvent* event) {
@@ -94,15 +101,26 @@ void DateInput::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+void DateInput::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    // Entered, the whole date is selected, so the digits typed next replace it.
+    if (event->reason() != Qt::PopupFocusReason && typed_.isEmpty() && !showsNoDate()) {
+        selectAll();
+    }
+}
+
 void DateInput::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason) {
         finishTyping();
     }
-    const QString kept = typed_;
-    QDateEdit::focusOutEvent(event);
-    if (!kept.isEmpty()) {
-        showTyped();  // the editor puts its own date back as it loses the focus
+    if (typed_.isEmpty()) {
+        QDateEdit::focusOutEvent(event);
+        return;
     }
+    // Text that is no date stays as typed: the date editor would make a date of it (31/02
+    // would become 29/02) as it loses the focus, and so would its line editor.
+    QWidget::focusOutEvent(event);
+    showTyped();
 }
 
 bool DateInput::focusNextPrevChild(bool next) {
@@ -127,7 +145,20 @@ void DateInput::openCalendarOnShownDate(QCalendarWidget& calendar) {
     calendar.setCurrentPage(page.year(), page.month());
 }
 
+void DateInput::restoreDateCheck() {
+    if (dateCheck_ != nullptr) {
+        lineEdit()->setValidator(dateCheck_);
+        dateCheck_ = nullptr;
+    }
+}
+
 void DateInput::showTyped() {
+    // The date editor's own check would turn the text into a date (31/02 into 29/02) as it
+    // is set: it is set aside while the field shows what was typed.
+    if (const QValidator* check = lineEdit()->validator()) {
+        dateCheck_ = check;
+        lineEdit()->setValidator(nullptr);
+    }
     const QSignalBlocker blocker(lineEdit());
     lineEdit()->setText(typed_);
     lineEdit()->setCursorPosition(static_cast<int>(typed_.size()));
@@ -149,6 +180,7 @@ void DateInput::finishTyping() {
         return;
     }
     typed_.clear();
+    restoreDateCheck();
     const QDate wanted = read.state == TypedDate::State::Whole ? read.date : minimumDate();
     if (wanted != date()) {
         setDate(wanted);

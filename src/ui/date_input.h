@@ -6,6 +6,7 @@
 #include "registers/typed_date.h"
 
 class QCalendarWidget;
+class QValidator;
 
 namespace velorina {
 
@@ -33,6 +34,7 @@ class DateInput : public QDateEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +42,7 @@ class DateInput : public QDateEdit {
   private:
     bool startsTyping(const QKeyEvent& event) const;
     void showTyped();
+    void restoreDateCheck();
     void finishTyping();
     void openCalendarOnShownDate(QCalendarWidget& calendar);
 
@@ -47,6 +50,7 @@ class DateInput : public QDateEdit {
     DateRange range_;
     bool typing_ = false;
     QString typed_;  // the text being typed, or kept because it is not a date
+    const QValidator* dateCheck_ = nullptr;  // the editor's check, set aside while typing
 };
 
 }  // namespace velorina

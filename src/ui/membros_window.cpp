@@ -41,7 +41,7 @@ void digitsOnly(QComboBox* list, int digits) {
 
 // Day, month and year lists and the picker that shows the same date, side by side.
 QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, const QString& year,
-                 DateInput* picker) {
+                 const QString& picker, const QString& caption, DateRange range) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,8 +56,7 @@ QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, cons
     layout->addWidget(dayList);
     layout->addWidget(monthList);
     layout->addWidget(yearList);
-    picker->setParent(row);
-    layout->addWidget(picker);
+    layout->addWidget(namedDatePicker(row, picker, caption, range));
     layout->addStretch();
     return row;
 }
@@ -155,10 +154,9 @@ QWidget* memberFields(QWidget* window) {
         namedDatePicker(panel, QStringLiteral("DTPCadastro"), QStringLiteral("Data"));
     place(label(QStringLiteral("Data"), registered), registered, 0, 3, 1);
 
-    QWidget* birth =
-        dateRow(panel, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"), QStringLiteral("CBAno1"),
-                namedDatePicker(panel, QStringLiteral("DTPicker"), QStringLiteral("Nascimento"),
-                                DateRange::birth(QDate::currentDate())));
+    QWidget* birth = dateRow(panel, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"),
+                             QStringLiteral("CBAno1"), QStringLiteral("DTPicker"),
+                             QStringLiteral("Nascimento"), DateRange::birth(QDate::currentDate()));
     place(label(QStringLiteral("Nascimento"), birth), birth, 1, 0, 2);
     grid->addWidget(optionGroup(panel, QStringLiteral("FrameSexo"), QStringLiteral("Sexo"),
                                 {{QStringLiteral("OptionM"), QStringLiteral("Masculino")},
@@ -179,9 +177,9 @@ QWidget* memberFields(QWidget* window) {
         3, 0, 1, 4);
     QLineEdit* spouse = edit(QStringLiteral("txtconjuge"));
     place(label(QStringLiteral("Conjuge"), spouse, QStringLiteral("LblConjuge")), spouse, 3, 2, 2);
-    QWidget* wedding = dateRow(
-        panel, QStringLiteral("CBDia2"), QStringLiteral("CBMes2"), QStringLiteral("CBAno2"),
-        namedDatePicker(panel, QStringLiteral("DTPicker2"), QStringLiteral("Data de Casamento")));
+    QWidget* wedding = dateRow(panel, QStringLiteral("CBDia2"), QStringLiteral("CBMes2"),
+                               QStringLiteral("CBAno2"), QStringLiteral("DTPicker2"),
+                               QStringLiteral("Data de Casamento"), DateRange::anyDay());
     place(label(QStringLiteral("Data  de Casamento"), wedding, QStringLiteral("LblCasamento")),
           wedding, 4, 0, 2);
 
