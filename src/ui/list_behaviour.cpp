@@ -108,7 +108,10 @@ void completeNames(QComboBox* box) {
                      [box, matches, completer](const QString& text) {
                          matches->follow(box->model());
                          matches->setTyped(text);
-                         if (matches->rowCount() > 0) {
+                         // A box that moved the focus on by itself (a name typed whole)
+                         // offers nothing.
+                         const bool typing = box->hasFocus() || box->lineEdit()->hasFocus();
+                         if (typing && matches->rowCount() > 0) {
                              completer->complete();
                          } else if (completer->popup()->isVisible()) {
                              completer->popup()->hide();
