@@ -48,9 +48,19 @@ void DateInput::setDateText(const QString& text) {
     typed_.clear();
     restoreDateCheck();
     // A stored text that is no date the field takes shows as no date.
-    const QDate wanted = QDate::fromString(text, kShortDate);
-    setDate(wanted.isValid() && wanted >= minimumDate() && wanted <= maximumDate() ? wanted
-                                                                                   : minimumDate());
+    const QDate read = QDate::fromString(text, kShortDate);
+    showDate(read.isValid() && read >= minimumDate() && read <= maximumDate() ? read
+                                                                              : minimumDate());
+}
+
+// Shows the date, or no date for the field's first day, in place of any typed text.
+void DateInput::showDate(const QDate& wanted) {
+    if (wanted != date()) {
+        setDate(wanted);
+    } else {
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(showsNoDate() ? specialValueText() : wanted.toString(kShortDate));
+    }
 }
 
 QString DateInput::refusal() const {
@@ -181,13 +191,7 @@ void DateInput::finishTyping() {
     }
     typed_.clear();
     restoreDateCheck();
-    const QDate wanted = read.state == TypedDate::State::Whole ? read.date : minimumDate();
-    if (wanted != date()) {
-        setDate(wanted);
-    } else {
-        const QSignalBlocker blocker(lineEdit());
-        lineEdit()->setText(showsNoDate() ? specialValueText() : wanted.toString(kShortDate));
-    }
+    showDate(read.state == TypedDate::State::Whole ? read.date : minimumDate());
 }
 
 }  // namespace velorina

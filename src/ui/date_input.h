@@ -41,6 +41,7 @@ class DateInput : public QDateEdit {
 
   private:
     bool startsTyping(const QKeyEvent& event) const;
+    void showDate(const QDate& wanted);
     void showTyped();
     void restoreDateCheck();
     void finishTyping();
