@@ -1,13 +1,13 @@
 #include "ui/report_console_window.h"
 
 #include "reports/usr_rel_aniversario_sede.h"
+#include "ui/date_input.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/report_console_church_lists.h"
 #include "ui/report_console_parts.h"
 #include "ui/report_preview_dialog.h"
 #include "ui/row_list.h"
-#include "ui/date_input.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
