@@ -102,7 +102,18 @@ const ControlState& Form::at(const QString& control) const {
 
 QString Form::text(const QString& control) const {
     const auto found = controls_.find(control);
-    return found == controls_.end() ? QString() : found->second.text;
+    if (found == controls_.end()) {
+        return QString();
+    }
+    const auto shown = shownValues_.find(control);
+    if (shown != shownValues_.end() && shown->second.shown == found->second.text) {
+        return shown->second.value;
+    }
+    return found->second.text;
+}
+
+void Form::setShownForm(const QString& control, TextRule shown) {
+    shownForms_[control] = std::move(shown);
 }
 
 void Form::setTextRule(const QString& control, TextRule rule) {
@@ -119,6 +130,7 @@ void Form::setMaxLength(const QString& control, int length) {
 
 void Form::setText(const QString& control, const QString& text) {
     ControlState& state = controls_[control];
+    shownValues_.erase(control);
     if (state.text == text) {
         return;
     }
@@ -133,6 +145,14 @@ void Form::setText(const QString& control, const QString& text) {
     if (rule != textRules_.end() && rule->second) {
         changed = rule->second(changed);
         cut(changed);  // a rule may lengthen the text (ß becomes SS)
+    }
+    const auto shownForm = shownForms_.find(control);
+    if (shownForm != shownForms_.end() && shownForm->second) {
+        QString shown = shownForm->second(changed);
+        if (shown != changed) {
+            shownValues_[control] = {changed, shown};
+            changed = std::move(shown);
+        }
     }
     state.text = changed;
 }

@@ -23,6 +23,9 @@ struct ControlState {
     bool checked = false;
     int caret = -1;     // caret position to put back after a change; -1 leaves it alone
     int maxLength = 0;  // the most characters the control takes; 0 for no limit
+    // Why the control cannot read what was typed into it (a date that is not one), naming
+    // the field; empty when it can. The window fills it as it reads the control.
+    QString refusal;
 
     // Combo boxes: the entries and the chosen one (-1 for none). A box may instead take
     // its entries from a source that makes each one when it is shown; items is then unused.
@@ -82,6 +85,10 @@ class Form {
     // it to what the program sets.
     using TextRule = std::function<QString(const QString&)>;
     void setTextRule(const QString& control, TextRule rule);
+    // How a value the program sets shows in a control (a stored phone laid out in its mask).
+    // The value stays what the program set: text() gives it back for as long as the control
+    // shows it unchanged, so an untouched control is written back as it was read.
+    void setShownForm(const QString& control, TextRule shown);
     // The most characters a control takes (0: no limit). Longer text set by the program is
     // cut to it, and the window lets no more be typed.
     void setMaxLength(const QString& control, int length);
@@ -102,6 +109,13 @@ class Form {
     QString name_;
     std::map<QString, ControlState> controls_;
     std::map<QString, TextRule> textRules_;
+    std::map<QString, TextRule> shownForms_;
+    // The value set and how it shows, for each control that shows a value otherwise.
+    struct ShownValue {
+        QString value;
+        QString shown;
+    };
+    std::map<QString, ShownValue> shownValues_;
     QString focusRequest_;
 };
 

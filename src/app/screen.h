@@ -21,6 +21,11 @@ class Screen {
     // The label the error report shows for this screen: "Formulário " + name.
     QString moduleLabel() const;
 
+    // Something typed that its control cannot read (a date that is not one) is told, in
+    // words that name the field, and the focus goes back to it. True when one was: the
+    // action that would store it does not run.
+    bool refusesTypedInput();
+
   protected:
     // Runs an event body under the screen's error trap: an error is reported with the
     // screen's label and procedure, the event's unfinished writes are dropped, and the

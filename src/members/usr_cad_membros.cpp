@@ -1031,7 +1031,12 @@ void UsrCadMembros::listsToPicker(const QString& day, const QString& month, cons
     if (!ok) {
         y = base.year();
     }
-    int m = monthNumber(form_.text(month));
+    // A month still being typed ("ABR") stands for the month it begins.
+    const QString monthText = form_.text(month).trimmed();
+    int m = monthNumber(monthText);
+    if (m == 0 && !monthText.isEmpty()) {
+        m = monthNumberStartingWith(monthText);
+    }
     if (m == 0) {
         m = base.month();
     }

@@ -2,31 +2,11 @@
 
 #include <algorithm>
 
+#include "registers/phone_number.h"
+
 namespace velorina {
 
 namespace {
-
-enum class LengthAction { AppendHyphen, WrapInParentheses, MoveFocus };
-
-// What a phone or area-code field does when a key meets its text at a given length.
-struct LengthRule {
-    FieldKind kind;
-    int length;
-    LengthAction action;
-};
-
-constexpr LengthRule kLengthRules[] = {
-    {FieldKind::ShortPhone, 4, LengthAction::AppendHyphen},
-    {FieldKind::ShortPhone, 8, LengthAction::MoveFocus},
-    {FieldKind::ShortMobile, 5, LengthAction::AppendHyphen},
-    {FieldKind::ShortMobile, 9, LengthAction::MoveFocus},
-    {FieldKind::FullPhone, 2, LengthAction::WrapInParentheses},
-    {FieldKind::FullPhone, 8, LengthAction::AppendHyphen},
-    {FieldKind::FullPhone, 12, LengthAction::MoveFocus},
-    {FieldKind::FullMobile, 2, LengthAction::WrapInParentheses},
-    {FieldKind::FullMobile, 9, LengthAction::AppendHyphen},
-    {FieldKind::FullMobile, 13, LengthAction::MoveFocus},
-};
 
 bool isDigit(QChar key) {
     return key >= u'0' && key <= u'9';
@@ -58,53 +38,58 @@ FieldState withText(QString text, int caret) {
     return clamped(FieldState{std::move(text), caret, 0});
 }
 
-FieldState applyLengthRule(LengthAction action, const FieldState& field, bool& moveFocus) {
-    switch (action) {
-        case LengthAction::AppendHyphen: {
-            QString text = field.text + u'-';
-            const int end = static_cast<int>(text.size());
-            return withText(std::move(text), end);
-        }
-        case LengthAction::WrapInParentheses: {
-            QString text = u'(' + field.text + u')';
-            const int end = static_cast<int>(text.size());
-            return withText(std::move(text), end);
-        }
-        case LengthAction::MoveFocus:
-            moveFocus = true;
-            break;
-    }
-    return field;
+int digitsIn(QStringView text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), isDigit));
 }
 
-qsizetype digitCount(QStringView text) {
-    return std::count_if(text.begin(), text.end(), isDigit);
-}
-
-// An area code is two digits: the second one typed completes it and the focus moves on; a
-// digit more is not taken. Backspace after a whole "(81)" takes its last digit away.
-KeyOutcome areaCodeKey(const FieldState& start, QChar key) {
-    KeyOutcome outcome{start, start, !isAcceptedKey(key), false, true};
-    if (outcome.swallowed) {
-        return outcome;
+// Where the caret stands in a laid-out text once the given number of digits lie before it;
+// after the last digit, at the end (past the parenthesis closing an area code).
+int caretAfterDigits(QStringView text, int digits) {
+    if (digits <= 0) {
+        return 0;
     }
-    const bool whole = start.text.size() == 4 && start.text.front() == u'(' &&
-                       start.text.back() == u')' && digitCount(start.text) == 2;
-    if (key == QChar(FieldKey::Backspace) && whole && start.caret == 4 &&
-        start.selectionLength == 0) {
-        outcome.beforeKey = withText(start.text.mid(1, 2), 2);
-        return outcome;
+    if (digits >= digitsIn(text)) {
+        return static_cast<int>(text.size());
     }
-    if (isDigit(key)) {
-        QString kept = start.text;
-        kept.remove(start.caret, start.selectionLength);
-        if (digitCount(kept) >= 2) {
-            outcome.swallowed = true;
-            outcome.moveFocus = true;
-            return outcome;
+    int seen = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (isDigit(text[i]) && ++seen == digits) {
+            return i + 1;
         }
     }
-    return outcome;
+    return static_cast<int>(text.size());
+}
+
+// The digits with those under the selection taken out and new ones put in at the caret, as
+// many as the field still takes, laid out again; nothing when no digit changes.
+std::optional<FieldState> withDigits(FieldKind kind, const FieldState& field, QStringView typed) {
+    QString digits = phoneDigits(field.text);
+    int at = digitsIn(QStringView(field.text).left(field.caret));
+    digits.remove(at, digitsIn(QStringView(field.text).mid(field.caret, field.selectionLength)));
+    const QString taken =
+        typed.left(std::max<qsizetype>(mostPhoneDigits(kind) - digits.size(), 0)).toString();
+    if (taken.isEmpty() && digits.size() == digitsIn(field.text)) {
+        return std::nullopt;
+    }
+    digits.insert(at, taken);
+    at += static_cast<int>(taken.size());
+    const QString text = maskedPhone(kind, digits);
+    return FieldState{text, caretAfterDigits(text, at), 0};
+}
+
+// Backspace on the digits: the selected ones, else the one before the caret.
+FieldState phoneBackspace(FieldKind kind, FieldState field) {
+    if (field.selectionLength == 0) {
+        const int before = digitsIn(QStringView(field.text).left(field.caret));
+        if (before == 0) {
+            return field;
+        }
+        const int from = caretAfterDigits(field.text, before - 1);
+        field.selectionLength = caretAfterDigits(field.text, before) - from;
+        field.caret = from;
+        // What lies between the digit before and the caret is mask and goes with it.
+    }
+    return withDigits(kind, field, {}).value_or(FieldState{field.text, field.caret, 0});
 }
 
 // The key as an editor carries it out: a character replaces the selection or goes in at
@@ -143,39 +128,47 @@ QString FieldBehaviour::focusOut(const QString& text) const {
 }
 
 KeyOutcome FieldBehaviour::keyPressed(const FieldState& field, QChar key) const {
-    KeyOutcome outcome;
     const FieldState start = clamped(field);
-    outcome.beforeKey = start;
-    if (kind_ == FieldKind::AreaCode) {
-        outcome = areaCodeKey(start, key);
-        if (!outcome.swallowed) {
-            outcome.state = afterChange(outcome.beforeKey, applyKey(outcome.beforeKey, key));
-            outcome.moveFocus = isDigit(key) && digitCount(outcome.state.text) == 2;
-        }
+    KeyOutcome outcome{start};
+    if (!filtersKeys(kind_)) {
+        outcome.state = afterChange(start, applyKey(start, key));
         return outcome;
     }
-    if (filtersKeys(kind_)) {
-        outcome.whiteBackground = true;
-        outcome.swallowed = !isAcceptedKey(key);
-        const int length = static_cast<int>(start.text.size());
-        for (const LengthRule& rule : kLengthRules) {
-            if (rule.kind == kind_ && rule.length == length) {
-                outcome.beforeKey = applyLengthRule(rule.action, start, outcome.moveFocus);
-            }
-        }
-        outcome.beforeKey = afterChange(start, outcome.beforeKey);
+    outcome.whiteBackground = true;
+    if (!isAcceptedKey(key)) {
+        outcome.handled = true;
+        return outcome;
     }
-    outcome.state = outcome.swallowed
-                        ? outcome.beforeKey
-                        : afterChange(outcome.beforeKey, applyKey(outcome.beforeKey, key));
+    const bool backspace = key == QChar(FieldKey::Backspace);
+    if (!(isDigit(key) || backspace) || !isPhoneShaped(start.text)) {
+        outcome.state = afterChange(start, applyKey(start, key));
+        return outcome;
+    }
+    outcome.handled = true;
+    if (backspace) {
+        outcome.state = phoneBackspace(kind_, start);
+    } else {
+        const QChar typed[] = {key};
+        outcome.state = withDigits(kind_, start, QStringView(typed, 1)).value_or(start);
+    }
     return outcome;
+}
+
+std::optional<FieldState> FieldBehaviour::pasted(const FieldState& field,
+                                                 const QString& text) const {
+    const FieldState start = clamped(field);
+    if (!filtersKeys(kind_) || !isPhoneShaped(start.text) ||
+        !isPhoneShaped(QString(text).remove(u'.')) || phoneDigits(text).isEmpty()) {
+        return std::nullopt;
+    }
+    return withDigits(kind_, start, phoneDigits(text)).value_or(start);
 }
 
 TextChangeOutcome FieldBehaviour::textChanged(const FieldState& field) const {
     TextChangeOutcome outcome{clamped(field)};
     switch (kind_) {
         case FieldKind::AreaCode:
-            if (outcome.state.text.size() == 2) {
+            if (outcome.state.text.size() == 2 && digitsIn(outcome.state.text) == 2) {
                 outcome.state = withText(u'(' + outcome.state.text + u')', 4);
             }
             break;

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 #include "registers/field_kind.h"
 #include "registers/field_state.h"
 
@@ -24,10 +26,10 @@ struct FocusInOutcome {
 };
 
 struct KeyOutcome {
-    FieldState beforeKey;  // the field once the length rules have run, before the key lands
-    FieldState state;      // the field after the key, as it then shows
-    bool swallowed = false;
-    bool moveFocus = false;  // the focus goes on to the next field; the key stays here
+    FieldState state;  // the field after the key, as it then shows
+    // The field's own rule dealt with the key (a digit laid out in the mask, a Backspace, a
+    // key refused); the editor never sees it. Otherwise the editor carries the key out.
+    bool handled = false;
     bool whiteBackground = false;
 };
 
@@ -51,15 +53,21 @@ class FieldBehaviour {
     // An empty masked field shows its mask again.
     QString focusOut(const QString& text) const;
 
-    // A character key typed into the field: phone and area-code fields swallow all but
-    // digits, the comma and the clipboard and Backspace keys, and insert their separators
-    // by the length the text had before the key. The key then replaces the selection or is
-    // inserted at the caret (Backspace deletes); clipboard keys leave the text to the
-    // editor. The text-change rule runs after every change the key causes. An area-code
-    // field takes two digits: the second moves the focus on, and a third is not taken.
+    // A character key typed into the field. Phone and area-code fields refuse all but
+    // digits, the comma and the clipboard and Backspace keys. A digit or a Backspace works
+    // on the digits alone: the digit goes in at the caret (replacing the selected digits)
+    // unless the field already holds all it takes, Backspace takes out the selected digits
+    // or the one before the caret, and the digits are laid out again in the mask that fits
+    // them. The keys never move the focus. A field holding text that fits no mask is edited
+    // as plain text; the comma and the clipboard keys are left to the editor.
     KeyOutcome keyPressed(const FieldState& field, QChar key) const;
 
-    // Any change of the text, typed or set: the area code wraps two characters in
+    // Text pasted into a phone or area-code field: digits (with the characters of a mask
+    // around them) go in at the caret as typed digits would, as many as the field takes.
+    // Nothing for any other text or kind of field: the editor pastes it as it is.
+    std::optional<FieldState> pasted(const FieldState& field, const QString& text) const;
+
+    // Any change of the text, typed or set: the area code wraps two digits in
     // parentheses, the upper- and lower-case fields change case and keep the caret.
     TextChangeOutcome textChanged(const FieldState& field) const;
 

@@ -3,13 +3,20 @@
 #include "app/form.h"
 #include "registers/field_behaviour.h"
 #include "registers/field_use_table.h"
+#include "registers/phone_number.h"
 
 namespace velorina {
 
 void applyFieldRules(Form& form, QStringView screen) {
     for (const FieldUse& use : fieldUsesOf(screen)) {
-        // A number field (phone, area code, postal code) shows a loaded value exactly as it
-        // is stored, so that Alter writes it back unchanged unless it is edited.
+        // A phone or area code read as a plain number shows in its mask; Alter writes the
+        // stored value back unchanged unless it is edited. A postal code shows as stored.
+        if (filtersKeys(use.kind)) {
+            const FieldKind kind = use.kind;
+            form.setShownForm(use.field.toString(),
+                              [kind](const QString& text) { return shownPhone(kind, text); });
+            continue;
+        }
         if (hasMask(use.kind)) {
             continue;
         }

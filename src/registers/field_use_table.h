@@ -8,13 +8,11 @@
 
 namespace velorina {
 
-// One field of one screen with the input behaviour it uses and the field the focus moves on
-// to once it is full (empty when it has none).
+// One field of one screen with the input behaviour it uses.
 struct FieldUse {
     QStringView screen;
     QStringView field;
     FieldKind kind;
-    QStringView nextField;
 };
 
 // Every field of the register screens that has an input behaviour.

@@ -138,8 +138,8 @@ void UsrCadOficiais::controlEvent(const QString& control) {
 }
 
 // Shows where the member chosen worships: the entry chosen, or the one member of the typed
-// name, is read by its key; a typed text that names no member by the first member it
-// begins. The officer key of a selected row is left alone.
+// name, is read by its key; a typed text that names no member shows no place, since a part
+// of a name is no member. The officer key of a selected row is left alone.
 void UsrCadOficiais::CBMembro_Click() {
     trap(QStringLiteral("CBMembro_Click"), [this] {
         const ControlState& box = form_[kName];
@@ -149,11 +149,6 @@ void UsrCadOficiais::CBMembro_Click() {
             rows = readRows(QStringLiteral("Select * from TBMembros where Codigo = ?"),
                             {QStringLiteral("codigo"), QStringLiteral("OndeCongrega")},
                             {members_.at(named.front()).code});
-        } else if (named.empty()) {
-            rows =
-                readRows(QStringLiteral("Select * from TBMembros where Membro like ? ESCAPE '\\'"),
-                         {QStringLiteral("codigo"), QStringLiteral("OndeCongrega")},
-                         {likePrefixPattern(box.text.trimmed())});
         }
         form_[QStringLiteral("LstCongrega")].setRows(rows);
         if (!rows.empty()) {

@@ -1,5 +1,6 @@
 #include "sundayschool/usr_escola_dominical.h"
 #include "ui/attendance_grid.h"
+#include "ui/date_input.h"
 #include "ui/escola_dominical_windows.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -56,7 +57,7 @@ EscolaDominicalWindow::EscolaDominicalWindow(ProgramSession& session, QWidget* p
 
     auto* days = new QHBoxLayout;
     days->addWidget(new QLabel(QStringLiteral("Data da aula:"), this));
-    days->addWidget(namedDatePicker(this, S::kDay));
+    days->addWidget(namedDatePicker(this, S::kDay, QStringLiteral("Data da aula")));
     days->addWidget(namedButton(this, S::kAddDay, QStringLiteral("Incluir data"),
                                 QStringLiteral("Abre na grade uma coluna para o dia, "
                                                "em qualquer dia da semana")));
@@ -119,6 +120,9 @@ EscolaDominicalWindow::EscolaDominicalWindow(ProgramSession& session, QWidget* p
         followChosenColumn();
     });
     bind.onClicked(S::kAddDay, QStringLiteral("cmdIncluirData_Click"), [this, &logic] {
+        if (logic.refusesTypedInput()) {
+            return;
+        }
         logic.cmdIncluirData_Click();
         followChosenColumn();
     });
@@ -127,6 +131,9 @@ EscolaDominicalWindow::EscolaDominicalWindow(ProgramSession& session, QWidget* p
         followChosenColumn();
     });
     bind.onClicked(S::kSaveDay, QStringLiteral("cmdGravarAula_Click"), [this, &logic] {
+        if (logic.refusesTypedInput()) {
+            return;
+        }
         logic.cmdGravarAula_Click();
         followChosenColumn();
     });

@@ -1,7 +1,9 @@
 #include "ui/field_behaviour_binder.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -55,13 +57,8 @@ void paintWhite(QWidget& field, bool blackText) {
 
 }  // namespace
 
-FieldBehaviourBinder::FieldBehaviourBinder(QWidget* field, QLineEdit* editor, FieldKind kind,
-                                           QString nextField)
-    : QObject(field),
-      field_(field),
-      editor_(editor),
-      behaviour_(kind),
-      nextField_(std::move(nextField)) {
+FieldBehaviourBinder::FieldBehaviourBinder(QWidget* field, QLineEdit* editor, FieldKind kind)
+    : QObject(field), field_(field), editor_(editor), behaviour_(kind) {
     field_->installEventFilter(this);
     connect(editor_, &QLineEdit::textChanged, this, &FieldBehaviourBinder::changeText);
 }
@@ -116,6 +113,9 @@ bool FieldBehaviourBinder::pressKey(QKeyEvent* event) {
     if (!filtersKeys(behaviour_.kind())) {
         return false;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        return paste();
+    }
     const std::optional<QChar> key = characterCode(*event);
     if (!key) {
         return false;
@@ -124,21 +124,24 @@ bool FieldBehaviourBinder::pressKey(QKeyEvent* event) {
     if (outcome.whiteBackground) {
         paintWhite(*field_, false);
     }
-    if (outcome.beforeKey != readState(*editor_)) {
-        write(outcome.beforeKey);
+    if (!outcome.handled) {
+        return false;  // the editor inserts, copies or pastes as usual
     }
-    if (outcome.swallowed) {
-        if (outcome.moveFocus) {
-            moveFocusOn();
-        }
-        return true;
+    if (outcome.state != readState(*editor_)) {
+        write(outcome.state);
     }
-    if (!outcome.moveFocus) {
-        return false;  // the editor inserts, deletes or pastes as usual
+    return true;
+}
+
+// Digits pasted go in as typed ones do; any other text is the editor's to paste.
+bool FieldBehaviourBinder::paste() {
+    const std::optional<FieldState> state =
+        behaviour_.pasted(readState(*editor_), QGuiApplication::clipboard()->text());
+    if (!state) {
+        return false;
     }
-    // The key still belongs to this field: deliver it here before the focus moves away.
-    static_cast<QObject*>(field_)->event(event);
-    moveFocusOn();
+    paintWhite(*field_, false);
+    write(*state);
     return true;
 }
 
@@ -169,17 +172,7 @@ void FieldBehaviourBinder::write(const FieldState& state) {
     }
 }
 
-void FieldBehaviourBinder::moveFocusOn() {
-    if (nextField_.isEmpty()) {
-        return;
-    }
-    QWidget* next = field_->window()->findChild<QWidget*>(nextField_);
-    if (next != nullptr && next != field_ && next->isEnabled() && next->isVisible()) {
-        next->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-bool attachFieldBehaviour(QWidget* field, FieldKind kind, const QString& nextField) {
+bool attachFieldBehaviour(QWidget* field, FieldKind kind) {
     QLineEdit* editor = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
         editor = combo->lineEdit();
@@ -190,7 +183,7 @@ bool attachFieldBehaviour(QWidget* field, FieldKind kind, const QString& nextFie
     if (hasMask(kind) && editor->text().isEmpty()) {
         editor->setText(fieldMask(kind));
     }
-    new FieldBehaviourBinder(field, editor, kind, nextField);
+    new FieldBehaviourBinder(field, editor, kind);
     return true;
 }
 
@@ -198,8 +191,7 @@ QStringList attachFieldBehaviours(QWidget* screen, QStringView screenName) {
     QStringList unbound;
     for (const FieldUse& use : fieldUsesOf(screenName)) {
         const QString name = use.field.toString();
-        if (!attachFieldBehaviour(screen->findChild<QWidget*>(name), use.kind,
-                                  use.nextField.toString())) {
+        if (!attachFieldBehaviour(screen->findChild<QWidget*>(name), use.kind)) {
             unbound.append(name);
         }
     }

@@ -21,7 +21,7 @@ class FieldBehaviourBinder : public QObject {
     Q_OBJECT
 
   public:
-    FieldBehaviourBinder(QWidget* field, QLineEdit* editor, FieldKind kind, QString nextField);
+    FieldBehaviourBinder(QWidget* field, QLineEdit* editor, FieldKind kind);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,19 +31,18 @@ class FieldBehaviourBinder : public QObject {
     void loseFocus();
     bool pressKey(QKeyEvent* event);
     void changeText();
+    bool paste();
     void write(const FieldState& state);
-    void moveFocusOn();
 
     QWidget* field_;
     QLineEdit* editor_;
     FieldBehaviour behaviour_;
-    QString nextField_;
     bool writing_ = false;
 };
 
 // Binds one field, a line edit or an editable combo box, and gives an empty masked field
 // its mask. False when the field is neither.
-bool attachFieldBehaviour(QWidget* field, FieldKind kind, const QString& nextField = QString());
+bool attachFieldBehaviour(QWidget* field, FieldKind kind);
 
 // Binds every field the table of field uses lists for the screen, found by object name
 // under it. Returns the names of the listed fields it could not bind.

@@ -4,6 +4,7 @@
 #include "app/form.h"
 #include "data/db_error.h"
 #include "ui/combo_entries_model.h"
+#include "ui/date_input.h"
 #include "ui/row_list.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,9 @@ void pullControl(QWidget* widget, ControlState& state) {
         if (button->isCheckable()) {
             state.checked = button->isChecked();
         }
+    } else if (auto* typed = qobject_cast<DateInput*>(widget)) {
+        state.text = typed->dateText();
+        state.refusal = typed->refusal();
     } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
         state.text = showsNoDate(*date) ? QString() : date->date().toString(kDateForm);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -292,6 +296,11 @@ void FormBinder::push() {
             if (label->text() != state.text) {
                 label->setText(state.text);
             }
+        } else if (auto* typed = qobject_cast<DateInput*>(widget)) {
+            if (typed->dateText() != state.text) {
+                typed->setDateText(state.text);
+            }
+            state.refusal = typed->refusal();
         } else if (auto* date = qobject_cast<QDateEdit*>(widget)) {
             QDate wanted = QDate::fromString(state.text, kDateForm);
             if (state.text.isEmpty() && !date->specialValueText().isEmpty()) {

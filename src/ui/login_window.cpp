@@ -2,12 +2,12 @@
 
 #include "app/about.h"
 #include "app/usr_login.h"
+#include "ui/date_input.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/window_kit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -194,11 +194,8 @@ void LoginWindow::buildChurchPanel(QWidget* panel) {
               field.span);
     }
     place(QStringLiteral("UF:"), namedCombo(panel, QStringLiteral("CBUF"), true), 5, 1, 1);
-    auto* date = new QDateEdit(panel);
-    date->setObjectName(QStringLiteral("DTPCadastro"));
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date->setMinimumDate(QDate(1900, 1, 1));
-    date->setCalendarPopup(true);
+    DateInput* date =
+        namedDatePicker(panel, QStringLiteral("DTPCadastro"), QStringLiteral("Organização"));
     place(QStringLiteral("Organização:"), date, 6, 1, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

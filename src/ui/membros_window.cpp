@@ -3,15 +3,14 @@
 #include "members/member_listed_date.h"
 #include "members/usr_cad_membros.h"
 #include "societies/society_roll.h"
+#include "ui/date_input.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/row_list.h"
 #include "ui/window_kit.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,44 +27,11 @@
 namespace velorina {
 namespace {
 
-// Shows today's month in a picker's calendar as it opens on a picker that shows no date.
-class CalendarOpensToday : public QObject {
-  public:
-    explicit CalendarOpensToday(QDateEdit* picker) : QObject(picker), picker_(picker) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && picker_->date() == picker_->minimumDate()) {
-            const QDate today = QDate::currentDate();
-            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
-        }
-        return false;
-    }
-
-  private:
-    QDateEdit* picker_;
-};
-
 const QStringList kOptions{
     QStringLiteral("OptionM"), QStringLiteral("OptionF"),       QStringLiteral("Option1"),
     QStringLiteral("Option2"), QStringLiteral("Option3"),       QStringLiteral("Option5"),
     QStringLiteral("Option4"), QStringLiteral("Opt1professo"),  QStringLiteral("Opt2professo"),
     QStringLiteral("Optsede"), QStringLiteral("Optcongregacao")};
-
-// A date picker that can also show no date: its first day, the day before the first year
-// a member's dates may hold, reads as a blank.
-QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
-    auto* date = new QDateEdit(parent);
-    date->setObjectName(name);
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date->setMinimumDate(QDate(kFirstListedYear - 1, 12, 31));
-    date->setSpecialValueText(QStringLiteral(" "));
-    date->setCalendarPopup(true);
-    // Opened on no date, the calendar shows this month rather than that first day's.
-    QCalendarWidget* calendar = date->calendarWidget();
-    calendar->installEventFilter(new CalendarOpensToday(date));
-    return date;
-}
 
 // A list of digits only: a day takes two, a year four.
 void digitsOnly(QComboBox* list, int digits) {
@@ -75,7 +41,7 @@ void digitsOnly(QComboBox* list, int digits) {
 
 // Day, month and year lists and the picker that shows the same date, side by side.
 QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, const QString& year,
-                 const QString& picker) {
+                 const QString& picker, const QString& caption, DateRange range) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +56,7 @@ QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, cons
     layout->addWidget(dayList);
     layout->addWidget(monthList);
     layout->addWidget(yearList);
-    layout->addWidget(namedDatePicker(row, picker));
+    layout->addWidget(namedDatePicker(row, picker, caption, range));
     layout->addStretch();
     return row;
 }
@@ -184,11 +150,13 @@ QWidget* memberFields(QWidget* window) {
     place(label(QStringLiteral("Nome"), name), name, 0, 0, 2);
     QLineEdit* roll = edit(QStringLiteral("txtregistro"));
     place(label(QStringLiteral("Registro n."), roll), roll, 0, 2, 1);
-    QDateEdit* registered = namedDatePicker(panel, QStringLiteral("DTPCadastro"));
+    DateInput* registered =
+        namedDatePicker(panel, QStringLiteral("DTPCadastro"), QStringLiteral("Data"));
     place(label(QStringLiteral("Data"), registered), registered, 0, 3, 1);
 
     QWidget* birth = dateRow(panel, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"),
-                             QStringLiteral("CBAno1"), QStringLiteral("DTPicker"));
+                             QStringLiteral("CBAno1"), QStringLiteral("DTPicker"),
+                             QStringLiteral("Nascimento"), DateRange::birth(QDate::currentDate()));
     place(label(QStringLiteral("Nascimento"), birth), birth, 1, 0, 2);
     grid->addWidget(optionGroup(panel, QStringLiteral("FrameSexo"), QStringLiteral("Sexo"),
                                 {{QStringLiteral("OptionM"), QStringLiteral("Masculino")},
@@ -210,7 +178,8 @@ QWidget* memberFields(QWidget* window) {
     QLineEdit* spouse = edit(QStringLiteral("txtconjuge"));
     place(label(QStringLiteral("Conjuge"), spouse, QStringLiteral("LblConjuge")), spouse, 3, 2, 2);
     QWidget* wedding = dateRow(panel, QStringLiteral("CBDia2"), QStringLiteral("CBMes2"),
-                               QStringLiteral("CBAno2"), QStringLiteral("DTPicker2"));
+                               QStringLiteral("CBAno2"), QStringLiteral("DTPicker2"),
+                               QStringLiteral("Data de Casamento"), DateRange::anyDay());
     place(label(QStringLiteral("Data  de Casamento"), wedding, QStringLiteral("LblCasamento")),
           wedding, 4, 0, 2);
 
@@ -257,7 +226,8 @@ QWidget* memberFields(QWidget* window) {
         9, 4, 1, 4);
     QComboBox* admission = namedCombo(panel, QStringLiteral("CBFormaAdmissao"), false);
     place(label(QStringLiteral("Forma de admissão:"), admission), admission, 10, 0, 2);
-    QDateEdit* admitted = namedDatePicker(panel, QStringLiteral("DTAdmissao"));
+    DateInput* admitted =
+        namedDatePicker(panel, QStringLiteral("DTAdmissao"), QStringLiteral("Data de admissão"));
     place(label(QStringLiteral("Data de admissão:"), admitted), admitted, 10, 2, 1);
     grid->addWidget(societyBoxes(panel), 10, 6, 1, 2);
     for (int pair = 0; pair < 4; ++pair) {

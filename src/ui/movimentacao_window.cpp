@@ -2,6 +2,7 @@
 
 #include "members/usr_movimentacao.h"
 #include "reports/member_documents.h"
+#include "ui/date_input.h"
 #include "ui/field_behaviour_binder.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -99,8 +100,11 @@ MovimentacaoWindow::MovimentacaoWindow(ProgramSession& session, QWidget* parent)
         bind.onClicked(option, option + QStringLiteral("_Click"),
                        [&logic, option] { logic.optionClicked(option); });
     }
-    bind.onClicked(UsrMovimentacao::kRecord, QStringLiteral("cmdCadMovimentação_Click"),
-                   [&logic] { logic.cmdCadMovimentacao_Click(); });
+    bind.onClicked(UsrMovimentacao::kRecord, QStringLiteral("cmdCadMovimentação_Click"), [&logic] {
+        if (!logic.refusesTypedInput()) {
+            logic.cmdCadMovimentacao_Click();
+        }
+    });
     bind.onClicked(UsrMovimentacao::kClear, QStringLiteral("Cmdlimpar_Click"),
                    [&logic] { logic.Cmdlimpar_Click(); });
     for (const QString& picker : {QStringLiteral("DTPicker1"), QStringLiteral("DTPArrolamento"),
@@ -156,13 +160,15 @@ QWidget* MovimentacaoWindow::buildInputs() {
     place->addWidget(inputGroup(inputs, QStringLiteral("Frame2"), form), 0, 0);
     QWidget* group = form->parentWidget();
     form->addRow(QStringLiteral("Data da Profissão de Fé e Batismo"),
-                 namedDatePicker(group, QStringLiteral("DTPicker1")));
+                 namedDatePicker(group, QStringLiteral("DTPicker1"),
+                                 QStringLiteral("Data da Profissão de Fé e Batismo")));
     form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text1")));
 
     place->addWidget(inputGroup(inputs, QStringLiteral("Frame5"), form), 0, 0);
     group = form->parentWidget();
     form->addRow(QStringLiteral("Data expedição de Carta  de Transferência..."),
-                 namedDatePicker(group, QStringLiteral("DTPArrolamento")));
+                 namedDatePicker(group, QStringLiteral("DTPArrolamento"),
+                                 QStringLiteral("Data da Carta de Transferência")));
     form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("txtAta")));
     form->addRow(QStringLiteral("Transferido para a Igreja........"),
                  namedLineEdit(group, QStringLiteral("Text3")));
@@ -176,14 +182,15 @@ QWidget* MovimentacaoWindow::buildInputs() {
     choices->addStretch();
     form->addRow(choices);
     form->addRow(namedLabel(group, QStringLiteral("LblDataFrame3")),
-                 namedDatePicker(group, QStringLiteral("DTPicker2")));
+                 namedDatePicker(group, QStringLiteral("DTPicker2"), QStringLiteral("Data")));
     form->addRow(namedLabel(group, QStringLiteral("LblAtaFrame3"), kMinuteCaption),
                  namedLineEdit(group, QStringLiteral("Text2")));
 
     place->addWidget(inputGroup(inputs, QStringLiteral("Frame4"), form), 0, 0);
     group = form->parentWidget();
-    form->addRow(QStringLiteral("Data da Reativação de Membro........................"),
-                 namedDatePicker(group, QStringLiteral("DTPicker3")));
+    form->addRow(
+        QStringLiteral("Data da Reativação de Membro........................"),
+        namedDatePicker(group, QStringLiteral("DTPicker3"), QStringLiteral("Data da Reativação")));
     form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text4")));
     keepPlacesWhenHidden(inputs);
     return inputs;

@@ -1,6 +1,7 @@
 #include "ui/register_window.h"
 
 #include "registers/register_screen.h"
+#include "ui/date_input.h"
 #include "ui/field_behaviour_binder.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
@@ -57,14 +58,15 @@ QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& fiel
         case RegisterWidget::Combo:
             return namedCombo(parent, field.name, true);
         case RegisterWidget::Date: {
-            auto* picker = new QDateEdit(parent);
-            picker->setObjectName(field.name);
-            picker->setCalendarPopup(true);
-            picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            // A stored row may have no date; its picker then shows none, and an untouched
-            // empty picker is written back empty rather than as the last row's date.
-            allowEmptyDate(picker);
-            return picker;
+            // A stored row may have no date; its field then shows none, and an untouched
+            // empty field is written back empty rather than as the last row's date.
+            QString caption = field.caption.trimmed();
+            if (caption.endsWith(u':')) {
+                caption.chop(1);
+            }
+            return namedDatePicker(
+                parent, field.name, caption.simplified(),
+                field.birthDate ? DateRange::birth(QDate::currentDate()) : DateRange::anyDay());
         }
         case RegisterWidget::Option: {
             // An option takes only the room of its caption, so a click beside it misses it.
@@ -226,10 +228,16 @@ void RegisterWindow::wireEvents() {
     RegisterScreen& screen = logic();
     FormBinder& bind = binder();
     const RegisterButtons& names = screen.buttons();
-    bind.onClicked(names.registerName, names.registerName + QStringLiteral("_Click"),
-                   [&screen] { screen.Cadastrar_Click(); });
-    bind.onClicked(names.alterName, names.alterName + QStringLiteral("_Click"),
-                   [&screen] { screen.Alterar_Click(); });
+    bind.onClicked(names.registerName, names.registerName + QStringLiteral("_Click"), [&screen] {
+        if (!screen.refusesTypedInput()) {
+            screen.Cadastrar_Click();
+        }
+    });
+    bind.onClicked(names.alterName, names.alterName + QStringLiteral("_Click"), [&screen] {
+        if (!screen.refusesTypedInput()) {
+            screen.Alterar_Click();
+        }
+    });
     bind.onClicked(names.deleteName, names.deleteName + QStringLiteral("_Click"),
                    [&screen] { screen.Excluir_Click(); });
     bind.onClicked(names.clearName, names.clearName + QStringLiteral("_Click"),

@@ -41,6 +41,8 @@ struct RegisterField {
     // The field's own event (option clicked, entry chosen or Enter in a combo box, button
     // pressed) goes to the screen's controlEvent. Options and buttons always send it.
     bool event = false;
+    // A date field that holds a birth date: from 1880 to today.
+    bool birthDate = false;
 };
 
 // The window every register screen uses: its fields in a grid, the Register, Alter,

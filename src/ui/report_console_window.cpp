@@ -1,6 +1,7 @@
 #include "ui/report_console_window.h"
 
 #include "reports/usr_rel_aniversario_sede.h"
+#include "ui/date_input.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/report_console_church_lists.h"
@@ -10,7 +11,6 @@
 #include "ui/window_kit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -123,11 +123,9 @@ void ReportConsoleWindow::layOut() {
     assembly->addWidget(new QLabel(QStringLiteral("Nº. da Ata da Assembléia"), this), 0, 0);
     assembly->addWidget(namedLineEdit(this, QStringLiteral("txtata")), 0, 1);
     assembly->addWidget(new QLabel(QStringLiteral("Data da Assembléia"), this), 0, 2);
-    auto* date = new QDateEdit(this);
-    date->setObjectName(QStringLiteral("DtpAssembleia"));
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date->setCalendarPopup(true);
-    assembly->addWidget(date, 0, 3);
+    assembly->addWidget(namedDatePicker(this, QStringLiteral("DtpAssembleia"),
+                                        QStringLiteral("Data da Assembléia")),
+                        0, 3);
     assembly->addWidget(new QLabel(QStringLiteral("Membros professos:"), this), 1, 0);
     assembly->addWidget(readOnlyField(this, QStringLiteral("Text1")), 1, 1);
     assembly->addWidget(new QLabel(QStringLiteral("Quórum necessário:"), this), 1, 2);

@@ -3,6 +3,7 @@
 #include "app/screen.h"
 #include "ui/control_character_filter.h"
 #include "ui/form_binder.h"
+#include "ui/list_behaviour.h"
 #include "ui/program_session.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ void ScreenWindow::closeEvent(QCloseEvent* event) {
 
 void ScreenWindow::showEvent(QShowEvent* event) {
     keepControlCharactersOut(this);
+    attachListBehaviours(this);
     QDialog::showEvent(event);
 }
 

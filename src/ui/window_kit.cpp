@@ -1,10 +1,11 @@
 #include "ui/window_kit.h"
 
 #include "ui/application_setup.h"
+#include "ui/date_input.h"
 #include "ui/row_list.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -45,8 +46,47 @@ QLineEdit* namedLineEdit(QWidget* parent, const QString& name, bool password) {
     return edit;
 }
 
+namespace {
+
+// A drop-down whose list opens showing its entries at their full height, as many as it
+// shows at once. The toolkit can open the list of a box that reaches past the screen's
+// edge as a thin strip; the list is then given the height its entries need, within the
+// screen.
+class WholeListCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QAbstractItemView* list = view();
+        QWidget* popup = list->window();
+        const int rows = std::min(count(), maxVisibleItems());
+        int needed = 0;
+        for (int row = 0; row < rows; ++row) {
+            needed +=
+                list->visualRect(model()->index(row, modelColumn(), rootModelIndex())).height();
+        }
+        const int shown = list->viewport()->height();
+        if (popup == this || needed <= shown) {
+            return;
+        }
+        QRect place = popup->geometry();
+        place.setHeight(place.height() + needed - shown);
+        if (const QScreen* where = screen()) {
+            const QRect room = where->availableGeometry();
+            if (place.bottom() > room.bottom()) {
+                place.moveBottom(std::max(room.bottom(), room.top() + place.height() - 1));
+            }
+            place.moveTop(std::max(place.top(), room.top()));
+        }
+        popup->setGeometry(place);
+    }
+};
+
+}  // namespace
+
 QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new WholeListCombo(parent);
     combo->setObjectName(name);
     // The entries are held as one list shared with the screen's state, so a box of a
     // whole roll's names is filled and freed without an item object per name.
@@ -84,18 +124,9 @@ RowList* namedList(QWidget* parent, const QString& name, int columns) {
     return list;
 }
 
-QDateEdit* namedDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    picker->setMinimumDate(QDate(1900, 1, 1));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
-void allowEmptyDate(QDateEdit* picker) {
-    picker->setMinimumDate(QDate(1800, 1, 1));
-    picker->setSpecialValueText(QStringLiteral(" "));
+DateInput* namedDatePicker(QWidget* parent, const QString& name, const QString& caption,
+                           DateRange range) {
+    return new DateInput(parent, name, caption, range);
 }
 
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title) {

@@ -3,8 +3,9 @@
 #include <QSize>
 #include <QString>
 
+#include "registers/typed_date.h"
+
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -15,6 +16,7 @@ class QWidget;
 
 namespace velorina {
 
+class DateInput;
 class RowList;
 
 // Small builders for the named controls every window lays out.
@@ -25,11 +27,10 @@ QComboBox* namedCombo(QWidget* parent, const QString& name, bool editable);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QRadioButton* namedOption(QWidget* parent, const QString& name, const QString& caption);
 RowList* namedList(QWidget* parent, const QString& name, int columns);
-// A date picker showing dd/MM/yyyy with a calendar to drop down.
-QDateEdit* namedDatePicker(QWidget* parent, const QString& name);
-// Lets a date picker show an empty date: its lowest date stands for "no date" and shows as
-// a blank; the form reads and writes it as an empty text.
-void allowEmptyDate(QDateEdit* picker);
+// A date field showing dd/MM/yyyy, typed digit by digit or chosen on a calendar; caption
+// is how its messages name it. It may show no date.
+DateInput* namedDatePicker(QWidget* parent, const QString& name, const QString& caption,
+                           DateRange range = DateRange::anyDay());
 QGroupBox* namedGroup(QWidget* parent, const QString& name, const QString& title);
 QFrame* namedFrame(QWidget* parent, const QString& name);
 

@@ -38,7 +38,7 @@ void typeKey(QLineEdit* editor, QChar key) {
     }
 }
 
-// A field in an active window beside the field its focus moves on to.
+// A field in an active window beside another field.
 class BoundField : public testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +54,7 @@ class BoundField : public testing::Test {
         focus(next);
     }
 
-    void bind(FieldKind kind) { ASSERT_TRUE(attachFieldBehaviour(field, kind, u"txtcelular"_s)); }
+    void bind(FieldKind kind) { ASSERT_TRUE(attachFieldBehaviour(field, kind)); }
 
     void focus(QWidget* widget) {
         widget->setFocus(Qt::TabFocusReason);
@@ -66,23 +66,27 @@ class BoundField : public testing::Test {
     QLineEdit* next = new QLineEdit(&window);
 };
 
-TEST_F(BoundField, TypingTenDigitsIntoAFullPhoneFormatsThemAndMovesOnWithTheLast) {
+TEST_F(BoundField, AFullPhoneKeepsEveryDigitAndTheFocus) {
     bind(FieldKind::FullPhone);
     EXPECT_EQ(field->text(), u"(__)____-____"_s);
     focus(field);
     EXPECT_EQ(field->text(), u""_s);
+    next->setText(u"(81)99999-0000"_s);
 
-    QTest::keyClicks(field, u"123456789"_s);
-    EXPECT_EQ(field->text(), u"(12)3456-789"_s);
-    EXPECT_EQ(QApplication::focusWidget(), field);
-
-    QTest::keyClicks(field, u"0"_s);
+    QTest::keyClicks(field, u"1234567890"_s);
     EXPECT_EQ(field->text(), u"(12)3456-7890"_s);
-    EXPECT_EQ(QApplication::focusWidget(), next);
+    QTest::keyClicks(field, u"12"_s);
+    EXPECT_EQ(field->text(), u"(12)34567-8901"_s);
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(field->text(), u""_s);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(next->text(), u"(81)99999-0000"_s);
 }
 
-// Real key events step by step against the pure behaviour: same text, caret, selection
-// and focus after every key. "\b" stands for Backspace.
+// Real key events step by step against the pure behaviour: same text, caret and selection
+// after every key, and the focus never moves. "\b" stands for Backspace.
 struct KeysCase {
     const char* name;
     FieldKind kind;
@@ -104,25 +108,21 @@ TEST_P(BoundFieldKeys, FollowTheFieldBehaviour) {
     FieldState expected{entering.text, 0,
                         entering.selectAll ? static_cast<int>(entering.text.size()) : 0};
     ASSERT_EQ(shown(*field), expected) << "on focus: shows " << describe(shown(*field));
-    bool movedOn = false;
     for (const QChar key : row.keys) {
-        const KeyOutcome outcome = behaviour.keyPressed(expected, key);
-        expected = outcome.state;
-        movedOn = movedOn || outcome.moveFocus;
+        expected = behaviour.keyPressed(expected, key).state;
         typeKey(field, key);
         ASSERT_EQ(shown(*field), expected)
             << "after key " << int(key.unicode()) << ": shows " << describe(shown(*field))
             << ", expected " << describe(expected);
-        ASSERT_EQ(QApplication::focusWidget(), movedOn ? next : field)
-            << "after key " << int(key.unicode());
+        ASSERT_EQ(QApplication::focusWidget(), field) << "after key " << int(key.unicode());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoundFieldKeys,
-    testing::Values(KeysCase{"FullPhone", FieldKind::FullPhone, u"1234567890"_s},
+    testing::Values(KeysCase{"FullPhone", FieldKind::FullPhone, u"123456789012\b\b"_s},
                     KeysCase{"FullMobile", FieldKind::FullMobile, u"12345678901"_s},
-                    KeysCase{"ShortPhoneBackspaceAtFour", FieldKind::ShortPhone, u"1234\b5678"_s},
+                    KeysCase{"ShortPhoneBackspaceAtFour", FieldKind::ShortPhone, u"1234\b56789"_s},
                     KeysCase{"ShortMobileLettersAndComma", FieldKind::ShortMobile, u"1a2b345,67"_s},
                     KeysCase{"AreaCode", FieldKind::AreaCode, u"1134"_s},
                     KeysCase{"AreaCodeBackspaces", FieldKind::AreaCode, u"12\b\b"_s},
@@ -139,6 +139,15 @@ TEST_F(BoundField, PastedLettersStayInAPhoneField) {
     EXPECT_EQ(field->text(), u"abc"_s);
     QTest::keyClicks(field, u"x"_s);
     EXPECT_EQ(field->text(), u"abc"_s);
+}
+
+TEST_F(BoundField, PastedDigitsAreLaidOutInTheMask) {
+    bind(FieldKind::FullMobile);
+    focus(field);
+    QApplication::clipboard()->setText(u"(81) 99988-7766"_s);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), u"(81)99988-7766"_s);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(BoundField, FocusEmptiesTheMaskSelectsAllAndLeavingEmptyRestoresIt) {
@@ -192,7 +201,7 @@ TEST_F(BoundField, EditableComboTypesInUpperCase) {
     EXPECT_EQ(combo->currentText(), u"MARX"_s);
 }
 
-TEST(ScreenFieldBehaviours, BindTheListedFieldsAndMoveAlongThem) {
+TEST(ScreenFieldBehaviours, BindTheListedFieldsAndKeepEachKeyInItsOwn) {
     QWidget screen;
     auto* layout = new QVBoxLayout(&screen);
     for (const QString& name : {u"txttelefone"_s, u"txtcelular"_s, u"txtemail"_s}) {
@@ -213,12 +222,15 @@ TEST(ScreenFieldBehaviours, BindTheListedFieldsAndMoveAlongThem) {
     auto* mobile = screen.findChild<QLineEdit*>(u"txtcelular"_s);
     EXPECT_EQ(mobile->text(), u"(__)_____-____"_s);
     phone->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(phone, u"1132654321"_s);
-    ASSERT_EQ(QApplication::focusWidget(), mobile);
-    QTest::keyClicks(mobile, u"11987654321"_s);
-    EXPECT_EQ(phone->text(), u"(11)3265-4321"_s);
-    EXPECT_EQ(mobile->text(), u"(11)98765-4321"_s);
-    EXPECT_EQ(QApplication::focusWidget(), screen.findChild<QWidget*>(u"txtemail"_s));
+    QTest::keyClicks(phone, u"11987654321"_s);
+    mobile->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(mobile, u"1132654321"_s);
+    phone->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(phone, Qt::Key_End);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    EXPECT_EQ(phone->text(), u"(11)9876-5432"_s);
+    EXPECT_EQ(mobile->text(), u"(11)3265-4321"_s);
+    EXPECT_EQ(QApplication::focusWidget(), phone);
 }
 
 TEST(ScreenFieldBehaviours, ReportTheFieldsTheyCannotBind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "registers/field_behaviour.h"
@@ -26,7 +27,6 @@ struct TypingCase {
     bool selectAll;  // the whole start text selected, as after gaining the focus
     QString keys;
     FieldState expected;
-    std::vector<int> focusMovesAt;  // 1-based numbers of the keys that moved the focus on
 };
 
 void PrintTo(const TypingCase& row, std::ostream* out) {
@@ -35,236 +35,268 @@ void PrintTo(const TypingCase& row, std::ostream* out) {
 
 class FieldTyping : public testing::TestWithParam<TypingCase> {};
 
-TEST_P(FieldTyping, ShowsTheTextAndMovesTheFocusOn) {
+TEST_P(FieldTyping, ShowsTheText) {
     const TypingCase& row = GetParam();
     const FieldBehaviour behaviour(row.kind);
     const int length = static_cast<int>(row.start.size());
     FieldState field{row.start, row.startCaret == kAtEnd ? length : row.startCaret,
                      row.selectAll ? length : 0};
-    std::vector<int> focusMovesAt;
-    for (int i = 0; i < row.keys.size(); ++i) {
-        const KeyOutcome outcome = behaviour.keyPressed(field, row.keys[i]);
-        field = outcome.state;
-        if (outcome.moveFocus) {
-            focusMovesAt.push_back(i + 1);
-        }
+    for (const QChar key : row.keys) {
+        field = behaviour.keyPressed(field, key).state;
     }
     EXPECT_EQ(field, row.expected);
-    EXPECT_EQ(focusMovesAt, row.focusMovesAt);
 }
+
+using K = FieldKind;
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FieldTyping,
     testing::Values(
+        // With the area code: ten digits are a landline, eleven a mobile, in either field.
         TypingCase{"FullPhoneTenDigits",
-                   FieldKind::FullPhone,
+                   K::FullPhone,
                    u""_s,
                    kAtEnd,
                    false,
                    u"1234567890"_s,
-                   {u"(12)3456-7890"_s, 13, 0},
-                   {10}},
+                   {u"(12)3456-7890"_s, 13, 0}},
+        TypingCase{"FullPhoneElevenDigits",
+                   K::FullPhone,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"81992224444"_s,
+                   {u"(81)99222-4444"_s, 14, 0}},
+        TypingCase{"FullPhoneTakesNoTwelfthDigit",
+                   K::FullPhone,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"819922244445"_s,
+                   {u"(81)99222-4444"_s, 14, 0}},
         TypingCase{"FullMobileElevenDigits",
-                   FieldKind::FullMobile,
+                   K::FullMobile,
                    u""_s,
                    kAtEnd,
                    false,
                    u"12345678901"_s,
-                   {u"(12)34567-8901"_s, 14, 0},
-                   {11}},
+                   {u"(12)34567-8901"_s, 14, 0}},
+        TypingCase{"FullMobileTenDigits",
+                   K::FullMobile,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"8132224444"_s,
+                   {u"(81)3222-4444"_s, 13, 0}},
+        TypingCase{"FullPhoneAsFarAsTyped",
+                   K::FullPhone,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"81322"_s,
+                   {u"(81)322"_s, 7, 0}},
+        // Without it: eight or nine digits.
         TypingCase{"ShortPhoneEightDigits",
-                   FieldKind::ShortPhone,
+                   K::ShortPhone,
                    u""_s,
                    kAtEnd,
                    false,
                    u"12345678"_s,
-                   {u"1234-5678"_s, 9, 0},
-                   {8}},
+                   {u"1234-5678"_s, 9, 0}},
+        TypingCase{"ShortPhoneNineDigits",
+                   K::ShortPhone,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"1234567890"_s,
+                   {u"12345-6789"_s, 10, 0}},
         TypingCase{"ShortMobileNineDigits",
-                   FieldKind::ShortMobile,
+                   K::ShortMobile,
                    u""_s,
                    kAtEnd,
                    false,
                    u"123456789"_s,
-                   {u"12345-6789"_s, 10, 0},
-                   {9}},
-        // The second digit completes the area code and moves the focus on.
+                   {u"12345-6789"_s, 10, 0}},
+        TypingCase{"ShortMobileEightDigits",
+                   K::ShortMobile,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"12345678"_s,
+                   {u"1234-5678"_s, 9, 0}},
         TypingCase{"AreaCodeTwoDigitsInParentheses",
-                   FieldKind::AreaCode,
+                   K::AreaCode,
                    u""_s,
                    kAtEnd,
                    false,
                    u"11"_s,
-                   {u"(11)"_s, 4, 0},
-                   {2}},
+                   {u"(11)"_s, 4, 0}},
         TypingCase{"AreaCodeTakesNoThirdDigit",
-                   FieldKind::AreaCode,
+                   K::AreaCode,
                    u""_s,
                    kAtEnd,
                    false,
                    u"1134"_s,
-                   {u"(11)"_s, 4, 0},
-                   {2, 3, 4}},
-        TypingCase{"AreaCodeSetWithTwoDigitsTakesNoMore",
-                   FieldKind::AreaCode,
-                   u"12"_s,
+                   {u"(11)"_s, 4, 0}},
+        TypingCase{
+            "AreaCodeTypedOver", K::AreaCode, u"(12)"_s, 0, true, u"34"_s, {u"(34)"_s, 4, 0}},
+        TypingCase{
+            "AreaCodeBackspaces", K::AreaCode, u"(12)"_s, kAtEnd, false, u"\b\b"_s, {u""_s, 0, 0}},
+        // Backspace takes the digit before the caret, wherever it stands, and nothing more.
+        TypingCase{"BackspaceAtTheEnd",
+                   K::FullMobile,
+                   u"(81)99222-4444"_s,
                    kAtEnd,
-                   false,
-                   u"3"_s,
-                   {u"12"_s, 2, 0},
-                   {1}},
-        // Selected as the focus comes in, a whole area code is typed over.
-        TypingCase{"AreaCodeTypedOver",
-                   FieldKind::AreaCode,
-                   u"(12)"_s,
-                   0,
-                   true,
-                   u"34"_s,
-                   {u"(34)"_s, 4, 0},
-                   {2}},
-        // Backspace after a whole area code takes its last digit away, then the first.
-        TypingCase{"AreaCodeBackspaces",
-                   FieldKind::AreaCode,
-                   u"(12)"_s,
-                   kAtEnd,
-                   false,
-                   u"\b\b"_s,
-                   {u""_s, 0, 0},
-                   {}},
-        TypingCase{"LetterSwallowedCommaAccepted",
-                   FieldKind::ShortPhone,
-                   u""_s,
-                   kAtEnd,
-                   false,
-                   u"1a,2"_s,
-                   {u"1,2"_s, 3, 0},
-                   {}},
-        TypingCase{"SwallowedKeyStillAppendsTheHyphen",
-                   FieldKind::ShortPhone,
-                   u"1234"_s,
-                   kAtEnd,
-                   false,
-                   u"x"_s,
-                   {u"1234-"_s, 5, 0},
-                   {}},
-        TypingCase{"SwallowedKeyStillMovesTheFocus",
-                   FieldKind::FullPhone,
-                   u"(12)3456-789"_s,
-                   kAtEnd,
-                   false,
-                   u"x"_s,
-                   {u"(12)3456-789"_s, 12, 0},
-                   {1}},
-        // The hyphen goes in and the caret to the end first; Backspace then takes it away.
-        TypingCase{"BackspaceAtFourCharacters",
-                   FieldKind::ShortPhone,
-                   u"1234"_s,
-                   1,
                    false,
                    u"\b"_s,
-                   {u"1234"_s, 4, 0},
-                   {}},
-        TypingCase{"SeparatorPutsTheCaretAtTheEnd",
-                   FieldKind::FullPhone,
-                   u"12"_s,
-                   1,
+                   {u"(81)9922-2444"_s, 13, 0}},
+        TypingCase{"BackspaceAfterTheHyphen",
+                   K::FullMobile,
+                   u"(81)99222-4444"_s,
+                   10,
                    false,
-                   u"3"_s,
-                   {u"(12)3"_s, 5, 0},
-                   {}},
-        TypingCase{"KeyReplacesTheSelection",
-                   FieldKind::FullPhone,
-                   u"(12)3456-7890"_s,
+                   u"\b"_s,
+                   {u"(81)9922-4444"_s, 8, 0}},
+        TypingCase{"BackspaceBeforeTheHyphen",
+                   K::FullPhone,
+                   u"(81)3222-4444"_s,
+                   8,
+                   false,
+                   u"\b"_s,
+                   {u"(81)3224-444"_s, 7, 0}},
+        TypingCase{"BackspaceAfterTheAreaCode",
+                   K::FullMobile,
+                   u"(81)99222-4444"_s,
+                   4,
+                   false,
+                   u"\b"_s,
+                   {u"(89)9222-4444"_s, 2, 0}},
+        TypingCase{"BackspaceAtTheStart",
+                   K::FullPhone,
+                   u"(81)3222-4444"_s,
                    0,
-                   true,
-                   u"9"_s,
-                   {u"9"_s, 1, 0},
-                   {}},
-        TypingCase{"SeparatorDropsTheSelection",
-                   FieldKind::ShortPhone,
-                   u"1234"_s,
-                   0,
-                   true,
-                   u"5"_s,
-                   {u"1234-5"_s, 6, 0},
-                   {}},
+                   false,
+                   u"\b"_s,
+                   {u"(81)3222-4444"_s, 0, 0}},
+        TypingCase{"BackspaceInAShortNumber",
+                   K::ShortPhone,
+                   u"1234-5678"_s,
+                   5,
+                   false,
+                   u"\b"_s,
+                   {u"1235-678"_s, 3, 0}},
+        TypingCase{"BackspaceEmptiesTheField",
+                   K::FullMobile,
+                   u"(81)99222-4444"_s,
+                   kAtEnd,
+                   false,
+                   u"\b\b\b\b\b\b\b\b\b\b\b\b"_s,
+                   {u""_s, 0, 0}},
         TypingCase{"BackspaceDeletesTheSelection",
-                   FieldKind::ShortMobile,
+                   K::ShortMobile,
                    u"123"_s,
                    0,
                    true,
                    u"\b"_s,
-                   {u""_s, 0, 0},
-                   {}},
+                   {u""_s, 0, 0}},
+        TypingCase{"DigitInTheMiddle",
+                   K::FullPhone,
+                   u"(81)3222-444"_s,
+                   4,
+                   false,
+                   u"9"_s,
+                   {u"(81)9322-2444"_s, 5, 0}},
+        TypingCase{"KeyReplacesTheSelection",
+                   K::FullPhone,
+                   u"(12)3456-7890"_s,
+                   0,
+                   true,
+                   u"9"_s,
+                   {u"(9"_s, 2, 0}},
+        TypingCase{"LetterRefusedCommaAccepted",
+                   K::ShortPhone,
+                   u""_s,
+                   kAtEnd,
+                   false,
+                   u"1a,2"_s,
+                   {u"1,2"_s, 3, 0}},
+        // A stored text that fits no mask is edited as it stands.
+        TypingCase{"TextFittingNoMaskEditedAsItStands",
+                   K::FullPhone,
+                   u"RAMAL 12"_s,
+                   kAtEnd,
+                   false,
+                   u"3\b\b"_s,
+                   {u"RAMAL 1"_s, 7, 0}},
         TypingCase{"PostalCodeTakesAnything",
-                   FieldKind::PostalCode,
+                   K::PostalCode,
                    u""_s,
                    kAtEnd,
                    false,
                    u"12345678ab,-"_s,
-                   {u"12345678ab,-"_s, 12, 0},
-                   {}},
+                   {u"12345678ab,-"_s, 12, 0}},
         TypingCase{"UpperCaseTyped",
-                   FieldKind::UpperCase,
+                   K::UpperCase,
                    u""_s,
                    kAtEnd,
                    false,
                    u"jose da silva"_s,
-                   {u"JOSE DA SILVA"_s, 13, 0},
-                   {}},
+                   {u"JOSE DA SILVA"_s, 13, 0}},
         TypingCase{"UpperCaseEditedInTheMiddle",
-                   FieldKind::UpperCase,
+                   K::UpperCase,
                    u"MAIA"_s,
                    2,
                    false,
                    u"r"_s,
-                   {u"MARIA"_s, 3, 0},
-                   {}},
-        TypingCase{"LowerCaseTyped",
-                   FieldKind::LowerCase,
-                   u"Sao"_s,
-                   1,
-                   false,
-                   u"X"_s,
-                   {u"sxao"_s, 2, 0},
-                   {}}),
+                   {u"MARIA"_s, 3, 0}},
+        TypingCase{"LowerCaseTyped", K::LowerCase, u"Sao"_s, 1, false, u"X"_s, {u"sxao"_s, 2, 0}}),
     [](const testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
 
-TEST(FieldKeyFilter, LetsThroughDigitsCommaAndClipboardKeysOnly) {
-    const FieldBehaviour phone(FieldKind::FullMobile);
-    const FieldState field{u"1"_s, 1, 0};
-    for (const char16_t key : {u'0', u'9', u',', FieldKey::CtrlC, FieldKey::Backspace,
-                               FieldKey::CtrlV, FieldKey::CtrlW, FieldKey::CtrlX}) {
+TEST(FieldKeyFilter, RefusesAllButDigitsCommaAndClipboardKeys) {
+    const FieldBehaviour phone(K::FullMobile);
+    const FieldState field{u"(1"_s, 2, 0};
+    for (const char16_t key : {u'0', u'9', FieldKey::Backspace}) {
         const KeyOutcome outcome = phone.keyPressed(field, QChar(key));
-        EXPECT_FALSE(outcome.swallowed) << "key code " << int(key);
+        EXPECT_TRUE(outcome.handled) << "key code " << int(key);
+        EXPECT_NE(outcome.state, field) << "key code " << int(key);
         EXPECT_TRUE(outcome.whiteBackground) << "key code " << int(key);
     }
     for (const char16_t key :
+         {u',', FieldKey::CtrlC, FieldKey::CtrlV, FieldKey::CtrlW, FieldKey::CtrlX}) {
+        EXPECT_FALSE(phone.keyPressed(field, QChar(key)).handled) << "key code " << int(key);
+    }
+    for (const char16_t key :
          {u'a', u'.', u'-', u' ', u'(', u'\u00b2', char16_t(1), u'\r', char16_t(26)}) {
-        EXPECT_TRUE(phone.keyPressed(field, QChar(key)).swallowed) << "key code " << int(key);
+        const KeyOutcome outcome = phone.keyPressed(field, QChar(key));
+        EXPECT_TRUE(outcome.handled) << "key code " << int(key);
+        EXPECT_EQ(outcome.state, field) << "key code " << int(key);
     }
 }
 
-TEST(FieldKeyFilter, ClipboardKeysAreLeftToTheEditorAndPastedTextStays) {
-    for (const FieldKind kind : {FieldKind::AreaCode, FieldKind::ShortPhone, FieldKind::ShortMobile,
-                                 FieldKind::FullPhone, FieldKind::FullMobile}) {
-        const FieldBehaviour behaviour(kind);
-        const FieldState empty;
-        EXPECT_EQ(behaviour.keyPressed(empty, QChar(FieldKey::CtrlV)).state, empty);
-
-        const FieldState pasted{u"abc"_s, 3, 0};
-        EXPECT_EQ(behaviour.textChanged(pasted).state, pasted);
-        // Typing after the paste goes on from the pasted text.
-        EXPECT_EQ(behaviour.keyPressed(pasted, u'1').state.text, u"abc1"_s);
+TEST(FieldPaste, DigitsGoInAsTypedOnesAndOtherTextIsLeftToTheEditor) {
+    const struct {
+        FieldKind kind;
+        FieldState field;
+        QString clipboard;
+        std::optional<FieldState> expected;
+    } rows[] = {
+        {K::FullMobile, {}, u"(81) 99988-7766"_s, FieldState{u"(81)99988-7766"_s, 14, 0}},
+        {K::FullPhone, {}, u"81.3222.4444"_s, FieldState{u"(81)3222-4444"_s, 13, 0}},
+        // No more digits than the field takes.
+        {K::FullMobile, {}, u"8199988776612"_s, FieldState{u"(81)99988-7766"_s, 14, 0}},
+        {K::ShortPhone, {u"1234"_s, 4, 0}, u"56789"_s, FieldState{u"12345-6789"_s, 10, 0}},
+        {K::AreaCode, {u"(  )"_s, 0, 4}, u"81"_s, FieldState{u"(81)"_s, 4, 0}},
+        {K::FullPhone, {u"(81)"_s, 0, 4}, u"3222-4444"_s, FieldState{u"(32)2244-44"_s, 11, 0}},
+        // Letters are pasted as they stand, and nothing is laid out in a field that fits no mask.
+        {K::FullMobile, {}, u"abc"_s, std::nullopt},
+        {K::FullMobile, {}, u""_s, std::nullopt},
+        {K::FullMobile, {u"RAMAL"_s, 5, 0}, u"12"_s, std::nullopt},
+        {K::PostalCode, {}, u"12345678"_s, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clipboard.toStdString() + " into " + row.field.text.toStdString());
+        EXPECT_EQ(FieldBehaviour(row.kind).pasted(row.field, row.clipboard), row.expected);
     }
-}
-
-TEST(FieldKeyFilter, BackspaceAtFourCharactersAppendsTheHyphenBeforeDeleting) {
-    const KeyOutcome outcome =
-        FieldBehaviour(FieldKind::ShortPhone).keyPressed({u"1234"_s, 4, 0}, FieldKey::Backspace);
-    EXPECT_EQ(outcome.beforeKey, (FieldState{u"1234-"_s, 5, 0}));
-    EXPECT_EQ(outcome.state, (FieldState{u"1234"_s, 4, 0}));
-    EXPECT_FALSE(outcome.swallowed);
 }
 
 TEST(FieldFocus, MaskedFieldsEmptyTheirMaskOnFocusAndRestoreItWhenLeftEmpty) {
@@ -319,6 +351,7 @@ TEST(FieldTextChange, AppliesTheRuleOfEachKind) {
         {FieldKind::AreaCode, {u"12"_s, 0, 0}, {u"(12)"_s, 4, 0}, false},
         {FieldKind::AreaCode, {u"1"_s, 1, 0}, {u"1"_s, 1, 0}, false},
         {FieldKind::AreaCode, {u"(12)3"_s, 5, 0}, {u"(12)3"_s, 5, 0}, false},
+        {FieldKind::AreaCode, {u"(1"_s, 2, 0}, {u"(1"_s, 2, 0}, false},
         {FieldKind::FullPhone, {u"12"_s, 2, 0}, {u"12"_s, 2, 0}, false},
         {FieldKind::UpperCase, {u"joão da silva"_s, 4, 0}, {u"JOÃO DA SILVA"_s, 4, 0}, true},
         // A selection (an inline completion, say) survives the change of case.

@@ -11,6 +11,9 @@
 //                                  the same, but controls may sit in a part of the window
 //                                  that scrolls
 //   expect fits                    the same, for the screen the "screen" step named
+//   expect dropdown NAME whole     the drop-down list NAME opens showing its entries at their
+//                                  full height (all of them, or as many as it shows at
+//                                  once), and closes again
 //   remember NAME...               notes where the controls are in their window
 //   expect unmoved NAME...         the controls are where "remember" noted them
 #include "scenario_screen.h"
@@ -20,8 +23,10 @@
 #include "ui/program_session.h"
 #include "ui/screen_window.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,6 +224,43 @@ void ScenarioRunner::addScreenSteps() {
                      .arg(describe(window), sizeText(inner.size()), sizeText(least)));
         }
         checkControls(window, scrollingAllowed);
+    };
+    expectations_[QStringLiteral("dropdown")] = [this](const QStringList& args) {
+        if (args.size() != 2 || args.at(1) != u"whole") {
+            fail(QStringLiteral("usage: expect dropdown NAME whole"));
+        }
+        auto* box = findAs<QComboBox>(args.at(0));
+        if (box->count() == 0) {
+            fail(args.at(0) + QStringLiteral(" has no entries to show"));
+        }
+        box->showPopup();
+        settle();
+        QAbstractItemView* view = box->view();
+        const bool open = view->isVisible();
+        const int shown = view->viewport()->height();
+        const int rows = std::min(box->count(), box->maxVisibleItems());
+        int needed = 0;
+        int cut = -1;
+        for (int row = 0; row < rows; ++row) {
+            const int height =
+                view->visualRect(box->model()->index(row, box->modelColumn())).height();
+            needed += height;
+            if (cut < 0 && (height < view->fontMetrics().height() || needed > shown)) {
+                cut = row;
+            }
+        }
+        box->hidePopup();
+        settle();
+        if (!open) {
+            fail(args.at(0) + QStringLiteral(" did not open its list"));
+        }
+        if (cut >= 0) {
+            fail(QStringLiteral("%1 opens %2 high: its entry %3 of %4 does not show whole")
+                     .arg(args.at(0))
+                     .arg(shown)
+                     .arg(cut + 1)
+                     .arg(rows));
+        }
     };
     const auto placeOf = [this](const QString& name) {
         QWidget* control = find(name);
