@@ -35,6 +35,17 @@ TEST(UserAccounts, StoredPasswordIsAHashFoundNowhereInTheDatabase) {
     DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
     const qint64 code =
         UserAccounts(store).addUser(QStringLiteral("ana"), QStringLiteral("senhasecreta"));
+    ASSERT_TRUE(UserAccounts(store).setPassword(code, QStringLiteral("outrasenha")));
+    ASSERT_TRUE(UserAccounts(store).setPassword(code, QStringLiteral("senhasecreta")));
+    // The users' code leaves the engine's secure deletion on: the password it replaced is
+    // not kept in the page's free space either.
+    store.AbreDB();
+    {
+        Statement secure = store.fileConnection().prepare(QStringLiteral("PRAGMA secure_delete"));
+        ASSERT_TRUE(secure.step());
+        EXPECT_EQ(secure.value(0).toLongLong(), 1);
+    }
+    store.FechaDB();
     store.releaseFile();
 
     QFile file(folder.databasePath());
@@ -149,11 +160,11 @@ TEST_F(OlderFilePasswords, FirstLoginGivesSlotsAndReplacesEveryClearTextPassword
     EXPECT_EQ(stored.back().second, doraHash);  // a hash already is left as it is
     EXPECT_THROW(storedPasswords(folder.databasePath()), DbError);
 
-    const SlotFileReading slots = readSlotFile(slotFilePathFor(folder.databasePath()));
-    ASSERT_TRUE(slots.read());
-    EXPECT_EQ(slots.file.userNames(),
+    const SlotFileReading keySlots = readSlotFile(slotFilePathFor(folder.databasePath()));
+    ASSERT_TRUE(keySlots.read());
+    EXPECT_EQ(keySlots.file.userNames(),
               QStringList({QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")}));
-    EXPECT_EQ(slots.file.awaitingUsers(), QStringList{QStringLiteral("dora")});
+    EXPECT_EQ(keySlots.file.awaitingUsers(), QStringList{QStringLiteral("dora")});
     struct Case {
         const char* user;
         const char* typed;
@@ -166,7 +177,7 @@ TEST_F(OlderFilePasswords, FirstLoginGivesSlotsAndReplacesEveryClearTextPassword
     };
     for (const Case& each : cases) {
         EXPECT_EQ(
-            slots.file.openChurchKey(QString::fromUtf8(each.user), QString::fromUtf8(each.typed))
+            keySlots.file.openChurchKey(QString::fromUtf8(each.user), QString::fromUtf8(each.typed))
                 .opened(),
             each.opens)
             << each.user << " " << each.typed;
