@@ -2,6 +2,7 @@
 
 #include "app/church_key_change.h"
 #include "app/church_quick_registration.h"
+#include "app/database_compaction.h"
 #include "app/database_startup.h"
 #include "app/error_report.h"
 #include "app/older_file_move.h"
@@ -423,7 +424,7 @@ void UsrLogin::cmdNovaSenha_Click() {
 
 // The upkeep that needs the database open: the check of the file, the hashing of clear
 // passwords an older file kept, the schema's upgrade and the copies a change of key left
-// under the older key.
+// under the older key, and the compaction an erasure left waiting.
 void UsrLogin::openChurch() {
     DataStore& store = context_.store;
     if (!store.onServer() && store.churchKey() != nullptr && !databaseReadyAtStart(context_)) {
@@ -435,6 +436,8 @@ void UsrLogin::openChurch() {
     // Every member gets his admission in the history before any screen counts it.
     SchemaUpgrade(store).AtualizaMovimentos();
     finishCopiesUnderOlderKey(store);
+    // An erasure made while other copies had the file open left its compaction for now.
+    compactWhenMarked(store);
     enterMainMenu();
 }
 

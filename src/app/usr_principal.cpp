@@ -1,6 +1,7 @@
 #include "app/usr_principal.h"
 
 #include "app/database_backup.h"
+#include "app/database_compaction.h"
 #include "app/error_report.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
@@ -127,7 +128,10 @@ void UsrMensagem::Commandcopia_Click() {
 
 void UsrMensagem::Commandsim_Click() {
     // The backup never stops the exit: a copy that cannot be made or is not sound leaves
-    // the earlier ones in place, and the user is told so before the program ends.
+    // the earlier ones in place, and the user is told so before the program ends. An
+    // erasure made while other copies had the file open is compacted first, by the last
+    // copy to close it, so that the backup holds none of the former values either.
+    compactWhenMarked(context_.store);
     const BackupOutcome backup = makeExitBackup(context_.store, context_.today());
     if (!backup.made) {
         context_.prompt.tell(backup.message, MessageIcon::Exclamation);

@@ -448,6 +448,28 @@ QStringList ServerConnection::tableNames() {
     return names;
 }
 
+QStringList ServerConnection::vacuumTables(const QStringList& tables) {
+    QStringList refused;
+    for (const QString& table : tables) {
+        const QString name = table.toLower();
+        Statement owned = prepare(QStringLiteral(
+            "SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c WHERE c.relname = ? AND "
+            "c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace"));
+        owned.bind({name});
+        if (!owned.step()) {
+            continue;  // no such table here
+        }
+        if (owned.columnInt64(0) == 0) {
+            refused << table;
+            continue;
+        }
+        // VACUUM cannot run inside a transaction block; the index entries of the dead rows
+        // are taken out even when few rows changed.
+        PQclear(runText(QStringLiteral("VACUUM (INDEX_CLEANUP ON) ") + quoteIdentifier(name)));
+    }
+    return refused;
+}
+
 std::vector<StoredColumn> ServerConnection::tableColumns(const QString& table) {
     Statement statement = prepare(QStringLiteral(
         "SELECT a.attname, col_description(c.oid, a.attnum), format_type(a.atttypid, "

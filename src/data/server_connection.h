@@ -51,6 +51,11 @@ class ServerConnection : public Connection {
 
     // Whether the database holds none of the program's tables (a new, empty database).
     bool holdsNoTables();
+    // Vacuums each of tables (named as the program names them) outside any transaction,
+    // index entries included, so that no dead version of a changed or deleted row is left
+    // in them. Returns the tables this login may not vacuum (only their owner may), which
+    // are left as they were. Throws DbError.
+    QStringList vacuumTables(const QStringList& tables);
     // Creates the program's text comparison on the server (once per database); see
     // prepareForTables, which also checks that this login may create it.
     void createTextComparison();

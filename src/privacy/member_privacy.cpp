@@ -1,5 +1,6 @@
 #include "privacy/member_privacy.h"
 
+#include "app/erased_data_leftovers.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -367,9 +368,13 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
     result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
 
     // The staging tables keep the last printout of each report, names included.
+    QStringList touched{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais"),
+                        QStringLiteral("TBEDAlunos"), QStringLiteral("TBCargosConselho"),
+                        QStringLiteral("TBJunta")};
     for (const TableSpec& table : registerTables()) {
         if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
             store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);
+            touched << table.name;
         }
     }
 
@@ -384,6 +389,7 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
     // The printouts this station staged hold the name too.
     store.reportStage().clear();
     result.outcome = AnonymiseOutcome::Done;
+    result.leftovers = removeErasedLeftovers(store, touched);
     return result;
 }
 

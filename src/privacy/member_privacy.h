@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/database_compaction.h"
 #include "reports/report_rows.h"
 
 #include <QDate>
@@ -70,6 +71,9 @@ struct AnonymiseResult {
     // Council or board positions that hold the member's name but could belong to a
     // namesake, and so were left as they were.
     bool namesakePositionsLeft = false;
+    // Whether what the engine kept of the former values outside the rows (free space in the
+    // file, dead rows on the server) was taken out, or waits for the other copies.
+    Compaction leftovers;
 };
 
 // Erases the personal data of a member who left the active roll, in one unit of work: the
@@ -79,7 +83,8 @@ struct AnonymiseResult {
 // staging table of the reports is emptied (they hold copies of printed names), and the
 // erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their
 // kinds, dates, minutes and churches. When anything fails nothing is kept and the error is
-// thrown.
+// thrown. Once that is committed, the former values are taken out of the space the engine
+// freed (removeErasedLeftovers).
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
                                 const QDate& today);
 

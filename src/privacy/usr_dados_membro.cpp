@@ -203,6 +203,9 @@ void UsrDadosMembro::cmdAnonimizar_Click() {
                         "nome ficaram como estavam, porque outro membro tem "
                         "o mesmo nome.");
                 }
+                if (!result.leftovers.message.isEmpty()) {
+                    text += u' ' + result.leftovers.message;
+                }
                 context_.prompt.tell(text, MessageIcon::Information);
                 break;
             }

@@ -35,6 +35,17 @@ TEST(UserAccounts, StoredPasswordIsAHashFoundNowhereInTheDatabase) {
     DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
     const qint64 code =
         UserAccounts(store).addUser(QStringLiteral("ana"), QStringLiteral("senhasecreta"));
+    ASSERT_TRUE(UserAccounts(store).setPassword(code, QStringLiteral("outrasenha")));
+    ASSERT_TRUE(UserAccounts(store).setPassword(code, QStringLiteral("senhasecreta")));
+    // The users' code leaves the engine's secure deletion on: the password it replaced is
+    // not kept in the page's free space either.
+    store.AbreDB();
+    {
+        Statement secure = store.fileConnection().prepare(QStringLiteral("PRAGMA secure_delete"));
+        ASSERT_TRUE(secure.step());
+        EXPECT_EQ(secure.value(0).toLongLong(), 1);
+    }
+    store.FechaDB();
     store.releaseFile();
 
     QFile file(folder.databasePath());

@@ -5,6 +5,9 @@
 //   copyfile "FROM" "TO"           copies a file of the program folder
 //   hold "PATH"                    another connection takes the file's exclusive lock
 //   release                        that connection lets it go
+//   openelsewhere                  another copy of the program has the file open (holds
+//                                  the station lock beside it)
+//   closeelsewhere                 that copy ends
 //   expect sounddb "PATH"         the file opens with the key and passes the page check
 //   expect messagelike "REGEX" [icon ICON]   (a backslash of the pattern is written twice)
 //                                  the oldest message not yet checked matches the whole
@@ -15,6 +18,7 @@
 #include "data/database_check.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
+#include "data/station_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +63,15 @@ void ScenarioRunner::addFileSteps() {
         }
     };
     handlers_[QStringLiteral("release")] = [this](const QStringList&) { holder_.reset(); };
+    handlers_[QStringLiteral("openelsewhere")] = [this](const QStringList&) {
+        otherCopy_ = std::make_unique<StationLock>(folder_.databasePath());
+        if (!otherCopy_->holdShared()) {
+            fail(QStringLiteral("another copy cannot hold the station lock"));
+        }
+    };
+    handlers_[QStringLiteral("closeelsewhere")] = [this](const QStringList&) {
+        otherCopy_.reset();
+    };
     expectations_[QStringLiteral("sounddb")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect sounddb \"PATH\""));
         if (inspectDatabase(programPath(args.at(0)), folder_.fileKey(), 0, false).condition !=

@@ -10,6 +10,7 @@
 #include "data/export_folder.h"
 #include "data/record_set.h"
 #include "data/sqlite_connection.h"
+#include "data/station_lock.h"
 #include "ui/help_window.h"
 #include "ui/program_session.h"
 #include "ui/screen_window.h"

@@ -18,6 +18,7 @@ class QWidget;
 namespace velorina {
 class ProgramSession;
 class SqliteConnection;
+class StationLock;
 }  // namespace velorina
 
 namespace velorina::testing {
@@ -77,6 +78,7 @@ class ScenarioRunner {
     std::unique_ptr<FaultyDisk> disk_;  // outlives the program's connections
     std::unique_ptr<ProgramSession> session_;
     std::unique_ptr<SqliteConnection> holder_;  // another station holding the file
+    std::unique_ptr<StationLock> otherCopy_;    // another copy of the program running
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
