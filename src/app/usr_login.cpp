@@ -6,6 +6,7 @@
 #include "app/error_report.h"
 #include "app/older_file_move.h"
 #include "app/password_hash.h"
+#include "app/recovery_code_notice.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
@@ -341,14 +342,10 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                                                            "proteção antiga por enquanto."),
                              MessageIcon::Exclamation);
     } else {
-        const SecretBytes code = move.code->text();
-        context_.prompt.tell(
-            QStringLiteral("O banco de dados agora está protegido pela chave da própria igreja. "
-                           "Anote e guarde em lugar seguro o código de recuperação, que abre "
-                           "qualquer cópia do banco de dados:\r\n\r\n%1\r\n\r\nEle não "
-                           "será mostrado de novo.")
-                .arg(QString::fromLatin1(code.chars(), static_cast<qsizetype>(code.size()))),
-            MessageIcon::Information);
+        handOverRecoveryCode(context_.prompt,
+                             QStringLiteral("O banco de dados agora está protegido pela chave "
+                                            "da própria igreja."),
+                             *move.code);
         QStringList others = move.awaitingUsers;
         others.removeAll(userName);
         if (!others.isEmpty()) {
