@@ -31,7 +31,7 @@ namespace {
 using testing::TableContents;
 using testing::TemporaryProgramFolder;
 
-constexpr int kKills = 36;
+constexpr int kKills = 40;
 const QString kUser = QStringLiteral("ana");
 const QString kPassword = QStringLiteral("senha da ana");
 
@@ -95,7 +95,7 @@ class KeyMoveKillTest : public ::testing::Test {
             file.execute(QStringLiteral("CREATE TABLE TBCarga (Codigo INTEGER PRIMARY KEY, "
                                         "Texto TEXT)"));
             file.execute(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
                 "INSERT INTO TBCarga (Texto) SELECT printf('LINHA %d %.180c', i, 'x') FROM n"));
         }
         QDir(base_->path()).mkdir(QStringLiteral("BKP"));
@@ -220,27 +220,45 @@ TEST_F(KeyMoveKillTest, EveryKillLeavesAWholeDatabaseAndTheNextStartCompletesThe
     std::map<QString, int> reached;
     for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
         const auto folder = freshFolder();
+        const QString database = folder->databasePath();
+        // Half the kills fall at a random moment of the whole move; the others within two
+        // milliseconds of the id file or the slot file appearing, so that the short steps
+        // between the export and the copies are hit too.
+        const int kind = kill % 4;
+        const QString sign = kind == 1   ? newKeyIdPath(database)
+                             : kind == 2 ? slotFilePathFor(database)
+                                         : QString();
+        const auto delayUs = static_cast<unsigned long>(
+            sign.isEmpty() ? wholeMs * 1000 * (kill + within(random)) / kKills
+                           : 2000 * within(random));
         QProcess move;
         startMove(move, folder->path());
-        const auto delay =
-            static_cast<unsigned long>(wholeMs * (kill + within(random)) / kKills);
-        QThread::msleep(delay);
+        if (!sign.isEmpty()) {
+            while (move.state() == QProcess::Running && !QFile::exists(sign)) {
+                QThread::usleep(100);
+            }
+        }
+        QThread::usleep(delayUs);
         if (move.state() == QProcess::Running) {
             ::kill(static_cast<pid_t>(move.processId()), SIGKILL);
         }
         move.waitForFinished(60000);
         const QString step = stepReached(folder->path());
         ++reached[step];
-        checkAndComplete(folder->path(), QStringLiteral("killed after %1 ms, %2").arg(delay).arg(step));
+        checkAndComplete(folder->path(), QStringLiteral("killed %1 µs after %2, %3")
+                                             .arg(delayUs)
+                                             .arg(sign.isEmpty() ? QStringLiteral("the start")
+                                                                 : sign,
+                                                  step));
     }
     QStringList seen;
     for (const auto& [step, kills] : reached) {
         seen << QStringLiteral("%1: %2").arg(step).arg(kills);
     }
     std::printf("Kills by step: %s\n", qPrintable(seen.join(QStringLiteral("; "))));
-    // The kills land in the long steps at least: before the move, in the export, while the
-    // copies are written afresh.
-    EXPECT_GE(reached.size(), 3u) << seen.join(QStringLiteral("; ")).toStdString();
+    // The kills land in most steps: before the move, in the export, with the id file
+    // written, with the slot file written, while the copies are written afresh.
+    EXPECT_GE(reached.size(), 4u) << seen.join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace
