@@ -21,6 +21,7 @@
 #include "member_generator.h"
 #include "silent_prompt.h"
 #include "ui/program_session.h"
+#include "ui/screen_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,10 +60,9 @@ class LoginBench {
         }
         SilentPrompt prompt;
         DataStore store(keyedFolder_.path(), DataStore::defaultPassword(), prompt);
-        const OlderFileMove move =
-            moveToChurchKey(store, QStringLiteral("IGREJA PRESBITERIANA CENTRAL"),
-                            {{MemberGenerator::userName(), kPassword}},
-                            {MemberGenerator::userName()});
+        const OlderFileMove move = moveToChurchKey(
+            store, QStringLiteral("IGREJA PRESBITERIANA CENTRAL"),
+            {{MemberGenerator::userName(), kPassword}}, {MemberGenerator::userName()});
         if (!move.done) {
             throw std::runtime_error(move.message.toStdString());
         }

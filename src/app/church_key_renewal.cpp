@@ -25,8 +25,8 @@ ChurchKeyRenewal renewChurchKey(DataStore& store, const ExportProgress& progress
     // Slots that hold another key than the one the file opens with would be given a key
     // they cannot prove: the change waits until the slot file is made right.
     if (reading.file.keyId() != current->id()) {
-        renewal.message = QStringLiteral(
-            "O arquivo das chaves dos usuários não corresponde ao banco de dados.");
+        renewal.message =
+            QStringLiteral("O arquivo das chaves dos usuários não corresponde ao banco de dados.");
         return renewal;
     }
     RecoveryCode code = RecoveryCode::generate();

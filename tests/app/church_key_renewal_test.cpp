@@ -88,7 +88,8 @@ class ChurchKeyRenewalTest : public ::testing::Test {
         oldCode.emplace(testing::keyedChurch(folder.path()));
         QDir(folder.path()).mkdir(QStringLiteral("BKP"));
         ASSERT_TRUE(QFile::copy(folder.databasePath(), backupCopy()));
-        ASSERT_TRUE(QFile::copy(folder.databasePath(), folder.databasePath() + QStringLiteral(".anterior")));
+        ASSERT_TRUE(QFile::copy(folder.databasePath(),
+                                folder.databasePath() + QStringLiteral(".anterior")));
     }
 
     QString backupCopy() const { return folder.filePath(QStringLiteral("BKP/BDAROLVASTRA.mdb")); }
@@ -138,9 +139,9 @@ TEST_F(ChurchKeyRenewalTest, EveryUserKeepsHisPasswordAndTheOlderCodeNoLongerOpe
         EXPECT_TRUE(opensWith(file, newKey)) << file.toStdString();
         EXPECT_FALSE(opensWith(file, oldKey)) << file.toStdString();
     }
-    for (const QString& leftOver : {newKeyFilePath(folder.databasePath()),
-                                    newKeyIdPath(folder.databasePath()),
-                                    olderKeyNotePath(folder.databasePath())}) {
+    for (const QString& leftOver :
+         {newKeyFilePath(folder.databasePath()), newKeyIdPath(folder.databasePath()),
+          olderKeyNotePath(folder.databasePath())}) {
         EXPECT_FALSE(QFile::exists(leftOver)) << leftOver.toStdString();
     }
     // The code kept in the file, for the sheet to be printed again, is the new one.
@@ -155,8 +156,8 @@ TEST_F(ChurchKeyRenewalTest, EveryUserKeepsHisPasswordAndTheOlderCodeNoLongerOpe
     EXPECT_EQ(readSlotFile(slotFilePathFor(folder.databasePath())).file.keyId(), newKey.id());
 
     for (const auto& user : kChurchUsers) {
-        const Login login = logIn(folder.path(), QString::fromUtf8(user.name),
-                                  QString::fromUtf8(user.password));
+        const Login login =
+            logIn(folder.path(), QString::fromUtf8(user.name), QString::fromUtf8(user.password));
         EXPECT_TRUE(login.entered) << user.name << ": " << login.told.join(u'|').toStdString();
     }
     const Login waiting = logIn(folder.path(), QString::fromUtf8(testing::kAwaitingUser),
@@ -189,9 +190,9 @@ TEST_F(ChurchKeyRenewalTest, UserWithADamagedSlotIsNamed) {
     ASSERT_TRUE(reading.read());
     QList<UserSlot> userSlots = reading.file.userSlots();
     userSlots[1].sealedChurchKey[3] = static_cast<char>(userSlots[1].sealedChurchKey[3] ^ 1);
-    ASSERT_TRUE(writeSlotFile(slotPath, SlotFile::fromStored(reading.file.churchName(),
-                                                             reading.file.keyId(), userSlots,
-                                                             reading.file.awaitingUsers()))
+    ASSERT_TRUE(writeSlotFile(slotPath,
+                              SlotFile::fromStored(reading.file.churchName(), reading.file.keyId(),
+                                                   userSlots, reading.file.awaitingUsers()))
                     .isEmpty());
 
     changeKey(MessageAnswer::Yes);
@@ -200,15 +201,15 @@ TEST_F(ChurchKeyRenewalTest, UserWithADamagedSlotIsNamed) {
               QStringLiteral("A chave de acesso destes usuários está danificada e não recebeu a "
                              "nova chave: bruno. Cadastre para eles uma nova senha."));
     store.releaseFile();
-    const Login damaged = logIn(folder.path(), QStringLiteral("bruno"),
-                                QString::fromUtf8(kChurchUsers[1].password));
+    const Login damaged =
+        logIn(folder.path(), QStringLiteral("bruno"), QString::fromUtf8(kChurchUsers[1].password));
     EXPECT_FALSE(damaged.entered);
     ASSERT_EQ(damaged.told.size(), 1);
     EXPECT_TRUE(damaged.told[0].contains(QStringLiteral("danificada")));
     for (const auto& user : {kChurchUsers[0], kChurchUsers[2]}) {
-        EXPECT_TRUE(logIn(folder.path(), QString::fromUtf8(user.name),
-                          QString::fromUtf8(user.password))
-                        .entered)
+        EXPECT_TRUE(
+            logIn(folder.path(), QString::fromUtf8(user.name), QString::fromUtf8(user.password))
+                .entered)
             << user.name;
     }
 }

@@ -55,8 +55,8 @@ std::vector<TableContents> rowsOf(const QString& path, const QString& key) {
 }
 
 bool sameRows(const std::vector<TableContents>& a, const std::vector<TableContents>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x,
-                                                                                 const auto& y) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
                return x.name == y.name && x.columns == y.columns && x.rows == y.rows;
            });
 }
@@ -88,12 +88,14 @@ class KeyMoveKillTest : public ::testing::Test {
         {
             SqliteConnection file(database, DataStore::defaultPassword());
             file.execute(QStringLiteral("DELETE FROM TBSenha"));
-            file.execute(QStringLiteral("INSERT INTO TBSenha (Usuario, senha) VALUES "
-                                        "('ana', 'senha da ana'), ('bruno', 'bruno-1234')"));
+            file.execute(
+                QStringLiteral("INSERT INTO TBSenha (Usuario, senha) VALUES "
+                               "('ana', 'senha da ana'), ('bruno', 'bruno-1234')"));
             // Enough rows that writing the file afresh takes a while, for the kills to land
             // in it.
-            file.execute(QStringLiteral("CREATE TABLE TBCarga (Codigo INTEGER PRIMARY KEY, "
-                                        "Texto TEXT)"));
+            file.execute(
+                QStringLiteral("CREATE TABLE TBCarga (Codigo INTEGER PRIMARY KEY, "
+                               "Texto TEXT)"));
             file.execute(QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
                 "INSERT INTO TBCarga (Texto) SELECT printf('LINHA %d %.180c', i, 'x') FROM n"));
@@ -173,8 +175,8 @@ class KeyMoveKillTest : public ::testing::Test {
             store.releaseFile();
         } else {
             ASSERT_TRUE(runMove(folder));
-            SlotOpening opening = readSlotFile(slotFilePathFor(database))
-                                      .file.openChurchKey(kUser, kPassword);
+            SlotOpening opening =
+                readSlotFile(slotFilePathFor(database)).file.openChurchKey(kUser, kPassword);
             ASSERT_TRUE(opening.opened());
             key = std::move(opening.key);
         }
@@ -186,9 +188,9 @@ class KeyMoveKillTest : public ::testing::Test {
                 << file.toStdString();
         }
         EXPECT_FALSE(QFile::exists(olderKeyNotePath(database)));
-        const QStringList left = QDir(folder).entryList(QDir::Files) +
-                                 QDir(QDir(folder).filePath(QStringLiteral("BKP")))
-                                     .entryList(QDir::Files);
+        const QStringList left =
+            QDir(folder).entryList(QDir::Files) +
+            QDir(QDir(folder).filePath(QStringLiteral("BKP"))).entryList(QDir::Files);
         for (const QString& name : left) {
             EXPECT_FALSE(name.contains(QStringLiteral(".nova")) ||
                          name.contains(QStringLiteral("-journal")) ||
@@ -245,11 +247,10 @@ TEST_F(KeyMoveKillTest, EveryKillLeavesAWholeDatabaseAndTheNextStartCompletesThe
         move.waitForFinished(60000);
         const QString step = stepReached(folder->path());
         ++reached[step];
-        checkAndComplete(folder->path(), QStringLiteral("killed %1 µs after %2, %3")
-                                             .arg(delayUs)
-                                             .arg(sign.isEmpty() ? QStringLiteral("the start")
-                                                                 : sign,
-                                                  step));
+        checkAndComplete(folder->path(),
+                         QStringLiteral("killed %1 µs after %2, %3")
+                             .arg(delayUs)
+                             .arg(sign.isEmpty() ? QStringLiteral("the start") : sign, step));
     }
     QStringList seen;
     for (const auto& [step, kills] : reached) {

@@ -32,8 +32,7 @@ RecoveryCode keyedChurch(const QString& programFolder) {
                      {users.last(), hashPassword(QStringLiteral("protegida"))});
     }
     store.setSlotCost(SlotCostForTests::low());
-    OlderFileMove move =
-        moveToChurchKey(store, QString::fromUtf8(kChurchName), passwords, users);
+    OlderFileMove move = moveToChurchKey(store, QString::fromUtf8(kChurchName), passwords, users);
     if (!move.done) {
         throw std::runtime_error(move.message.toStdString());
     }

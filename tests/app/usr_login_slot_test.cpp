@@ -3,16 +3,19 @@
 // beside the database, nor any report it shows, holds the key or the recovery code.
 #include "app/church_key_renewal.h"
 #include "app/error_report.h"
+#include "app/password_hash.h"
 #include "app/program_context.h"
 #include "app/usr_login.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/export_folder.h"
 #include "data/legacy/legacy_import.h"
+#include "data/sqlite_connection.h"
 #include "keyed_church.h"
 #include "keys/slot_file_store.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
+#include "support/slot_cost_for_tests.h"
 #include "support/temporary_program_folder.h"
 
 #include <QDirIterator>
@@ -38,7 +41,10 @@ const QString kWrongPassword = QStringLiteral("Senha incorreta.");
 // A store on the keyed church's folder, as the program has it at its start, and its login.
 class KeyedLogin {
   public:
-    explicit KeyedLogin(const QString& folder) : store_(folder, DataStore::defaultPassword(), prompt) {
+    explicit KeyedLogin(const QString& folder)
+        : store_(folder, DataStore::defaultPassword(), prompt) {
+        // Slots a login makes (the move of an older file) cost little in tests.
+        store_.setSlotCost(SlotCostForTests::low());
         login.Form_Load();
     }
 
@@ -161,10 +167,10 @@ TEST_F(KeyedChurchLogin, DamagedSlotOfOneUserIsNamed) {
     ASSERT_TRUE(reading.read());
     QList<UserSlot> userSlots = reading.file.userSlots();
     userSlots[0].salt[0] = static_cast<char>(userSlots[0].salt[0] ^ 1);
-    ASSERT_TRUE(writeSlotFile(path, SlotFile::fromStored(reading.file.churchName(),
-                                                         reading.file.keyId(), userSlots,
-                                                         reading.file.awaitingUsers()))
-                    .isEmpty());
+    ASSERT_TRUE(
+        writeSlotFile(path, SlotFile::fromStored(reading.file.churchName(), reading.file.keyId(),
+                                                 userSlots, reading.file.awaitingUsers()))
+            .isEmpty());
     KeyedLogin start(folder.path());
     start.logIn(QStringLiteral("ana"), QStringLiteral("senha da ana"));
     EXPECT_FALSE(start.entered());
@@ -174,6 +180,44 @@ TEST_F(KeyedChurchLogin, DamagedSlotOfOneUserIsNamed) {
                              "uma nova senha."));
     start.logIn(QStringLiteral("bruno"), QStringLiteral("bruno-1234"));
     EXPECT_TRUE(start.entered());
+}
+
+// A file under the factory key, logged into once: it moves to the church's key and no longer
+// opens with the factory key, nor does the file it was; the user whose password the file kept
+// only as a hash is told, then and at his own login, to ask for a new password.
+TEST(OlderFileLogin, FirstLoginMovesTheFileAwayFromTheFactoryKey) {
+    TemporaryProgramFolder folder;
+    {
+        SqliteConnection file(folder.databasePath(), DataStore::defaultPassword());
+        file.execute(QStringLiteral("INSERT INTO TbIgrejas (Igreja) VALUES ('IGREJA CENTRAL')"));
+        file.execute(QStringLiteral("INSERT INTO TBSenha (Usuario, senha) VALUES "
+                                    "('ana', 'senha da ana'), ('bruno', ?1)"),
+                     {hashPassword(QStringLiteral("senha do bruno"))});
+    }
+    {
+        KeyedLogin first(folder.path());
+        EXPECT_TRUE(first.prompt.all().empty());
+        first.logIn(QStringLiteral("ana"), QStringLiteral("senha da ana"));
+        EXPECT_TRUE(first.entered());
+        ASSERT_EQ(first.prompt.all().size(), 2u);
+        EXPECT_TRUE(first.prompt.all()[0].text.startsWith(
+            QStringLiteral("O banco de dados agora está protegido pela chave da própria igreja.")));
+        EXPECT_EQ(first.prompt.all()[1].text,
+                  QStringLiteral("Estes usuários precisarão de uma nova senha, cadastrada por um "
+                                 "Administrador: bruno."));
+        first.store().releaseFile();
+    }
+    EXPECT_THROW(SqliteConnection(folder.databasePath(), DataStore::defaultPassword()), DbError);
+
+    KeyedLogin next(folder.path());
+    next.logIn(QStringLiteral("bruno"), QStringLiteral("senha do bruno"));
+    EXPECT_FALSE(next.entered());
+    ASSERT_EQ(next.prompt.all().size(), 1u);
+    EXPECT_EQ(next.prompt.all()[0].text,
+              QStringLiteral("A senha de bruno não passou para a nova proteção do banco de dados. "
+                             "Peça a um Administrador uma nova senha."));
+    next.logIn(QStringLiteral("ana"), QStringLiteral("senha da ana"));
+    EXPECT_TRUE(next.entered());
 }
 
 // Every file in the program folder but the enciphered databases, read as bytes: the slot
