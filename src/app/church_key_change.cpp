@@ -37,14 +37,6 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
     return out.commit();
 }
 
-// Removes a file written for a change that did not finish, with the engine's journal a kill
-// in its middle leaves: a journal left behind would be played back into the next file of
-// that name.
-void removeUnfinishedFile(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 // Keeps the recovery code inside the new file, sealed under its key, so that a user who
 // logged in can print the sheet again.
 bool keepSealedCode(const QString& path, const ChurchKey& key, const RecoveryCode& code) {
@@ -93,15 +85,13 @@ bool rewriteKeptCopies(const QString& databasePath, const QString& olderKeyText,
                        const QString& newKeyText) {
     bool allDone = true;
     for (const QString& copy : keptCopies(databasePath)) {
-        // What a kill left of an earlier attempt is of no use.
-        const QString rewritten = copy + QStringLiteral(".recifrando");
-        removeUnfinishedFile(rewritten);
         if (opensWith(copy, newKeyText) || !opensWith(copy, olderKeyText)) {
             continue;
         }
+        const QString rewritten = copy + QStringLiteral(".recifrando");
         const FileExport written = exportDatabaseFile(copy, olderKeyText, rewritten, newKeyText);
         if (!written.done || !renameOver(rewritten, copy)) {
-            removeUnfinishedFile(rewritten);
+            QFile::remove(rewritten);
             allDone = false;
         }
     }
@@ -110,7 +100,7 @@ bool rewriteKeptCopies(const QString& databasePath, const QString& olderKeyText,
 }
 
 void removeNewKeyFile(const QString& databasePath) {
-    removeUnfinishedFile(newKeyFilePath(databasePath));
+    QFile::remove(newKeyFilePath(databasePath));
     QFile::remove(newKeyIdPath(databasePath));
 }
 
