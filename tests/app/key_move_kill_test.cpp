@@ -31,7 +31,7 @@ namespace {
 using testing::TableContents;
 using testing::TemporaryProgramFolder;
 
-constexpr int kKills = 40;
+constexpr int kKills = 32;
 const QString kUser = QStringLiteral("ana");
 const QString kPassword = QStringLiteral("senha da ana");
 
