@@ -1,5 +1,7 @@
 #include "app/usr_copia_seguranca.h"
 
+#include "app/church_key_renewal.h"
+#include "app/recovery_code_notice.h"
 #include "app/server_transfer.h"
 #include "data/brazilian_format.h"
 #include "data/connection.h"
@@ -280,6 +282,54 @@ void UsrCopiaSeguranca::cmdCopiarServidor_Click() {
                 .arg(server->place(), quoted(saved.path),
                      countText(saved.members, QStringLiteral("membro"), QStringLiteral("membros"))),
             MessageIcon::Information);
+    });
+}
+
+// A new key and recovery code for the church, when the code was lost or seen by someone
+// who should not have it. The users keep their passwords; the copies in BKP/ follow the new
+// key, the copies kept elsewhere stay under the older one.
+void UsrCopiaSeguranca::cmdTrocarChave_Click() {
+    trap(QStringLiteral("cmdTrocarChave_Click"), [this] {
+        if (!context_.prompt.ask(
+                QStringLiteral("Trocar a chave da igreja? O Velorina cria um novo código de "
+                               "recuperação e grava com a nova chave o banco de dados e as "
+                               "cópias da pasta BKP. Os usuários continuam com as mesmas senhas. "
+                               "O código de recuperação antigo deixa de abrir o banco de dados, "
+                               "mas as cópias feitas antes fora desta pasta (num pen drive, por "
+                               "exemplo) continuam abrindo só com ele."),
+                MessageIcon::Exclamation)) {
+            return;
+        }
+        const ChurchKeyRenewal renewal =
+            renewChurchKey(context_.store, [this](qint64 written, qint64 total) {
+                context_.prompt.progress(
+                    QStringLiteral("Gravando o banco de dados com a nova chave da igreja…"),
+                    static_cast<int>(written / 1024), static_cast<int>(total / 1024));
+            });
+        if (!renewal.done) {
+            context_.prompt.tell(renewal.message + QStringLiteral(" A chave da igreja não foi "
+                                                                  "trocada."),
+                                 MessageIcon::Exclamation);
+            return;
+        }
+        handOverRecoveryCode(context_.prompt,
+                             QStringLiteral("A chave da igreja foi trocada. Os usuários "
+                                            "continuam entrando com as mesmas senhas."),
+                             *renewal.code);
+        context_.prompt.tell(
+            QStringLiteral("As cópias feitas antes da troca fora da pasta do Velorina (num pen "
+                           "drive, por exemplo) continuam abrindo só com o código de "
+                           "recuperação antigo. Guarde a folha antiga junto com elas, ou "
+                           "faça cópias novas e destrua as antigas."),
+            MessageIcon::Information);
+        if (!renewal.damagedUsers.isEmpty()) {
+            context_.prompt.tell(
+                QStringLiteral("A chave de acesso destes usuários está danificada e não recebeu "
+                               "a nova chave: %1. Cadastre para eles uma nova senha.")
+                    .arg(renewal.damagedUsers.join(QStringLiteral(", "))),
+                MessageIcon::Exclamation);
+        }
+        loadCopies();
     });
 }
 

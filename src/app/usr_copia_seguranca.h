@@ -12,8 +12,9 @@ class Connection;
 
 // The backup screen: a copy of the database to a folder the secretary chooses (a pen drive
 // first), the list of the copies the program knows of, and the restore of one of them or
-// of a copy chosen as a file. It also moves the church to the server named in velorina.ini
-// and back: the file's data sent to an empty server, and the server's data saved as a file.
+// of a copy chosen as a file, and gives the church a new key and recovery code. It also moves the
+// church to the server named in velorina.ini and back: the file's data sent to an empty server, and
+// the server's data saved as a file.
 class UsrCopiaSeguranca : public Screen {
   public:
     explicit UsrCopiaSeguranca(ProgramContext& context);
@@ -26,6 +27,7 @@ class UsrCopiaSeguranca : public Screen {
     void cmdFechar_Click();
     void cmdEnviarServidor_Click();
     void cmdCopiarServidor_Click();
+    void cmdTrocarChave_Click();
 
   private:
     void loadCopies();

@@ -7,6 +7,7 @@
 #include "app/error_report.h"
 #include "app/older_file_move.h"
 #include "app/password_hash.h"
+#include "app/recovery_code_notice.h"
 #include "app/server_church_key.h"
 #include "app/user_accounts.h"
 #include "data/data_store.h"
@@ -310,11 +311,10 @@ void UsrLogin::openServerKey(const QString& userName, const QString& password) {
         return;
     }
     if (key.code) {
-        showRecoveryCode(*key.code,
-                         QStringLiteral("As cópias feitas dos dados do servidor agora são "
-                                        "cifradas com a chave da própria igreja. Anote e "
-                                        "guarde em lugar seguro o código de recuperação, que "
-                                        "abre essas cópias:"));
+        handOverRecoveryCode(context_.prompt,
+                             QStringLiteral("As cópias feitas dos dados do servidor agora são "
+                                            "cifradas com a chave da própria igreja."),
+                             *key.code);
     } else if (!key.opened && !key.message.isEmpty()) {
         context_.prompt.tell(key.message, MessageIcon::Information);
     }
@@ -366,11 +366,10 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                                                            "proteção antiga por enquanto."),
                              MessageIcon::Exclamation);
     } else {
-        showRecoveryCode(*move.code,
-                         QStringLiteral("O banco de dados agora está protegido pela chave da "
-                                        "própria igreja. Anote e guarde em lugar seguro o "
-                                        "código de recuperação, que abre qualquer cópia do "
-                                        "banco de dados:"));
+        handOverRecoveryCode(context_.prompt,
+                             QStringLiteral("O banco de dados agora está protegido pela chave "
+                                            "da própria igreja."),
+                             *move.code);
         QStringList others = move.awaitingUsers;
         others.removeAll(userName);
         if (!others.isEmpty()) {
@@ -382,16 +381,6 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
         }
     }
     openChurch();
-}
-
-// The code is shown once, when the key it stands for is made.
-void UsrLogin::showRecoveryCode(const RecoveryCode& code, const QString& what) {
-    const SecretBytes text = code.text();
-    QString shown =
-        what + QStringLiteral("\r\n\r\n%1\r\n\r\nEle não será mostrado de novo.")
-                   .arg(QString::fromLatin1(text.chars(), static_cast<qsizetype>(text.size())));
-    context_.prompt.tell(shown, MessageIcon::Information);
-    wipeText(shown);
 }
 
 void UsrLogin::cmdNovaSenha_Click() {

@@ -52,8 +52,6 @@ class UsrLogin : public Screen {
     // slot for this user (and for every user whose password it keeps in clear).
     void moveOlderFile(const QString& userName, const QString& password);
     void openServerKey(const QString& userName, const QString& password);
-    // Shows the code of a key just made, once, after what says what it opens.
-    void showRecoveryCode(const RecoveryCode& code, const QString& what);
     // The upkeep made once the key is open, then the main menu.
     void openChurch();
     void loadUsers();

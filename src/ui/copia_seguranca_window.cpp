@@ -48,6 +48,9 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
     serverButtons->addWidget(namedButton(this, QStringLiteral("cmdCopiarServidor"),
                                          QStringLiteral("Copiar do servidor")));
     serverButtons->addStretch();
+    // A new key and recovery code, when the code was lost or seen by someone else.
+    serverButtons->addWidget(namedButton(this, QStringLiteral("cmdTrocarChave"),
+                                         QStringLiteral("Trocar a chave da igreja")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advice);
@@ -72,6 +75,8 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
                    [&screen] { screen.cmdEnviarServidor_Click(); });
     bind.onClicked(QStringLiteral("cmdCopiarServidor"), QStringLiteral("cmdCopiarServidor_Click"),
                    [&screen] { screen.cmdCopiarServidor_Click(); });
+    bind.onClicked(QStringLiteral("cmdTrocarChave"), QStringLiteral("cmdTrocarChave_Click"),
+                   [&screen] { screen.cmdTrocarChave_Click(); });
 }
 
 UsrCopiaSeguranca& CopiaSegurancaWindow::logic() {

@@ -1,0 +1,21 @@
+#include "app/recovery_code_notice.h"
+
+#include "data/prompt.h"
+#include "keys/recovery_code.h"
+#include "keys/secret_bytes.h"
+
+namespace velorina {
+
+void handOverRecoveryCode(Prompt& prompt, const QString& lead, const RecoveryCode& code) {
+    const SecretBytes shown = code.text();
+    QString text =
+        lead + QStringLiteral(
+                   " Anote e guarde em lugar seguro o código de recuperação, que "
+                   "abre qualquer cópia do banco de dados:\r\n\r\n%1\r\n\r\nEle "
+                   "não será mostrado de novo.")
+                   .arg(QString::fromLatin1(shown.chars(), static_cast<qsizetype>(shown.size())));
+    prompt.tell(text, MessageIcon::Information);
+    wipeText(text);
+}
+
+}  // namespace velorina

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace velorina {
+
+class Prompt;
+class RecoveryCode;
+
+// Hands a new recovery code to the secretary, once: lead says what just happened, then the
+// code is shown with what it opens and that it is not shown again. Every place that makes a
+// church key goes through here, so the code is given the same way wherever it was made.
+void handOverRecoveryCode(Prompt& prompt, const QString& lead, const RecoveryCode& code);
+
+}  // namespace velorina
