@@ -20,8 +20,9 @@
 namespace velorina {
 namespace {
 
-// The page size every file under a church key is written with (database_export.h).
-constexpr qint64 kChurchKeyPageSize = 4096;
+// Every page size the engine writes is a multiple of this many bytes: a file of another
+// length was cut short or grown, whatever key it has.
+constexpr qint64 kPageSizeStep = 512;
 
 const QString kCodeDoesNotOpen = QStringLiteral(
     "O código de recuperação não abre %1: ele é de outra igreja, ou de antes de uma troca "
@@ -149,7 +150,7 @@ CodeUse rebuildSlotsWithCode(DataStore& store, const RecoveryCode& code, const N
 bool slotFileLost(const QString& databasePath, const QString& programFolder) {
     const QFileInfo file(databasePath);
     if (QFileInfo::exists(slotFilePathFor(databasePath)) || !file.exists() || file.size() == 0 ||
-        file.size() % kChurchKeyPageSize != 0) {
+        file.size() % kPageSizeStep != 0) {
         return false;
     }
     return !olderKeyOpening(databasePath, programFolder).has_value();
@@ -173,11 +174,12 @@ std::optional<RecoveryCode> keptRecoveryCode(const DataStore& store, const QStri
     std::optional<RecoveryCode> code;
     try {
         SqliteConnection file(store.databasePath(), keyText);
-        Statement kept = file.prepare(QStringLiteral("SELECT Codigo FROM TBChaveIgreja"));
+        // Read as hex digits: a statement gives its values as numbers or text.
+        Statement kept = file.prepare(QStringLiteral("SELECT hex(Codigo) FROM TBChaveIgreja"));
         kept.bind({});
         if (kept.step()) {
-            if (const std::optional<SecretBytes> opened =
-                    openUnderChurchKey(*key, kept.value(0).toByteArray())) {
+            if (const std::optional<SecretBytes> opened = openUnderChurchKey(
+                    *key, QByteArray::fromHex(kept.value(0).toString().toLatin1()))) {
                 code = RecoveryCode::fromCharacters(*opened);
             }
         }

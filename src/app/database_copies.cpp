@@ -33,6 +33,10 @@ constexpr int kListCheckMilliseconds = 2000;
 // How long a restore waits for the other copies of the program to close the database.
 constexpr int kRestoreLockWaitMilliseconds = 2000;
 
+// Every page size the engine writes is a multiple of this many bytes: a file of another
+// length was cut short or grown, whatever key it has.
+constexpr qint64 kPageSizeStep = 512;
+
 const QString kOtherCopyOpen = QStringLiteral(
     "o banco de dados está aberto em outra janela do Velorina neste computador; feche as "
     "outras janelas do Velorina e tente de novo");
@@ -316,7 +320,10 @@ DatabaseInspection inspectCopy(const DataStore& store, const QString& copy, int 
                                bool countMembers) {
     DatabaseInspection inspection =
         inspectDatabase(copy, store.password(), checkMilliseconds, countMembers);
-    if (inspection.condition == DatabaseCondition::Damaged) {
+    // A file cut short is damaged whatever key it had; one of whole pages may be another
+    // key's.
+    if (inspection.condition == DatabaseCondition::Damaged &&
+        inspection.size % kPageSizeStep == 0) {
         const QString keyId = copyKeyId(store.programFolder(), copy);
         if (!keyId.isEmpty() && keyId != stationKeyId(store)) {
             inspection.condition = DatabaseCondition::OtherKey;

@@ -384,7 +384,6 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                                         "própria igreja. Anote e guarde em lugar seguro o "
                                         "código de recuperação, que abre qualquer cópia do "
                                         "banco de dados:"));
-        offerRecoverySheet(*move.code);
         QStringList others = move.awaitingUsers;
         others.removeAll(userName);
         if (!others.isEmpty()) {
@@ -395,7 +394,10 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                 MessageIcon::Information);
         }
     }
-    openChurch();
+    // The sheet is offered over the main menu, once the church is open.
+    if (openChurch() && move.done) {
+        offerRecoverySheet(*move.code);
+    }
 }
 
 // The code is shown once, when the key it stands for is made.
@@ -439,11 +441,11 @@ void UsrLogin::cmdNovaSenha_Click() {
 // The upkeep that needs the database open: the check of the file, the hashing of clear
 // passwords an older file kept, the schema's upgrade and the copies a change of key left
 // under the older key, and the compaction an erasure left waiting.
-void UsrLogin::openChurch() {
+bool UsrLogin::openChurch() {
     DataStore& store = context_.store;
     if (!store.onServer() && store.churchKey() != nullptr && !databaseReadyAtStart(context_)) {
         context_.navigator.endProgram();
-        return;
+        return false;
     }
     protectClearPasswords();
     SchemaUpgrade(store).AtualizaFalecido();
@@ -453,6 +455,7 @@ void UsrLogin::openChurch() {
     // An erasure made while other copies had the file open left its compaction for now.
     compactWhenMarked(store);
     enterMainMenu();
+    return true;
 }
 
 void UsrLogin::cmdSair_Click() {
@@ -600,8 +603,15 @@ void UsrLogin::cmdRestaurarCopia_Click() {
     });
 }
 
+// The user and the new password are lower-cased as they are typed, as at the login.
 void UsrLogin::txtUsuarioCodigo_Change() {
     lowerCaseKeepingCaret(form_[QStringLiteral("txtUsuarioCodigo")]);
+}
+void UsrLogin::txtSenhaCodigo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtSenhaCodigo")]);
+}
+void UsrLogin::txtConfirmaSenhaCodigo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtConfirmaSenhaCodigo")]);
 }
 
 void UsrLogin::cmdVoltarCodigo_Click() {

@@ -49,6 +49,8 @@ class UsrLogin : public Screen {
     void cmdUsarCodigo_Click();
     void cmdVoltarCodigo_Click();
     void txtUsuarioCodigo_Change();
+    void txtSenhaCodigo_Change();
+    void txtConfirmaSenhaCodigo_Change();
     // Whether the recovery code's frame is shown.
     bool asksRecoveryCode() const { return form_.at(QStringLiteral("FrameCodigo")).visible; }
 
@@ -66,8 +68,9 @@ class UsrLogin : public Screen {
     void openServerKey(const QString& userName, const QString& password);
     // Shows the code of a key just made, once, after what says what it opens.
     void showRecoveryCode(const RecoveryCode& code, const QString& what);
-    // The upkeep made once the key is open, then the main menu.
-    void openChurch();
+    // The upkeep made once the key is open, then the main menu; false when the check of the
+    // file ended the program instead.
+    bool openChurch();
     void loadUsers();
     void chooseUser(int index);
     void protectClearPasswords();

@@ -190,6 +190,11 @@ LoginWindow::LoginWindow(ProgramSession& session)
                    [&screen] { screen.cmdVoltarCodigo_Click(); });
     bind.onTextEdited(QStringLiteral("txtUsuarioCodigo"), QStringLiteral("txtUsuarioCodigo_Change"),
                       [&screen] { screen.txtUsuarioCodigo_Change(); });
+    bind.onTextEdited(QStringLiteral("txtSenhaCodigo"), QStringLiteral("txtSenhaCodigo_Change"),
+                      [&screen] { screen.txtSenhaCodigo_Change(); });
+    bind.onTextEdited(QStringLiteral("txtConfirmaSenhaCodigo"),
+                      QStringLiteral("txtConfirmaSenhaCodigo_Change"),
+                      [&screen] { screen.txtConfirmaSenhaCodigo_Change(); });
     bind.onClicked(QStringLiteral("cmdNovaSenha"), QStringLiteral("cmdNovaSenha_Click"),
                    [&screen] { screen.cmdNovaSenha_Click(); });
     // Enter in the password field logs in.

@@ -38,8 +38,11 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
     context_.openServer = [programFolder] { return openNamedServer(programFolder); };
     sheetViewer_ = std::make_unique<PreviewReportViewer>(prompt_, store_, context_.today);
     context_.showRecoverySheet = [this](const QString& church, const RecoveryCode& code) {
+        // Over the screen in front; the login closes as the menu opens, and would take the
+        // sheet with it.
         const std::vector<ScreenWindow*> open = openWindows();
-        sheetViewer_->setParentWindow(open.empty() ? nullptr : open.back());
+        sheetViewer_->setParentWindow(
+            open.empty() || open.back()->objectName() == u"UsrLogin" ? nullptr : open.back());
         showRecoverySheet(*sheetViewer_, church, context_.today(), code);
     };
     addRegisterScreens(*this);
