@@ -153,7 +153,14 @@ bool slotFileLost(const QString& databasePath, const QString& programFolder) {
         file.size() % kPageSizeStep != 0) {
         return false;
     }
-    return !olderKeyOpening(databasePath, programFolder).has_value();
+    // Every older key must meet a file it cannot read: one held by another station, or one
+    // the system will not let the program read, is for the start's check to name.
+    for (const QString& key : olderFileKeys(programFolder)) {
+        if (inspectDatabase(databasePath, key, 1, false).condition != DatabaseCondition::Damaged) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<RecoveryCode> keptRecoveryCode(const DataStore& store, const QString& userName,

@@ -143,11 +143,20 @@ class ChurchCopies : public ::testing::Test {
     std::optional<RecoveryCode> code;
 };
 
+// The exit backup and the dated copy are plain copies of the same file: none of them opens
+// with a key or password an outsider might try either.
 TEST_F(ChurchCopies, CopyToAFolderOpensWithNoPublishedKeyNorPasswordOnlyWithTheCode) {
-    const QString copy = copyToPen();
-    EXPECT_FALSE(QFileInfo::exists(copySlotFilePath(copy))) << "a copy outside carries no slots";
+    const QString pen = copyToPen();
+    EXPECT_FALSE(QFileInfo::exists(copySlotFilePath(pen))) << "a copy outside carries no slots";
+    ASSERT_EQ(makeExitBackup(store, QDate(2026, 12, 13)).message, QString());
     const QString tried[] = {QStringLiteral("580913"), kIniKey, QStringLiteral("segredo1"),
                              QStringLiteral("outrasenha"), QString()};
+    for (const QString& key : tried) {
+        EXPECT_FALSE(opensWith(backupPath(folder.path()), key)) << key.toStdString();
+        EXPECT_FALSE(opensWith(datedBackupPath(folder.path(), QDate(2026, 12, 13)), key))
+            << key.toStdString();
+    }
+    const QString copy = pen;
     for (const QString& key : tried) {
         EXPECT_FALSE(opensWith(copy, key)) << key.toStdString();
         const ShellReading shell = readWithShell(copy, u'\'' + key + u'\'');

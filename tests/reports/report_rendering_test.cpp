@@ -291,14 +291,15 @@ TEST_F(PdfText, AnUnwritableFolderGivesAReasonAndNoFile) {
 TEST_F(PdfText, RecoverySheetHoldsTheChurchTheDayAndTheCodeUncut) {
     const RecoveryCode code = RecoveryCode::generate();
     const SecretBytes shown = code.text();
-    const QString codeText = QString::fromLatin1(shown.chars(), static_cast<qsizetype>(shown.size()));
+    const QString codeText =
+        QString::fromLatin1(shown.chars(), static_cast<qsizetype>(shown.size()));
     const QString church = QStringLiteral("IGREJA PRESBITERIANA DE SÃO JOÃO DA BOA VISTA");
     const std::vector<StagingRow> rows = recoverySheetRows(church, QDate(2026, 12, 13), code);
     const QStringList pages = render(designerFolhaRecuperacao(), rows);
     ASSERT_EQ(pages.size(), 1);
     const QString page = pages.first();
-    for (const QString& expected : {QStringLiteral("FOLHA DE RECUPERAÇÃO"), church,
-                                    QStringLiteral("13/12/2026"), codeText}) {
+    for (const QString& expected :
+         {QStringLiteral("FOLHA DE RECUPERAÇÃO"), church, QStringLiteral("13/12/2026"), codeText}) {
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString();
     }
     EXPECT_FALSE(page.contains(u'…')) << page.toStdString();
