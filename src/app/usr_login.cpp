@@ -304,8 +304,7 @@ void UsrLogin::loginToOlderFile(int index, const QString& typed) {
     }
     context_.user = form_[kUser].items.at(index);
     if (context_.store.onServer()) {
-        openServerKey(context_.user, typed);
-        enterMainMenu();
+        enterServer(context_.user, typed);
         return;
     }
     moveOlderFile(context_.user, typed);
@@ -313,14 +312,15 @@ void UsrLogin::loginToOlderFile(int index, const QString& typed) {
 
 // On the server the password was checked by the server's data; the church key it keeps
 // for the copies is opened with the user's slot, or made at the first login after the move.
-void UsrLogin::openServerKey(const QString& userName, const QString& password) {
+std::optional<RecoveryCode> UsrLogin::openServerKey(const QString& userName,
+                                                    const QString& password) {
     ServerKeyOpening key;
     try {
         key = openServerChurchKey(context_.store, form_.text(QStringLiteral("TextIgreja")),
                                   userName, password);
     } catch (const DbError& error) {
         context_.report.reportFailure(moduleLabel(), QStringLiteral("cmdLogin_Click"), error);
-        return;
+        return std::nullopt;
     }
     if (key.code) {
         showRecoveryCode(*key.code,
@@ -330,6 +330,16 @@ void UsrLogin::openServerKey(const QString& userName, const QString& password) {
                                         "abre essas cópias:"));
     } else if (!key.opened && !key.message.isEmpty()) {
         context_.prompt.tell(key.message, MessageIcon::Information);
+    }
+    return std::move(key.code);
+}
+
+void UsrLogin::enterServer(const QString& userName, const QString& password) {
+    const std::optional<RecoveryCode> code = openServerKey(userName, password);
+    enterMainMenu();
+    // The sheet is offered over the main menu.
+    if (code) {
+        offerRecoverySheet(*code);
     }
 }
 
@@ -502,8 +512,7 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             context_.user = newUser;
             if (context_.store.onServer()) {
-                openServerKey(newUser, password);
-                enterMainMenu();
+                enterServer(newUser, password);
             } else {
                 form_[kUser].items << newUser;
                 moveOlderFile(newUser, password);

@@ -65,7 +65,11 @@ class UsrLogin : public Screen {
     // After an older file's password check: moves it to the church's own key, with a
     // slot for this user (and for every user whose password it keeps in clear).
     void moveOlderFile(const QString& userName, const QString& password);
-    void openServerKey(const QString& userName, const QString& password);
+    // The church key of the copies made from the server; the code of a key made now.
+    std::optional<RecoveryCode> openServerKey(const QString& userName, const QString& password);
+    // After the server accepted the password: the key, the main menu, and the recovery
+    // sheet offered when the key was made now.
+    void enterServer(const QString& userName, const QString& password);
     // Shows the code of a key just made, once, after what says what it opens.
     void showRecoveryCode(const RecoveryCode& code, const QString& what);
     // The upkeep made once the key is open, then the main menu; false when the check of the

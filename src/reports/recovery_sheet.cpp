@@ -15,8 +15,9 @@ namespace {
 constexpr int kLineWidth = 100;
 
 const char16_t* const kExplanation[] = {
-    u"O que é: este código abre o banco de dados da igreja e todas as cópias de segurança "
-    u"dele, em qualquer computador, mesmo sem nenhuma senha de usuário.",
+    u"O que é: este código abre as cópias de segurança do banco de dados da igreja (e o próprio "
+    u"banco, quando ele fica neste computador), em qualquer computador, mesmo sem nenhuma "
+    u"senha de usuário.",
     u"Para que serve: num computador novo (depois de um defeito no disco, por exemplo), "
     u"instale o Velorina, clique em \"Restaurar uma cópia\" na tela de entrada, escolha a "
     u"cópia de segurança e digite este código. Ele também refaz as senhas dos usuários "
