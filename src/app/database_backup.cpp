@@ -7,6 +7,7 @@
 #include "data/database_transfer.h"
 #include "data/db_error.h"
 #include "data/private_files.h"
+#include "keys/slot_file_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,9 @@ void pruneDatedBackups(const QString& folder) {
     }
     std::sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a > b; });
     for (size_t i = kDatedBackupsKept; i < dated.size(); ++i) {
-        QFile::remove(QDir(folder).filePath(dated[i].second));
+        const QString copy = QDir(folder).filePath(dated[i].second);
+        QFile::remove(copy);
+        QFile::remove(copySlotFilePath(copy));
     }
 }
 
@@ -71,6 +74,19 @@ QString writeFromServer(DataStore& store, const QString& temporary) {
     }
     store.abandonUnitOfWork();
     return reason;
+}
+
+// The copies in BKP/ keep the slot file beside them, so that a copy restored on this
+// computer opens with the same passwords as the database it was taken from. A database
+// with no slot file yet (still under an older key) leaves none.
+void keepSlotFileBeside(const QString& database, const QStringList& copies) {
+    const SlotFileReading keySlots = readSlotFile(slotFilePathFor(database));
+    if (!keySlots.read()) {
+        return;
+    }
+    for (const QString& copy : copies) {
+        writeSlotFile(copySlotFilePath(copy), keySlots.file);
+    }
 }
 
 }  // namespace
@@ -136,6 +152,9 @@ BackupOutcome makeExitBackup(DataStore& store, const QDate& today) {
     }
     if (!renameOver(temporary, target) || !renameOver(datedTemporary, dated)) {
         return fail(notWritable);
+    }
+    if (!store.onServer()) {
+        keepSlotFileBeside(store.databasePath(), {target, dated});
     }
     pruneDatedBackups(folder);
     return {true, QString()};

@@ -2,13 +2,18 @@
 
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
+#include "data/database_export.h"
 #include "data/private_files.h"
 #include "data/station_lock.h"
+#include "keys/church_key.h"
+#include "keys/secret_bytes.h"
+#include "keys/slot_file_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -28,6 +33,10 @@ constexpr int kListCheckMilliseconds = 2000;
 // How long a restore waits for the other copies of the program to close the database.
 constexpr int kRestoreLockWaitMilliseconds = 2000;
 
+// Every page size the engine writes is a multiple of this many bytes: a file of another
+// length was cut short or grown, whatever key it has.
+constexpr qint64 kPageSizeStep = 512;
+
 const QString kOtherCopyOpen = QStringLiteral(
     "o banco de dados está aberto em outra janela do Velorina neste computador; feche as "
     "outras janelas do Velorina e tente de novo");
@@ -36,31 +45,49 @@ QString quoted(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
 }
 
-QStringList listedCopies(const QString& dataFolder) {
+// The list of copies: one line per copy, its path and, after a tab, the id of the key it
+// was enciphered with (lines written before the key ids hold the path alone).
+struct ListedCopy {
+    QString path;
+    QString keyId;
+};
+
+std::vector<ListedCopy> listedCopies(const QString& dataFolder) {
     QFile list(knownCopiesListPath(dataFolder));
     if (!list.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QStringList paths;
+    std::vector<ListedCopy> copies;
     for (const QByteArray& line : list.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty()) {
-            paths << QString::fromUtf8(line);
+        if (line.trimmed().isEmpty()) {
+            continue;
         }
+        const QList<QByteArray> fields = line.split('\t');
+        copies.push_back({QString::fromUtf8(fields.first()),
+                          fields.size() > 1 ? QString::fromUtf8(fields.at(1)) : QString()});
     }
-    return paths;
+    return copies;
 }
 
-void rememberCopy(const QString& dataFolder, const QString& copy) {
+// Puts the copy in the list with the id of its key, in place of an older line for the same
+// path (a copy written again under a new key).
+void rememberCopy(const QString& dataFolder, const QString& copy, const QString& keyId) {
     const QString path = QFileInfo(copy).absoluteFilePath();
-    if (listedCopies(dataFolder).contains(path)) {
-        return;
+    QByteArray lines;
+    for (const ListedCopy& listed : listedCopies(dataFolder)) {
+        if (listed.path != path) {
+            lines += listed.path.toUtf8() + '\t' + listed.keyId.toUtf8() + '\n';
+        }
     }
-    QFile list(knownCopiesListPath(dataFolder));
-    if (list.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        list.write(path.toUtf8() + '\n');
-        list.close();
+    lines += path.toUtf8() + '\t' + keyId.toUtf8() + '\n';
+    QSaveFile list(knownCopiesListPath(dataFolder));
+    if (list.open(QIODevice::WriteOnly) && list.write(lines) == lines.size() && list.commit()) {
         makePrivate(list.fileName());
     }
+}
+
+QString stationKeyId(const DataStore& store) {
+    return store.churchKey() != nullptr ? store.churchKey()->id() : QString();
 }
 
 bool isDiskFull(int error) {
@@ -88,6 +115,8 @@ QString conditionText(DatabaseCondition condition) {
             return QStringLiteral("está em uso por outro programa");
         case DatabaseCondition::Unreadable:
             return QStringLiteral("não pode ser lido");
+        case DatabaseCondition::OtherKey:
+            return QStringLiteral("está cifrado com outra chave");
         case DatabaseCondition::Damaged:
         case DatabaseCondition::Sound:
             break;
@@ -155,7 +184,9 @@ std::vector<KnownCopy> knownCopies(const DataStore& store) {
     for (const QString& name : names) {
         paths << backups.absoluteFilePath(name);
     }
-    paths << listedCopies(store.programFolder());
+    for (const ListedCopy& listed : listedCopies(store.programFolder())) {
+        paths << listed.path;
+    }
     std::vector<KnownCopy> copies;
     QStringList seen;
     for (const QString& path : paths) {
@@ -164,8 +195,7 @@ std::vector<KnownCopy> knownCopies(const DataStore& store) {
             continue;
         }
         seen << canonical;
-        copies.push_back(
-            {path, inspectDatabase(path, store.password(), kListCheckMilliseconds, true)});
+        copies.push_back({path, inspectCopy(store, path, kListCheckMilliseconds, true)});
     }
     std::stable_sort(copies.begin(), copies.end(), [](const KnownCopy& a, const KnownCopy& b) {
         return a.inspection.modified > b.inspection.modified;
@@ -251,7 +281,7 @@ CopyOutcome copyDatabaseTo(DataStore& store, const QString& folder, const QStrin
     if (!renameOver(temporary, target)) {
         return fail(QStringLiteral("a pasta não pode ser gravada"));
     }
-    rememberCopy(store.programFolder(), target);
+    rememberCopy(store.programFolder(), target, stationKeyId(store));
     outcome.done = true;
     outcome.path = target;
     outcome.members = checked.members;
@@ -267,7 +297,49 @@ void removeUnfinishedRestore(const QString& database) {
     QFile::remove(restoringPath(database));
 }
 
-CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
+QString copySlotFilePath(const QString& copy) {
+    const QFileInfo file(copy);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".chaves"));
+}
+
+QString copyKeyId(const QString& dataFolder, const QString& copy) {
+    const SlotFileReading beside = readSlotFile(copySlotFilePath(copy));
+    if (beside.read()) {
+        return beside.file.keyId();
+    }
+    const QString path = QFileInfo(copy).absoluteFilePath();
+    for (const ListedCopy& listed : listedCopies(dataFolder)) {
+        if (listed.path == path) {
+            return listed.keyId;
+        }
+    }
+    return {};
+}
+
+DatabaseInspection inspectCopy(const DataStore& store, const QString& copy, int checkMilliseconds,
+                               bool countMembers) {
+    DatabaseInspection inspection =
+        inspectDatabase(copy, store.password(), checkMilliseconds, countMembers);
+    // A file cut short is damaged whatever key it had; one of whole pages may be another
+    // key's.
+    if (inspection.condition == DatabaseCondition::Damaged &&
+        inspection.size % kPageSizeStep == 0) {
+        const QString keyId = copyKeyId(store.programFolder(), copy);
+        if (!keyId.isEmpty() && keyId != stationKeyId(store)) {
+            inspection.condition = DatabaseCondition::OtherKey;
+        }
+    }
+    return inspection;
+}
+
+namespace {
+
+// Puts the copy, opened with copyKey, in the database's place, written under targetKey:
+// copied as it is when the keys are the same, else exported into a new file under
+// targetKey. The new file is checked before it replaces the database, and the database is
+// kept beside it as BDAROLVASTRA.mdb.anterior.
+CopyOutcome restoreUnderKey(DataStore& store, const QString& copy, const QString& copyKey,
+                            const QString& targetKey) {
     CopyOutcome outcome;
     const QString database = store.databasePath();
     const auto fail = [&](const QString& reason) {
@@ -280,7 +352,10 @@ CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
     if (QFileInfo(copy).canonicalFilePath() == QFileInfo(database).canonicalFilePath()) {
         return fail(QStringLiteral("é o próprio banco de dados em uso"));
     }
-    const DatabaseInspection chosen = inspectDatabase(copy, store.password(), 0, true);
+    DatabaseInspection chosen = inspectDatabase(copy, copyKey, 0, true);
+    if (chosen.condition == DatabaseCondition::Damaged && copyKey == store.password()) {
+        chosen = inspectCopy(store, copy, 0, true);
+    }
     if (chosen.condition != DatabaseCondition::Sound) {
         return fail(QStringLiteral("o arquivo ") + conditionText(chosen.condition));
     }
@@ -297,9 +372,19 @@ CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
     } held{lock};
     store.releaseFile();
     const QString temporary = restoringPath(database);
-    if (copyFileAndSync(copy, temporary) != CopyResult::Made ||
-        inspectDatabase(temporary, store.password(), 0, false).condition !=
-            DatabaseCondition::Sound) {
+    bool written = false;
+    if (copyKey == targetKey) {
+        written = copyFileAndSync(copy, temporary) == CopyResult::Made;
+    } else {
+        const FileExport exported = exportDatabaseFile(copy, copyKey, temporary, targetKey);
+        if (!exported.done) {
+            QFile::remove(temporary);
+            return fail(exported.message);
+        }
+        written = true;
+    }
+    if (!written ||
+        inspectDatabase(temporary, targetKey, 0, false).condition != DatabaseCondition::Sound) {
         QFile::remove(temporary);
         return fail(QStringLiteral("a pasta do banco de dados não pode ser gravada"));
     }
@@ -325,11 +410,31 @@ CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
         QFile::remove(temporary);
         return fail(QStringLiteral("a pasta do banco de dados não pode ser gravada"));
     }
+    syncFolderOf(database);
     outcome.done = true;
     outcome.path = copy;
     outcome.members = chosen.members;
     outcome.when = chosen.modified;
     return outcome;
+}
+
+}  // namespace
+
+CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy) {
+    return restoreUnderKey(store, copy, store.password(), store.password());
+}
+
+CopyOutcome restoreDatabaseWithKey(DataStore& store, const QString& copy,
+                                   const ChurchKey& copyKey) {
+    QString copyKeyText = copyKey.sqlcipherKeyText();
+    QString targetKeyText = store.churchKey() != nullptr ? store.password() : copyKeyText;
+    CopyOutcome restored = restoreUnderKey(store, copy, copyKeyText, targetKeyText);
+    if (restored.done && store.churchKey() == nullptr) {
+        store.useChurchKey(copyKey);
+    }
+    wipeText(copyKeyText);
+    wipeText(targetKeyText);
+    return restored;
 }
 
 }  // namespace velorina

@@ -12,6 +12,7 @@
 
 namespace velorina {
 
+class ChurchKey;
 class DataStore;
 
 // A copy of the church's database the program knows of: the exit copies in BKP/ and the
@@ -20,6 +21,17 @@ struct KnownCopy {
     QString path;
     DatabaseInspection inspection;  // checked with the database's key, members counted
 };
+
+// The slot file kept beside a copy in the data folder's BKP/ (the copy's name with
+// ".chaves"). A copy written outside the data folder has none.
+QString copySlotFilePath(const QString& copy);
+// The id of the key the copy was enciphered with, as the slot file beside it or the list of
+// copies keeps it; empty when neither knows the copy.
+QString copyKeyId(const QString& dataFolder, const QString& copy);
+// The copy checked with the station's key; a copy that does not open with it and whose key
+// id names another key is OtherKey, never Damaged.
+DatabaseInspection inspectCopy(const DataStore& store, const QString& copy, int checkMilliseconds,
+                               bool countMembers);
 
 // Every known copy that still exists, the newest first, each checked within a bounded time.
 std::vector<KnownCopy> knownCopies(const DataStore& store);
@@ -53,6 +65,11 @@ void removeUnfinishedRestore(const QString& database);
 // database open (see StationLock). The copy is checked first; the current database
 // is kept as BDAROLVASTRA.mdb.anterior, and the checked copy replaces it in one rename.
 CopyOutcome restoreDatabaseFrom(DataStore& store, const QString& copy);
+// The same for a copy enciphered with another key, opened with copyKey (the key of the
+// recovery code typed for it): the copy is exported into a new file under the station's
+// church key, checked and renamed into place, so the station's slots open it. A station
+// with no church key yet (a new computer) takes copyKey as its key.
+CopyOutcome restoreDatabaseWithKey(DataStore& store, const QString& copy, const ChurchKey& copyKey);
 
 // The file name a copy made on that day gets: the church's name with only the characters
 // every file system takes.

@@ -170,6 +170,7 @@ bool databaseReadyAtStart(ProgramContext& context) {
             case DatabaseCondition::Empty:
             case DatabaseCondition::NotDatabase:
             case DatabaseCondition::Damaged:
+            case DatabaseCondition::OtherKey:
                 choice = offerRestore(context, what);
                 break;
         }

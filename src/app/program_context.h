@@ -12,6 +12,7 @@ class Connection;
 class DataStore;
 class ErrorReport;
 class Prompt;
+class RecoveryCode;
 
 // The screens' way to the rest of the program: opening and closing windows and ending.
 class Navigator {
@@ -38,6 +39,9 @@ struct ProgramContext {
     // Opens the server named in velorina.ini, for moving the church there and back (see
     // ServerOpener in server_transfer.h). Left empty, no server is named.
     std::function<std::unique_ptr<Connection>()> openServer = {};
+    // Shows the church's recovery sheet ("Folha de recuperação") for printing. Left empty
+    // where nothing is printed.
+    std::function<void(const QString& church, const RecoveryCode& code)> showRecoverySheet = {};
 };
 
 }  // namespace velorina

@@ -33,6 +33,12 @@ QString startConditionText(DatabaseCondition condition, const QString& path) {
                        "O banco de dados %1 está danificado e não pode ser aberto "
                        "(ou foi gravado com outra senha do banco).")
                 .arg(file);
+        case DatabaseCondition::OtherKey:
+            return QStringLiteral(
+                       "O banco de dados %1 está cifrado com outra chave: ele não abre com a "
+                       "chave deste computador. Use o código de recuperação da folha de "
+                       "recuperação que abre esse arquivo.")
+                .arg(file);
         case DatabaseCondition::Sound:
         case DatabaseCondition::Missing:
             break;

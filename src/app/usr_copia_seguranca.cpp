@@ -1,5 +1,6 @@
 #include "app/usr_copia_seguranca.h"
 
+#include "app/church_key_recovery.h"
 #include "app/church_key_renewal.h"
 #include "app/recovery_code_notice.h"
 #include "app/server_transfer.h"
@@ -8,6 +9,8 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/prompt.h"
+#include "keys/recovery_code.h"
+#include "keys/secret_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +45,8 @@ QString membersText(const DatabaseInspection& inspection) {
         case DatabaseCondition::Unreadable:
         case DatabaseCondition::Missing:
             return QStringLiteral("não pode ser lida");
+        case DatabaseCondition::OtherKey:
+            return QStringLiteral("cifrada com outra chave");
         case DatabaseCondition::Damaged:
             break;
     }
@@ -70,6 +75,7 @@ UsrCopiaSeguranca::UsrCopiaSeguranca(ProgramContext& context)
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cópia de segurança"));
     form_[kList].headers = {QStringLiteral("Data"), QStringLiteral("Tamanho"),
                             QStringLiteral("Membros"), QStringLiteral("Arquivo")};
+    form_.setVisible(QStringLiteral("FrameCodigo"), false);
 }
 
 void UsrCopiaSeguranca::Form_Load() {
@@ -123,8 +129,10 @@ void UsrCopiaSeguranca::cmdCopiarAgora_Click() {
             context_.prompt.tell(made.message, MessageIcon::Exclamation);
             return;
         }
-        context_.prompt.tell(QStringLiteral("Cópia de segurança feita em %1, %2. A cópia abre "
-                                            "com a mesma senha do banco de dados.")
+        context_.prompt.tell(QStringLiteral("Cópia de segurança feita em %1, %2. A cópia está "
+                                            "cifrada com a chave da igreja: em outro "
+                                            "computador, ela só abre com o código de "
+                                            "recuperação.")
                                  .arg(quoted(made.path), describeCopy(made.when, made.members)),
                              MessageIcon::Information);
         loadCopies();
@@ -149,11 +157,99 @@ void UsrCopiaSeguranca::cmdRestaurarArquivo_Click() {
     if (chosen.isEmpty()) {
         return;
     }
-    restore(chosen, inspectDatabase(chosen, context_.store.password(), 0, true));
+    restore(chosen, inspectCopy(context_.store, chosen, 0, true));
+}
+
+void UsrCopiaSeguranca::askRecoveryCode(const QString& copy, DatabaseCondition condition) {
+    codeCopy_ = copy;
+    form_.setText(
+        QStringLiteral("lblCodigo"),
+        QStringLiteral("A cópia %1 %2. Para restaurá-la, digite o código de "
+                       "recuperação da folha de recuperação que a abre.")
+            .arg(quoted(copy), condition == DatabaseCondition::OtherKey
+                                   ? QStringLiteral("está cifrada com outra chave")
+                                   : QStringLiteral("não abre com a chave deste computador: está "
+                                                    "cifrada com outra chave ou danificada")));
+    form_.setText(QStringLiteral("txtCodigo"), QString());
+    form_.setVisible(QStringLiteral("FrameCodigo"), true);
+    form_.setFocus(QStringLiteral("txtCodigo"));
+}
+
+void UsrCopiaSeguranca::cmdCancelarCodigo_Click() {
+    codeCopy_.clear();
+    form_.setText(QStringLiteral("txtCodigo"), QString());
+    form_.setVisible(QStringLiteral("FrameCodigo"), false);
+}
+
+void UsrCopiaSeguranca::cmdRestaurarComCodigo_Click() {
+    trap(QStringLiteral("cmdRestaurarComCodigo_Click"), [this] {
+        const RecoveryCodeReading reading =
+            readRecoveryCode(form_.text(QStringLiteral("txtCodigo")));
+        if (!reading.ok()) {
+            context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtCodigo"));
+            return;
+        }
+        if (!context_.prompt.ask(
+                QStringLiteral("Restaurar a cópia %1 com o código de recuperação? Os dados atuais "
+                               "serão substituídos pelos da cópia; o banco de dados atual fica "
+                               "guardado como BDAROLVASTRA.mdb.anterior.")
+                    .arg(quoted(codeCopy_)),
+                MessageIcon::Exclamation)) {
+            return;
+        }
+        const CodeUse restored = restoreCopyWithCode(context_.store, codeCopy_, *reading.code);
+        if (!restored.done) {
+            context_.prompt.tell(restored.message, MessageIcon::Exclamation);
+            return;
+        }
+        const QString copy = codeCopy_;
+        cmdCancelarCodigo_Click();
+        context_.prompt.tell(QStringLiteral("Cópia restaurada com o código de recuperação: %1. "
+                                            "Ela agora está cifrada com a chave deste "
+                                            "computador. O Velorina volta à tela de entrada.")
+                                 .arg(quoted(copy)),
+                             MessageIcon::Information);
+        context_.navigator.returnToLogin();
+    });
+}
+
+void UsrCopiaSeguranca::cmdImprimirFolha_Click() {
+    trap(QStringLiteral("cmdImprimirFolha_Click"), [this] {
+        QString password = form_.text(QStringLiteral("txtSenhaFolha"));
+        form_.setText(QStringLiteral("txtSenhaFolha"), QString());
+        if (password.isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Digite a sua senha para imprimir a folha de "
+                                                "recuperação."),
+                                 MessageIcon::Information);
+            form_.setFocus(QStringLiteral("txtSenhaFolha"));
+            return;
+        }
+        QString refusal;
+        const std::optional<RecoveryCode> code =
+            keptRecoveryCode(context_.store, context_.user, password, &refusal);
+        wipeText(password);
+        if (!code) {
+            context_.prompt.tell(refusal, MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtSenhaFolha"));
+            return;
+        }
+        if (context_.showRecoverySheet) {
+            context_.showRecoverySheet(churchName(), *code);
+        }
+    });
 }
 
 void UsrCopiaSeguranca::restore(const QString& copy, const DatabaseInspection& inspection) {
     trap(QStringLiteral("cmdRestaurar_Click"), [&] {
+        // A copy this computer's key does not open may still be the church's, under the key
+        // of a sheet kept from before a change of key, or another computer's.
+        if (inspection.condition == DatabaseCondition::OtherKey ||
+            (inspection.condition == DatabaseCondition::Damaged &&
+             context_.store.churchKey() != nullptr)) {
+            askRecoveryCode(copy, inspection.condition);
+            return;
+        }
         if (inspection.condition == DatabaseCondition::Sound &&
             !context_.prompt.ask(
                 QStringLiteral("Restaurar a cópia %1, %2? Os dados atuais serão substituídos "

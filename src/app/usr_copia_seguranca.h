@@ -28,6 +28,12 @@ class UsrCopiaSeguranca : public Screen {
     void cmdEnviarServidor_Click();
     void cmdCopiarServidor_Click();
     void cmdTrocarChave_Click();
+    // The copy that does not open with this computer's key, restored with the recovery code
+    // typed in FrameCodigo.
+    void cmdRestaurarComCodigo_Click();
+    void cmdCancelarCodigo_Click();
+    // The recovery sheet printed again, once the user retyped their password.
+    void cmdImprimirFolha_Click();
 
   private:
     void loadCopies();
@@ -37,7 +43,11 @@ class UsrCopiaSeguranca : public Screen {
     // The server named in velorina.ini, or null after the user was told why there is none.
     std::unique_ptr<Connection> openServer();
 
+    // Asks for the recovery code of a copy this computer's key does not open.
+    void askRecoveryCode(const QString& copy, DatabaseCondition condition);
+
     std::vector<KnownCopy> copies_;
+    QString codeCopy_;  // the copy the recovery code is asked for
 };
 
 }  // namespace velorina

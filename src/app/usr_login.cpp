@@ -1,8 +1,10 @@
 #include "app/usr_login.h"
 
 #include "app/church_key_change.h"
+#include "app/church_key_recovery.h"
 #include "app/church_quick_registration.h"
 #include "app/database_compaction.h"
+#include "app/database_copies.h"
 #include "app/database_startup.h"
 #include "app/error_report.h"
 #include "app/older_file_move.h"
@@ -13,12 +15,16 @@
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/legacy/legacy_import.h"
+#include "data/older_file_keys.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "keys/password_rule.h"
+#include "keys/recovery_code.h"
 #include "keys/secret_bytes.h"
 #include "keys/slot_file_store.h"
 #include "keys/user_slot.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -39,6 +45,7 @@ UsrLogin::UsrLogin(ProgramContext& context) : Screen(QStringLiteral("UsrLogin"),
     form_.setVisible(kCodes, false);
     form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
     form_.setVisible(QStringLiteral("FrameNovaSenha"), false);
+    form_.setVisible(QStringLiteral("FrameCodigo"), false);
 }
 
 // The church's name and its users come from the slot file beside the database: nothing is
@@ -51,11 +58,17 @@ bool UsrLogin::loadFromSlotFile() {
     }
     SlotFileReading reading = readSlotFile(slotFilePathFor(store.databasePath()));
     if (reading.condition == SlotFileReading::Condition::Missing) {
+        if (store.churchKey() == nullptr &&
+            slotFileLost(store.databasePath(), store.programFolder())) {
+            askRecoveryCode(QString());
+            return true;
+        }
         return false;
     }
     if (!reading.read()) {
         context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
-        reading.file = SlotFile();
+        askRecoveryCode(QString());
+        return true;
     }
     slots_ = std::move(reading.file);
     form_.setText(QStringLiteral("TextIgreja"), slots_->churchName());
@@ -292,8 +305,7 @@ void UsrLogin::loginToOlderFile(int index, const QString& typed) {
     }
     context_.user = form_[kUser].items.at(index);
     if (context_.store.onServer()) {
-        openServerKey(context_.user, typed);
-        enterMainMenu();
+        enterServer(context_.user, typed);
         return;
     }
     moveOlderFile(context_.user, typed);
@@ -301,14 +313,15 @@ void UsrLogin::loginToOlderFile(int index, const QString& typed) {
 
 // On the server the password was checked by the server's data; the church key it keeps
 // for the copies is opened with the user's slot, or made at the first login after the move.
-void UsrLogin::openServerKey(const QString& userName, const QString& password) {
+std::optional<RecoveryCode> UsrLogin::openServerKey(const QString& userName,
+                                                    const QString& password) {
     ServerKeyOpening key;
     try {
         key = openServerChurchKey(context_.store, form_.text(QStringLiteral("TextIgreja")),
                                   userName, password);
     } catch (const DbError& error) {
         context_.report.reportFailure(moduleLabel(), QStringLiteral("cmdLogin_Click"), error);
-        return;
+        return std::nullopt;
     }
     if (key.code) {
         handOverRecoveryCode(context_.prompt,
@@ -317,6 +330,16 @@ void UsrLogin::openServerKey(const QString& userName, const QString& password) {
                              *key.code);
     } else if (!key.opened && !key.message.isEmpty()) {
         context_.prompt.tell(key.message, MessageIcon::Information);
+    }
+    return std::move(key.code);
+}
+
+void UsrLogin::enterServer(const QString& userName, const QString& password) {
+    const std::optional<RecoveryCode> code = openServerKey(userName, password);
+    enterMainMenu();
+    // The sheet is offered over the main menu.
+    if (code) {
+        offerRecoverySheet(*code);
     }
 }
 
@@ -380,7 +403,10 @@ void UsrLogin::moveOlderFile(const QString& userName, const QString& password) {
                 MessageIcon::Information);
         }
     }
-    openChurch();
+    // The sheet is offered over the main menu, once the church is open.
+    if (openChurch() && move.done) {
+        offerRecoverySheet(*move.code);
+    }
 }
 
 void UsrLogin::cmdNovaSenha_Click() {
@@ -414,11 +440,11 @@ void UsrLogin::cmdNovaSenha_Click() {
 // The upkeep that needs the database open: the check of the file, the hashing of clear
 // passwords an older file kept, the schema's upgrade and the copies a change of key left
 // under the older key, and the compaction an erasure left waiting.
-void UsrLogin::openChurch() {
+bool UsrLogin::openChurch() {
     DataStore& store = context_.store;
     if (!store.onServer() && store.churchKey() != nullptr && !databaseReadyAtStart(context_)) {
         context_.navigator.endProgram();
-        return;
+        return false;
     }
     protectClearPasswords();
     SchemaUpgrade(store).AtualizaFalecido();
@@ -428,6 +454,7 @@ void UsrLogin::openChurch() {
     // An erasure made while other copies had the file open left its compaction for now.
     compactWhenMarked(store);
     enterMainMenu();
+    return true;
 }
 
 void UsrLogin::cmdSair_Click() {
@@ -474,8 +501,7 @@ void UsrLogin::cmdPrimeiroUsuario_Click() {
         if (UserAccounts(context_.store).registerFromForm(form_, context_.prompt)) {
             context_.user = newUser;
             if (context_.store.onServer()) {
-                openServerKey(newUser, password);
-                enterMainMenu();
+                enterServer(newUser, password);
             } else {
                 form_[kUser].items << newUser;
                 moveOlderFile(newUser, password);
@@ -506,6 +532,148 @@ bool UsrLogin::registerChurch() {
                   ChurchQuickRegistration::churchName(form_.text(QStringLiteral("txtigreja"))));
     form_.setVisible(QStringLiteral("FrameCad"), false);
     return true;
+}
+
+void UsrLogin::offerRecoverySheet(const RecoveryCode& code) {
+    if (!context_.showRecoverySheet) {
+        return;
+    }
+    if (context_.prompt.ask(QStringLiteral("Deseja imprimir agora a folha de recuperação, com o "
+                                           "código, o nome da igreja e a data? Ela pode ser "
+                                           "impressa de novo na tela \"Cópia de segurança\"."),
+                            MessageIcon::Information, MessageAnswer::Yes)) {
+        context_.showRecoverySheet(form_.text(QStringLiteral("TextIgreja")), code);
+    }
+}
+
+void UsrLogin::askRecoveryCode(const QString& copy) {
+    codeCopy_ = copy;
+    form_.setText(
+        QStringLiteral("lblCodigo"),
+        copy.isEmpty()
+            ? QStringLiteral("O arquivo de chaves deste banco de dados (BDAROLVASTRA.chaves) não "
+                             "pode ser usado. Digite o código de recuperação da folha de "
+                             "recuperação, o seu usuário e uma nova senha: as chaves de acesso "
+                             "são refeitas e os outros usuários recebem uma nova senha de um "
+                             "Administrador.")
+            : QStringLiteral("A cópia %1 não abre com a chave deste computador. Digite o código "
+                             "de recuperação da folha de recuperação da igreja, o seu usuário e "
+                             "uma nova senha.")
+                  .arg(u'"' + QDir::toNativeSeparators(copy) + u'"'));
+    form_.setText(QStringLiteral("cmdUsarCodigo"), copy.isEmpty()
+                                                       ? QStringLiteral("Refazer e Acessar")
+                                                       : QStringLiteral("Restaurar e Acessar"));
+    form_.setVisible(QStringLiteral("FrameLogin"), false);
+    form_.setVisible(QStringLiteral("FramePrimeiroUsuario"), false);
+    form_.setVisible(QStringLiteral("FrameCad"), false);
+    form_.setVisible(QStringLiteral("FrameCodigo"), true);
+    form_.setFocus(QStringLiteral("txtCodigo"));
+}
+
+void UsrLogin::cmdRestaurarCopia_Click() {
+    trap(QStringLiteral("cmdRestaurarCopia_Click"), [this] {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Escolha a cópia de segurança a restaurar");
+        request.startFolder = removableDriveFolder();
+        request.filters = DataStore::databaseFileFilters();
+        const QString chosen = context_.prompt.openFile(request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        DataStore& store = context_.store;
+        // A copy made before the church had its own key opens with an older key: it is
+        // restored as it is, and moves to a key of its own at the first login.
+        if (const std::optional<QString> older = olderKeyOpening(chosen, store.programFolder());
+            older && store.churchKey() == nullptr && !older->isEmpty()) {
+            store.useKeyText(*older);
+            const CopyOutcome restored = restoreDatabaseFrom(store, chosen);
+            context_.prompt.tell(
+                restored.done ? QStringLiteral("Cópia restaurada: %1.")
+                                    .arg(u'"' + QDir::toNativeSeparators(chosen) + u'"')
+                              : restored.message,
+                restored.done ? MessageIcon::Information : MessageIcon::Exclamation);
+            if (restored.done) {
+                context_.navigator.returnToLogin();
+            }
+            return;
+        }
+        askRecoveryCode(chosen);
+    });
+}
+
+// The user and the new password are lower-cased as they are typed, as at the login.
+void UsrLogin::txtUsuarioCodigo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtUsuarioCodigo")]);
+}
+void UsrLogin::txtSenhaCodigo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtSenhaCodigo")]);
+}
+void UsrLogin::txtConfirmaSenhaCodigo_Change() {
+    lowerCaseKeepingCaret(form_[QStringLiteral("txtConfirmaSenhaCodigo")]);
+}
+
+void UsrLogin::cmdVoltarCodigo_Click() {
+    if (codeCopy_.isEmpty()) {
+        cmdSair_Click();  // the slot file is of no use: there is no other way in
+        return;
+    }
+    codeCopy_.clear();
+    form_.setVisible(QStringLiteral("FrameCodigo"), false);
+    Form_Load();
+}
+
+void UsrLogin::cmdUsarCodigo_Click() {
+    trap(QStringLiteral("cmdUsarCodigo_Click"), [this] {
+        const RecoveryCodeReading reading =
+            readRecoveryCode(form_.text(QStringLiteral("txtCodigo")));
+        if (!reading.ok()) {
+            context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtCodigo"));
+            return;
+        }
+        NewPassword user{form_.text(QStringLiteral("txtUsuarioCodigo")).trimmed(),
+                         form_.text(QStringLiteral("txtSenhaCodigo"))};
+        if (user.userName.isEmpty()) {
+            context_.prompt.tell(QStringLiteral("Você deve informar o nome do Usuario!"),
+                                 MessageIcon::Exclamation);
+            form_.setFocus(QStringLiteral("txtUsuarioCodigo"));
+            return;
+        }
+        if (user.password != form_.text(QStringLiteral("txtConfirmaSenhaCodigo"))) {
+            context_.prompt.tell(QStringLiteral("Divergência entre as senhas digitadas"),
+                                 MessageIcon::Information);
+            form_.setFocus(QStringLiteral("txtConfirmaSenhaCodigo"));
+            wipeText(user.password);
+            return;
+        }
+        DataStore& store = context_.store;
+        const CodeUse used = codeCopy_.isEmpty()
+                                 ? rebuildSlotsWithCode(store, *reading.code, user)
+                                 : restoreCopyWithCode(store, codeCopy_, *reading.code, user);
+        wipeText(user.password);
+        if (!used.done) {
+            context_.prompt.tell(used.message, MessageIcon::Exclamation);
+            return;
+        }
+        for (const QString& field : {QStringLiteral("txtCodigo"), QStringLiteral("txtSenhaCodigo"),
+                                     QStringLiteral("txtConfirmaSenhaCodigo")}) {
+            form_.setText(field, QString());
+        }
+        context_.prompt.tell(
+            codeCopy_.isEmpty()
+                ? QStringLiteral("As chaves de acesso foram refeitas com o código de recuperação. "
+                                 "Os outros usuários precisarão de uma nova senha, cadastrada "
+                                 "por um Administrador.")
+                : QStringLiteral("Cópia restaurada com o código de recuperação: %1. Os outros "
+                                 "usuários da cópia precisarão de uma nova senha, cadastrada por "
+                                 "um Administrador.")
+                      .arg(u'"' + QDir::toNativeSeparators(codeCopy_) + u'"'),
+            MessageIcon::Information);
+        codeCopy_.clear();
+        context_.user = user.userName;
+        form_.setVisible(QStringLiteral("FrameCodigo"), false);
+        openChurch();
+    });
 }
 
 // Brings in a church's existing Access database. The import only replaces the database

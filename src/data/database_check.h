@@ -14,6 +14,7 @@ enum class DatabaseCondition {
     Damaged,      // does not open with the key, or opens and fails the page check
     InUse,        // another station or program holds it and it could not be read
     Unreadable,   // the system refuses to read it (permissions, a disk error)
+    OtherKey,     // does not open with the key, and the id kept beside it names another key
 };
 
 struct DatabaseInspection {

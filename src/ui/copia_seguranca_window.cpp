@@ -6,9 +6,11 @@
 #include "ui/row_list.h"
 #include "ui/window_kit.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +22,8 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
     auto* advice = namedLabel(
         this, QStringLiteral("lblAviso"),
         QStringLiteral("Guarde uma cópia fora deste computador (num pen drive, por exemplo). "
-                       "As cópias abrem com a mesma senha do banco de dados."));
+                       "As cópias estão cifradas com a chave da igreja: em outro computador, "
+                       "só abrem com o código de recuperação da folha de recuperação."));
     advice->setWordWrap(true);
 
     auto* list = namedList(this, QStringLiteral("LstCopias"), 4);
@@ -52,10 +55,41 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
     serverButtons->addWidget(namedButton(this, QStringLiteral("cmdTrocarChave"),
                                          QStringLiteral("Trocar a chave da igreja")));
 
+    // The recovery code of a copy this computer's key does not open.
+    auto* codeFrame =
+        namedGroup(this, QStringLiteral("FrameCodigo"), QStringLiteral("Código de recuperação"));
+    auto* codeText = namedLabel(codeFrame, QStringLiteral("lblCodigo"));
+    codeText->setWordWrap(true);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(new QLabel(QStringLiteral("Código de recuperação:"), codeFrame));
+    codeRow->addWidget(namedLineEdit(codeFrame, QStringLiteral("txtCodigo")), 1);
+    codeRow->addWidget(namedButton(codeFrame, QStringLiteral("cmdRestaurarComCodigo"),
+                                   QStringLiteral("Restaurar com o código")));
+    codeRow->addWidget(
+        namedButton(codeFrame, QStringLiteral("cmdCancelarCodigo"), QStringLiteral("Cancelar")));
+    auto* codeLayout = new QVBoxLayout(codeFrame);
+    codeLayout->addWidget(codeText);
+    codeLayout->addLayout(codeRow);
+    codeFrame->hide();
+
+    // The recovery sheet printed again: the user retypes their password first.
+    auto* sheetFrame =
+        namedGroup(this, QStringLiteral("FrameFolha"), QStringLiteral("Folha de recuperação"));
+    auto* sheetRow = new QHBoxLayout(sheetFrame);
+    sheetRow->addWidget(new QLabel(QStringLiteral("Sua senha:"), sheetFrame));
+    auto* sheetPassword = namedLineEdit(sheetFrame, QStringLiteral("txtSenhaFolha"), true);
+    sheetRow->addWidget(sheetPassword);
+    auto* printSheet = namedButton(sheetFrame, QStringLiteral("cmdImprimirFolha"),
+                                   QStringLiteral("Imprimir a folha de recuperação"));
+    sheetRow->addWidget(printSheet);
+    sheetRow->addStretch();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(advice);
     layout->addWidget(list, 1);
     layout->addLayout(buttons);
+    layout->addWidget(codeFrame);
+    layout->addWidget(sheetFrame);
     layout->addLayout(serverButtons);
 
     UsrCopiaSeguranca& screen = logic();
@@ -69,6 +103,14 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
     bind.onClicked(QStringLiteral("cmdRestaurarArquivo"),
                    QStringLiteral("cmdRestaurarArquivo_Click"),
                    [&screen] { screen.cmdRestaurarArquivo_Click(); });
+    bind.onClicked(QStringLiteral("cmdRestaurarComCodigo"),
+                   QStringLiteral("cmdRestaurarComCodigo_Click"),
+                   [&screen] { screen.cmdRestaurarComCodigo_Click(); });
+    bind.onClicked(QStringLiteral("cmdCancelarCodigo"), QStringLiteral("cmdCancelarCodigo_Click"),
+                   [&screen] { screen.cmdCancelarCodigo_Click(); });
+    bind.onClicked(QStringLiteral("cmdImprimirFolha"), QStringLiteral("cmdImprimirFolha_Click"),
+                   [&screen] { screen.cmdImprimirFolha_Click(); });
+    connect(sheetPassword, &QLineEdit::returnPressed, printSheet, &QPushButton::click);
     bind.onClicked(QStringLiteral("cmdFechar"), QStringLiteral("cmdFechar_Click"),
                    [&screen] { screen.cmdFechar_Click(); });
     bind.onClicked(QStringLiteral("cmdEnviarServidor"), QStringLiteral("cmdEnviarServidor_Click"),

@@ -68,11 +68,47 @@ LoginWindow::LoginWindow(ProgramSession& session)
     importRow->addStretch();
     importRow->addWidget(namedButton(firstUser, QStringLiteral("cmdImportar"),
                                      QStringLiteral("Importar banco de dados antigo (.mdb)…")));
+    auto* restoreRow = new QHBoxLayout;
+    restoreRow->addWidget(new QLabel(
+        QStringLiteral("Computador novo? Traga a cópia de segurança da igreja:"), firstUser));
+    restoreRow->addStretch();
+    restoreRow->addWidget(namedButton(firstUser, QStringLiteral("cmdRestaurarCopia"),
+                                      QStringLiteral("Restaurar uma cópia…")));
     auto* firstLayout = new QVBoxLayout(firstUser);
     firstLayout->addLayout(firstForm);
     firstLayout->addLayout(firstButtons);
     firstLayout->addLayout(importRow);
+    firstLayout->addLayout(restoreRow);
     firstUser->hide();
+
+    // The recovery code, asked for a copy this computer's key does not open, or when the
+    // slot file cannot be used.
+    auto* codeFrame =
+        namedGroup(this, QStringLiteral("FrameCodigo"), QStringLiteral("Código de recuperação"));
+    auto* codeText = namedLabel(codeFrame, QStringLiteral("lblCodigo"), QString());
+    codeText->setWordWrap(true);
+    auto* codeForm = new QFormLayout;
+    codeForm->addRow(QStringLiteral("Código de recuperação:"),
+                     namedLineEdit(codeFrame, QStringLiteral("txtCodigo")));
+    codeForm->addRow(QStringLiteral("Usuário:"),
+                     namedLineEdit(codeFrame, QStringLiteral("txtUsuarioCodigo")));
+    codeForm->addRow(QStringLiteral("Nova senha:"),
+                     namedLineEdit(codeFrame, QStringLiteral("txtSenhaCodigo"), true));
+    codeForm->addRow(QStringLiteral("Confirma a nova senha:"),
+                     namedLineEdit(codeFrame, QStringLiteral("txtConfirmaSenhaCodigo"), true));
+    auto* codeButtons = new QHBoxLayout;
+    codeButtons->addWidget(namedButton(codeFrame, QStringLiteral("cmdRestaurarCopiaCodigo"),
+                                       QStringLiteral("Restaurar uma cópia…")));
+    codeButtons->addStretch();
+    codeButtons->addWidget(namedButton(codeFrame, QStringLiteral("cmdUsarCodigo"),
+                                       QStringLiteral("Restaurar e Acessar")));
+    codeButtons->addWidget(
+        namedButton(codeFrame, QStringLiteral("cmdVoltarCodigo"), QStringLiteral("Voltar")));
+    auto* codeLayout = new QVBoxLayout(codeFrame);
+    codeLayout->addWidget(codeText);
+    codeLayout->addLayout(codeForm);
+    codeLayout->addLayout(codeButtons);
+    codeFrame->hide();
 
     // A new password, asked before the file moves to the church's key when the user's
     // password is too short to protect it.
@@ -107,6 +143,7 @@ LoginWindow::LoginWindow(ProgramSession& session)
     layout->addWidget(loginFrame);
     layout->addWidget(firstUser);
     layout->addWidget(newPassword);
+    layout->addWidget(codeFrame);
     layout->addWidget(churchPanel);
     layout->addWidget(version);
     setMinimumWidth(420);
@@ -142,6 +179,22 @@ LoginWindow::LoginWindow(ProgramSession& session)
                    [&screen] { screen.cmdPrimeiroUsuario_Click(); });
     bind.onClicked(QStringLiteral("cmdCadigreja"), QStringLiteral("cmdCadigreja_Click"),
                    [&screen] { screen.cmdCadigreja_Click(); });
+    bind.onClicked(QStringLiteral("cmdRestaurarCopia"), QStringLiteral("cmdRestaurarCopia_Click"),
+                   [&screen] { screen.cmdRestaurarCopia_Click(); });
+    bind.onClicked(QStringLiteral("cmdRestaurarCopiaCodigo"),
+                   QStringLiteral("cmdRestaurarCopia_Click"),
+                   [&screen] { screen.cmdRestaurarCopia_Click(); });
+    bind.onClicked(QStringLiteral("cmdUsarCodigo"), QStringLiteral("cmdUsarCodigo_Click"),
+                   [&screen] { screen.cmdUsarCodigo_Click(); });
+    bind.onClicked(QStringLiteral("cmdVoltarCodigo"), QStringLiteral("cmdVoltarCodigo_Click"),
+                   [&screen] { screen.cmdVoltarCodigo_Click(); });
+    bind.onTextEdited(QStringLiteral("txtUsuarioCodigo"), QStringLiteral("txtUsuarioCodigo_Change"),
+                      [&screen] { screen.txtUsuarioCodigo_Change(); });
+    bind.onTextEdited(QStringLiteral("txtSenhaCodigo"), QStringLiteral("txtSenhaCodigo_Change"),
+                      [&screen] { screen.txtSenhaCodigo_Change(); });
+    bind.onTextEdited(QStringLiteral("txtConfirmaSenhaCodigo"),
+                      QStringLiteral("txtConfirmaSenhaCodigo_Change"),
+                      [&screen] { screen.txtConfirmaSenhaCodigo_Change(); });
     bind.onClicked(QStringLiteral("cmdNovaSenha"), QStringLiteral("cmdNovaSenha_Click"),
                    [&screen] { screen.cmdNovaSenha_Click(); });
     // Enter in the password field logs in.

@@ -1,6 +1,7 @@
 #include "ui/program_session.h"
 
 #include "app/church_key_change.h"
+#include "app/church_key_recovery.h"
 #include "app/database_backup.h"
 #include "app/database_startup.h"
 #include "app/server_transfer.h"
@@ -10,10 +11,12 @@
 #include "data/older_file_keys.h"
 #include "data/station_lock.h"
 #include "keys/slot_file_store.h"
+#include "reports/recovery_sheet.h"
 #include "ui/form_binder.h"
 #include "ui/help_window.h"
 #include "ui/login_window.h"
 #include "ui/main_menu_window.h"
+#include "ui/report_preview_dialog.h"
 #include "ui/screen_catalog.h"
 #include "ui/screen_window.h"
 #include "ui/window_kit.h"
@@ -33,6 +36,15 @@ ProgramSession::ProgramSession(const QString& programFolder, const QString& pass
       programEnded_(std::move(programEnded)) {
     installLegacyImport(store_, prompt_);
     context_.openServer = [programFolder] { return openNamedServer(programFolder); };
+    sheetViewer_ = std::make_unique<PreviewReportViewer>(prompt_, store_, context_.today);
+    context_.showRecoverySheet = [this](const QString& church, const RecoveryCode& code) {
+        // Over the screen in front; the login closes as the menu opens, and would take the
+        // sheet with it.
+        const std::vector<ScreenWindow*> open = openWindows();
+        sheetViewer_->setParentWindow(
+            open.empty() || open.back()->objectName() == u"UsrLogin" ? nullptr : open.back());
+        showRecoverySheet(*sheetViewer_, church, context_.today(), code);
+    };
     addRegisterScreens(*this);
     // F1 on any window opens the manual at that window's page.
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -95,7 +107,11 @@ bool ProgramSession::churchKeyedAtStart() {
     if (store_.churchKey() == nullptr) {
         if (const std::optional<QString> key = olderKeyOpening(database, store_.programFolder())) {
             store_.useKeyText(*key);
+            return false;
         }
+        // No slot file, and no older key opens the file: the login asks for the recovery
+        // code.
+        return slotFileLost(database, store_.programFolder());
     }
     return false;
 }

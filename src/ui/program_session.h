@@ -14,6 +14,7 @@
 
 namespace velorina {
 
+class PreviewReportViewer;
 class Prompt;
 class ScreenWindow;
 class UsrPrincipal;
@@ -76,6 +77,7 @@ class ProgramSession : public QObject, public Navigator {
     std::function<void()> programEnded_;
     std::map<QString, WindowFactory> factories_;
     std::vector<QPointer<ScreenWindow>> windows_;
+    std::unique_ptr<PreviewReportViewer> sheetViewer_;  // shows the recovery sheet
     bool ended_ = false;
 };
 

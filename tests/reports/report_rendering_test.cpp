@@ -1,7 +1,10 @@
 // Reports rendered to PDF and read back with pdftotext: captions, rows in order, the page
 // footer, long texts cut short in the one font, the captions on every page, room to write
 // on the sheets filled in by hand, and a 10,000-member report across many pages.
+#include "keys/recovery_code.h"
+#include "keys/secret_bytes.h"
 #include "reports/church_list_rows.h"
+#include "reports/recovery_sheet.h"
 #include "reports/report_designer.h"
 #include "reports/report_engine.h"
 #include "reports/report_rows.h"
@@ -281,6 +284,27 @@ TEST_F(PdfText, AnUnwritableFolderGivesAReasonAndNoFile) {
     EXPECT_FALSE(engine.writePdf(pdf, &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The recovery sheet fits one page whole: the church, the day and the code as typed, and
+// every line of the explanation, none cut short.
+TEST_F(PdfText, RecoverySheetHoldsTheChurchTheDayAndTheCodeUncut) {
+    const RecoveryCode code = RecoveryCode::generate();
+    const SecretBytes shown = code.text();
+    const QString codeText =
+        QString::fromLatin1(shown.chars(), static_cast<qsizetype>(shown.size()));
+    const QString church = QStringLiteral("IGREJA PRESBITERIANA DE SÃO JOÃO DA BOA VISTA");
+    const std::vector<StagingRow> rows = recoverySheetRows(church, QDate(2026, 12, 13), code);
+    const QStringList pages = render(designerFolhaRecuperacao(), rows);
+    ASSERT_EQ(pages.size(), 1);
+    const QString page = pages.first();
+    for (const QString& expected :
+         {QStringLiteral("FOLHA DE RECUPERAÇÃO"), church, QStringLiteral("13/12/2026"), codeText}) {
+        EXPECT_TRUE(page.contains(expected)) << expected.toStdString();
+    }
+    EXPECT_FALSE(page.contains(u'…')) << page.toStdString();
+    EXPECT_TRUE(page.simplified().contains(QStringLiteral("na tela \"Cópia de segurança\".")))
+        << page.toStdString();
 }
 
 }  // namespace

@@ -12,13 +12,22 @@
 //   expect messagelike "REGEX" [icon ICON]   (a backslash of the pattern is written twice)
 //                                  the oldest message not yet checked matches the whole
 //                                  pattern; {program} in it stands for the program folder
+//   keep NAME "REGEX"              as messagelike, and keeps what the pattern's first group
+//                                  matched: {kept:NAME} in later steps stands for it (a
+//                                  recovery code shown once, a copy's dated name)
+//   newcomputer                    ends the program and leaves the program folder as on a
+//                                  computer where it was just installed: a fresh database,
+//                                  no slot file, no copies in BKP/ nor list of copies; the
+//                                  other folders (a pen drive) stay
 #include "scenario_runner.h"
 
 #include "data/data_store.h"
 #include "data/database_check.h"
 #include "data/db_error.h"
+#include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
 #include "data/station_lock.h"
+#include "ui/program_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +44,23 @@ QString shown(const QString& text) {
 }
 
 }  // namespace
+
+QRegularExpressionMatch ScenarioRunner::takeMessageLike(const QString& regex) {
+    if (prompt_.pending().empty()) {
+        fail(QStringLiteral("expected a message like %1, but none came").arg(shown(regex)));
+    }
+    const ShownMessage message = prompt_.takeOldest();
+    QString pattern = regex;
+    pattern.replace(QStringLiteral("{program}"),
+                    QRegularExpression::escape(QDir::toNativeSeparators(folder_.path())));
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(pattern),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch match = expected.match(message.text);
+    if (!match.hasMatch()) {
+        fail(QStringLiteral("message %1 does not match %2").arg(shown(message.text), shown(regex)));
+    }
+    return match;
+}
 
 void ScenarioRunner::addFileSteps() {
     handlers_[QStringLiteral("cutfile")] = [this](const QStringList& args) {
@@ -79,22 +105,32 @@ void ScenarioRunner::addFileSteps() {
             fail(args.at(0) + QStringLiteral(" is not a sound database"));
         }
     };
+    handlers_[QStringLiteral("keep")] = [this](const QStringList& args) {
+        requireCount(args, 2, QStringLiteral("keep NAME \"REGEX\""));
+        kept_[args.at(0)] = takeMessageLike(args.at(1)).captured(1);
+    };
+    handlers_[QStringLiteral("newcomputer")] = [this](const QStringList&) {
+        session_.reset();
+        const QDir folder(folder_.path());
+        for (const QString& name :
+             folder.entryList({DataStore::databaseFileName() + u'*',
+                               QStringLiteral("BDAROLVASTRA.chaves"), QStringLiteral("copias.lst")},
+                              QDir::Files | QDir::Hidden)) {
+            QFile::remove(folder.filePath(name));
+        }
+        QDir(folder.filePath(QStringLiteral("BKP"))).removeRecursively();
+        QString reason;
+        if (!createFreshDatabase(folder_.databasePath(), DataStore::defaultPassword(),
+                                 QDate::currentDate(), &reason)) {
+            fail(reason);
+        }
+        folder_.setFileKey(DataStore::defaultPassword());
+    };
     expectations_[QStringLiteral("messagelike")] = [this](const QStringList& args) {
         requireCount(args, 1, QStringLiteral("expect messagelike \"REGEX\" [icon ICON]"));
-        if (prompt_.pending().empty()) {
-            fail(
-                QStringLiteral("expected a message like %1, but none came").arg(shown(args.at(0))));
-        }
-        const ShownMessage message = prompt_.takeOldest();
-        QString pattern = args.at(0);
-        pattern.replace(QStringLiteral("{program}"),
-                        QRegularExpression::escape(QDir::toNativeSeparators(folder_.path())));
-        const QRegularExpression expected(QRegularExpression::anchoredPattern(pattern),
-                                          QRegularExpression::DotMatchesEverythingOption);
-        if (!expected.match(message.text).hasMatch()) {
-            fail(QStringLiteral("message %1 does not match %2")
-                     .arg(shown(message.text), shown(args.at(0))));
-        }
+        const ShownMessage message =
+            prompt_.pending().empty() ? ShownMessage() : prompt_.pending().front();
+        takeMessageLike(args.at(0));
         if (args.size() >= 3 && args.at(1) == u"icon" && describe(message.icon) != args.at(2)) {
             fail(QStringLiteral("message %1 has icon %2, expected %3")
                      .arg(shown(message.text), describe(message.icon), args.at(2)));

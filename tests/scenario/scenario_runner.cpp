@@ -773,7 +773,13 @@ void ScenarioRunner::runStep(const ScenarioStep& step) {
     if (handler == handlers_.end()) {
         fail(QStringLiteral("unknown step: ") + verb);
     }
-    handler->second(step.words.mid(1));
+    QStringList args = step.words.mid(1);
+    for (QString& arg : args) {
+        for (const auto& [name, value] : kept_) {
+            arg.replace(QStringLiteral("{kept:%1}").arg(name), value);
+        }
+    }
+    handler->second(args);
     settle();
     if (!prompt_.faults().isEmpty()) {
         const QString fault = prompt_.faults().first();

@@ -6,6 +6,7 @@
 #include "support/temporary_program_folder.h"
 
 #include <QRect>
+#include <QRegularExpressionMatch>
 #include <QSize>
 #include <QString>
 
@@ -70,6 +71,9 @@ class ScenarioRunner {
     QString scenarioPath(const QString& relative) const;
     QString databaseRows(const QString& sql) const;
     QString programFileKey() const;
+    // Takes the oldest message not yet checked, which must match regex whole ({program}
+    // standing for the program folder); fails the step otherwise.
+    QRegularExpressionMatch takeMessageLike(const QString& regex);
 
     QString scenarioFile_;
     QString shotsFolder_;
@@ -87,6 +91,7 @@ class ScenarioRunner {
     QSize fitsScreen_;
     bool fitsScrolling_ = false;
     std::map<QString, QRect> places_;  // where "remember" found controls
+    std::map<QString, QString> kept_;  // what "keep" took from messages, by name
 };
 
 }  // namespace velorina::testing
