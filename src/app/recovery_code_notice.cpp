@@ -1,5 +1,7 @@
 #include "app/recovery_code_notice.h"
 
+#include "app/program_context.h"
+
 #include "data/prompt.h"
 #include "keys/recovery_code.h"
 #include "keys/secret_bytes.h"
@@ -16,6 +18,18 @@ void handOverRecoveryCode(Prompt& prompt, const QString& lead, const RecoveryCod
                    .arg(QString::fromLatin1(shown.chars(), static_cast<qsizetype>(shown.size())));
     prompt.tell(text, MessageIcon::Information);
     wipeText(text);
+}
+
+void offerRecoverySheet(ProgramContext& context, const QString& church, const RecoveryCode& code) {
+    if (!context.showRecoverySheet) {
+        return;
+    }
+    if (context.prompt.ask(QStringLiteral("Deseja imprimir agora a folha de recuperação, com o "
+                                          "código, o nome da igreja e a data? Ela pode ser "
+                                          "impressa de novo na tela \"Cópia de segurança\"."),
+                           MessageIcon::Information, MessageAnswer::Yes)) {
+        context.showRecoverySheet(church, code);
+    }
 }
 
 }  // namespace velorina

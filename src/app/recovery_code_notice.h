@@ -6,10 +6,15 @@ namespace velorina {
 
 class Prompt;
 class RecoveryCode;
+struct ProgramContext;
 
 // Hands a new recovery code to the secretary, once: lead says what just happened, then the
 // code is shown with what it opens and that it is not shown again. Every place that makes a
 // church key goes through here, so the code is given the same way wherever it was made.
 void handOverRecoveryCode(Prompt& prompt, const QString& lead, const RecoveryCode& code);
+
+// Offers to print the "Folha de recuperação" of a code just made, with the church's name;
+// nothing when the program shows no printouts (tests of the screens alone).
+void offerRecoverySheet(ProgramContext& context, const QString& church, const RecoveryCode& code);
 
 }  // namespace velorina

@@ -1,5 +1,7 @@
 #include "app/usr_copia_seguranca.h"
 
+#include "keys/slot_file_store.h"
+
 #include "app/church_key_recovery.h"
 #include "app/church_key_renewal.h"
 #include "app/recovery_code_notice.h"
@@ -412,6 +414,10 @@ void UsrCopiaSeguranca::cmdTrocarChave_Click() {
                              QStringLiteral("A chave da igreja foi trocada. Os usuários "
                                             "continuam entrando com as mesmas senhas."),
                              *renewal.code);
+        offerRecoverySheet(
+            context_,
+            readSlotFile(slotFilePathFor(context_.store.databasePath())).file.churchName(),
+            *renewal.code);
         context_.prompt.tell(
             QStringLiteral("As cópias feitas antes da troca fora da pasta do Velorina (num pen "
                            "drive, por exemplo) continuam abrindo só com o código de "

@@ -535,15 +535,7 @@ bool UsrLogin::registerChurch() {
 }
 
 void UsrLogin::offerRecoverySheet(const RecoveryCode& code) {
-    if (!context_.showRecoverySheet) {
-        return;
-    }
-    if (context_.prompt.ask(QStringLiteral("Deseja imprimir agora a folha de recuperação, com o "
-                                           "código, o nome da igreja e a data? Ela pode ser "
-                                           "impressa de novo na tela \"Cópia de segurança\"."),
-                            MessageIcon::Information, MessageAnswer::Yes)) {
-        context_.showRecoverySheet(form_.text(QStringLiteral("TextIgreja")), code);
-    }
+    velorina::offerRecoverySheet(context_, form_.text(QStringLiteral("TextIgreja")), code);
 }
 
 void UsrLogin::askRecoveryCode(const QString& copy) {
