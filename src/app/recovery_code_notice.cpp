@@ -1,5 +1,6 @@
 #include "app/recovery_code_notice.h"
 
+#include "app/form.h"
 #include "app/program_context.h"
 
 #include "data/prompt.h"
@@ -30,6 +31,15 @@ void offerRecoverySheet(ProgramContext& context, const QString& church, const Re
                            MessageIcon::Information, MessageAnswer::Yes)) {
         context.showRecoverySheet(church, code);
     }
+}
+
+std::optional<RecoveryCode> typedRecoveryCode(Form& form, Prompt& prompt) {
+    RecoveryCodeReading reading = readRecoveryCode(form.text(QStringLiteral("txtCodigo")));
+    if (!reading.ok()) {
+        prompt.tell(reading.message(), MessageIcon::Exclamation);
+        form.setFocus(QStringLiteral("txtCodigo"));
+    }
+    return std::move(reading.code);
 }
 
 }  // namespace velorina

@@ -185,11 +185,8 @@ void UsrCopiaSeguranca::cmdCancelarCodigo_Click() {
 
 void UsrCopiaSeguranca::cmdRestaurarComCodigo_Click() {
     trap(QStringLiteral("cmdRestaurarComCodigo_Click"), [this] {
-        const RecoveryCodeReading reading =
-            readRecoveryCode(form_.text(QStringLiteral("txtCodigo")));
-        if (!reading.ok()) {
-            context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
-            form_.setFocus(QStringLiteral("txtCodigo"));
+        const std::optional<RecoveryCode> code = typedRecoveryCode(form_, context_.prompt);
+        if (!code) {
             return;
         }
         if (!context_.prompt.ask(
@@ -200,7 +197,7 @@ void UsrCopiaSeguranca::cmdRestaurarComCodigo_Click() {
                 MessageIcon::Exclamation)) {
             return;
         }
-        const CodeUse restored = restoreCopyWithCode(context_.store, codeCopy_, *reading.code);
+        const CodeUse restored = restoreCopyWithCode(context_.store, codeCopy_, *code);
         if (!restored.done) {
             context_.prompt.tell(restored.message, MessageIcon::Exclamation);
             return;

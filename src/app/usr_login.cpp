@@ -616,11 +616,8 @@ void UsrLogin::cmdVoltarCodigo_Click() {
 
 void UsrLogin::cmdUsarCodigo_Click() {
     trap(QStringLiteral("cmdUsarCodigo_Click"), [this] {
-        const RecoveryCodeReading reading =
-            readRecoveryCode(form_.text(QStringLiteral("txtCodigo")));
-        if (!reading.ok()) {
-            context_.prompt.tell(reading.message(), MessageIcon::Exclamation);
-            form_.setFocus(QStringLiteral("txtCodigo"));
+        const std::optional<RecoveryCode> code = typedRecoveryCode(form_, context_.prompt);
+        if (!code) {
             return;
         }
         NewPassword user{form_.text(QStringLiteral("txtUsuarioCodigo")).trimmed(),
@@ -640,8 +637,8 @@ void UsrLogin::cmdUsarCodigo_Click() {
         }
         DataStore& store = context_.store;
         const CodeUse used = codeCopy_.isEmpty()
-                                 ? rebuildSlotsWithCode(store, *reading.code, user)
-                                 : restoreCopyWithCode(store, codeCopy_, *reading.code, user);
+                                 ? rebuildSlotsWithCode(store, *code, user)
+                                 : restoreCopyWithCode(store, codeCopy_, *code, user);
         wipeText(user.password);
         if (!used.done) {
             context_.prompt.tell(used.message, MessageIcon::Exclamation);
