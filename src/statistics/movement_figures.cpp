@@ -168,7 +168,7 @@ class FollowedHistory {
             }
             steps_.push_back({fact.member,
                               always ? std::numeric_limits<qint64>::min() : fact.date.toJulianDay(),
-                              row, form});
+                              row, form, stepKind(fact.kind), sexOf(fact.sexo)});
         }
         std::sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) {
             return std::tie(a.member, a.day, a.row) < std::tie(b.member, b.day, b.row);
@@ -186,7 +186,7 @@ class FollowedHistory {
         size_t i = 0;
         while (i < steps_.size()) {
             const qint64 member = steps_[i].member;
-            const QString sex = sexSuffix(history_[steps_[i].row].sexo);
+            const QString& sex = *steps_[i].sex;
             Standing standing;
             bool startCounted = false;
             for (; i < steps_.size() && steps_[i].member == member; ++i) {
@@ -215,7 +215,7 @@ class FollowedHistory {
                         standing.communicant = step.form->communicantOnAdmission(fact.communicant);
                         count(step.form->stem(standing.communicant));
                     }
-                } else if (fact.kind == history::kProfession) {
+                } else if (step.kind == Kind::Profession) {
                     if (!standing.communicant) {
                         count(QStringLiteral("txtCAProfFe"));
                         if (standing.onRoll) {
@@ -223,21 +223,19 @@ class FollowedHistory {
                         }
                     }
                     standing.communicant = true;
-                } else if (fact.kind == history::kTransfer || fact.kind == history::kDeath ||
-                           fact.kind == history::kExclusion ||
-                           fact.kind == history::kSeparateRoll) {
+                } else if (step.kind == Kind::Transfer || step.kind == Kind::Death ||
+                           step.kind == Kind::Exclusion) {
                     if (standing.onRoll) {
-                        const QString what =
-                            fact.kind == history::kTransfer ? QStringLiteral("Transf")
-                            : fact.kind == history::kDeath  ? QStringLiteral("Falec")
-                                                            : QStringLiteral("Excl");
+                        const QString what = step.kind == Kind::Transfer ? QStringLiteral("Transf")
+                                             : step.kind == Kind::Death  ? QStringLiteral("Falec")
+                                                                         : QStringLiteral("Excl");
                         count((standing.communicant ? QStringLiteral("txtCE")
                                                     : QStringLiteral("txtNE")) +
                               what);
                         standing.onRoll = false;
-                        standing.leftByTransfer = fact.kind == history::kTransfer;
+                        standing.leftByTransfer = step.kind == Kind::Transfer;
                     }
-                } else if (fact.kind == history::kReactivation) {
+                } else if (step.kind == Kind::Reactivation) {
                     if (!standing.onRoll) {
                         count((standing.leftByTransfer ? byTransfer : byRestoration)
                                   .stem(standing.communicant));
@@ -259,11 +257,40 @@ class FollowedHistory {
     }
 
   private:
+    // What a row does to the member's standing, read once from its Tipo rather than on every
+    // year counted. A separate roll takes the member off the roll as an exclusion does.
+    enum class Kind { Profession, Transfer, Death, Exclusion, Reactivation, Other };
+    static Kind stepKind(const QString& kind) {
+        if (kind == history::kProfession) {
+            return Kind::Profession;
+        }
+        if (kind == history::kTransfer) {
+            return Kind::Transfer;
+        }
+        if (kind == history::kDeath) {
+            return Kind::Death;
+        }
+        if (kind == history::kExclusion || kind == history::kSeparateRoll) {
+            return Kind::Exclusion;
+        }
+        return kind == history::kReactivation ? Kind::Reactivation : Kind::Other;
+    }
+    // The member's "M" or "F" suffix, or an empty one, shared by all his steps.
+    static const QString* sexOf(const QString& sexo) {
+        static const QString male = QStringLiteral("M");
+        static const QString female = QStringLiteral("F");
+        static const QString none;
+        const QString sex = sexSuffix(sexo);
+        return sex.isEmpty() ? &none : (sex == male ? &male : &female);
+    }
+
     struct Step {
         qint64 member;
         qint64 day;
         size_t row;
         const AdmissionForm* form;
+        Kind kind;
+        const QString* sex;
     };
     const std::vector<HistoryFact>& history_;
     AdmissionForms forms_;
@@ -313,14 +340,8 @@ int ordainedIn(int year, const std::map<std::pair<QString, QString>, QDate>& fir
     return ordained;
 }
 
-}  // namespace
-
-YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
-                          const std::vector<OfficerFacts>& officers) {
-    return figuresOfYears(year, year, {std::move(history), officers}).front();
-}
-
-std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts) {
+CountedYears countedYears(int firstYear, int lastYear, const CountingFacts& facts,
+                          const QDate* rollDay) {
     FollowedHistory followed(facts.history);
     const auto investitures = firstInvestitures(facts.officers);
     std::vector<YearFigures> years;
@@ -331,17 +352,36 @@ std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const Count
         result.figures[QStringLiteral("txtOrdenacao")] = ordainedIn(year, investitures);
         years.push_back(std::move(result));
     }
-    return years;
+    CountedYears counted{std::move(years), {}};
+    if (rollDay != nullptr) {
+        YearFigures unused;
+        followed.count(rollDay->toJulianDay(), rollDay->toJulianDay(), unused, &counted.onRoll);
+    }
+    return counted;
 }
 
-std::vector<qint64> membersOnRoll(const CountingFacts& facts, const QDate& day) {
-    YearFigures unused;
-    std::vector<qint64> onRoll;
-    FollowedHistory(facts.history).count(day.toJulianDay(), day.toJulianDay(), unused, &onRoll);
-    return onRoll;
+}  // namespace
+
+YearFigures figuresOfYear(int year, std::vector<HistoryFact> history,
+                          const std::vector<OfficerFacts>& officers) {
+    return figuresOfYears(year, year, {std::move(history), officers}).front();
+}
+
+std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts) {
+    return countedYears(firstYear, lastYear, facts, nullptr).years;
+}
+
+CountedYears figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts,
+                            const QDate& rollDay) {
+    return countedYears(firstYear, lastYear, facts, &rollDay);
 }
 
 CountingFacts readCountingFacts(DataStore& store) {
+    return readCountingFacts(store, QString(), {});
+}
+
+CountingFacts readCountingFacts(DataStore& store, const QString& moreColumns,
+                                const std::function<void(const RecordSet&)>& eachMember) {
     CountingFacts facts;
     std::vector<HistoryFact>& history = facts.history;
     std::vector<OfficerFacts>& officers = facts.officers;
@@ -351,15 +391,25 @@ CountingFacts readCountingFacts(DataStore& store) {
     static const QString male = QStringLiteral("M");
     static const QString female = QStringLiteral("F");
     std::unordered_map<qint64, const QString*> sexes;
-    store.openRecordSet(QStringLiteral("Select Codigo, Sexo from TBMembros"), CursorUse::List);
+    store.openRecordSet(
+        QStringLiteral("Select Codigo, Sexo") +
+            (moreColumns.isEmpty() ? QString() : QStringLiteral(", ") + moreColumns) +
+            QStringLiteral(" from TBMembros"),
+        CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
+        if (eachMember) {
+            eachMember(rs);
+        }
         const QString sex = sexSuffix(rs.text(1));
         sexes.emplace(rs.value(0).toLongLong(),
                       sex.isEmpty() ? nullptr : (sex == male ? &male : &female));
     }
-    store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, Comungante, "
-                                       "Fonte from TBMovimentos"),
-                        CursorUse::List);
+    // The standing and the source come as 0 or 1, compared by the engine: the history of a
+    // large roll is read on every opening of the sheet and the charts.
+    store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, CASE WHEN "
+                                       "Comungante = 'SIM' THEN 1 ELSE 0 END, CASE WHEN Fonte "
+                                       "= ? THEN 1 ELSE 0 END from TBMovimentos"),
+                        CursorUse::List, {history::kFromRoll});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         const qint64 member = rs.value(0).toLongLong();
         const auto sex = sexes.find(member);
@@ -367,8 +417,8 @@ CountingFacts readCountingFacts(DataStore& store) {
             continue;  // a row of a member no longer in the roll
         }
         history.push_back({member, sex->second != nullptr ? *sex->second : QString(), rs.text(1),
-                           rs.text(2), quickDate(rs.text(3)), rs.text(4) == u"SIM",
-                           rs.text(5) == history::kFromRoll});
+                           rs.text(2), quickDate(rs.text(3)), rs.value(4).toInt() == 1,
+                           rs.value(5).toInt() == 1});
     }
     store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::List);
     RecordSet& rs = store.rs();

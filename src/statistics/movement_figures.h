@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace velorina {
 
 class DataStore;
+class RecordSet;
 
 // One row of the movements history (TBMovimentos) with the member's sex.
 struct HistoryFact {
@@ -80,13 +82,25 @@ struct CountingFacts {
 // members on the roll, each with the member's sex, and the officers.
 CountingFacts readCountingFacts(DataStore& store);
 
+// The same, and each member's row of "Codigo, Sexo, " + moreColumns handed to eachMember
+// from that one reading of the roll, for a caller that needs more of the members than their
+// sex.
+CountingFacts readCountingFacts(DataStore& store, const QString& moreColumns,
+                                const std::function<void(const RecordSet&)>& eachMember);
+
 // The figures of each year from firstYear to lastYear, counted as figuresOfYear counts them
 // from one reading of the rows.
 std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts);
 
-// The members (with "M" or "F") on the roll at the end of day, as the counting follows them:
-// the members the sheet's totals count.
-std::vector<qint64> membersOnRoll(const CountingFacts& facts, const QDate& day);
+// The figures of each year, and the members (with "M" or "F") on the roll at the end of
+// rollDay as the counting follows them: the members the sheet's totals count. One following
+// of the history serves both.
+struct CountedYears {
+    std::vector<YearFigures> years;
+    std::vector<qint64> onRoll;
+};
+CountedYears figuresOfYears(int firstYear, int lastYear, const CountingFacts& facts,
+                            const QDate& rollDay);
 
 // The fields the history fills, in sheet order.
 const QStringList& computedFields();

@@ -3,9 +3,12 @@
 #include "data/data_store.h"
 #include "sundayschool/school_data.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <limits>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace velorina {
 namespace {
@@ -42,38 +45,71 @@ std::vector<AgeBand> emptyBands() {
     return bands;
 }
 
-// The ages and congregations of the members on the roll today, from one reading of the roll.
-void countMembersToday(DataStore& store, const std::vector<qint64>& onRoll, TrendFigures& trends) {
-    const std::unordered_set<qint64> wanted(onRoll.begin(), onRoll.end());
-    trends.ages = emptyBands();
-    std::map<QString, int> byCongregation;
-    store.AbreDB();
-    store.openRecordSet(QStringLiteral("Select Codigo, Sexo, Dia1, Mes1, Ano1, OndeCongrega "
-                                       "from TBMembros"),
-                        CursorUse::List);
-    for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
-        if (wanted.count(rs.value(0).toLongLong()) == 0) {
-            continue;
+// What the trends need of each member besides the counting's rows, kept small: a roll of a
+// million members is read once for both.
+class MembersToday {
+  public:
+    static QString columns() { return QStringLiteral("Dia1, Mes1, Ano1, OndeCongrega"); }
+
+    // Keeps the row read with Codigo, Sexo and then columns().
+    void keep(const RecordSet& rs) {
+        const QString congregation = rs.text(5);
+        auto place = congregationIds_.constFind(congregation);
+        if (place == congregationIds_.cend()) {
+            place = congregationIds_.insert(congregation, static_cast<int>(congregations_.size()));
+            congregations_.push_back(congregation.trimmed().toUpper());
         }
-        QString congregation = rs.text(5).trimmed().toUpper();
-        ++byCongregation[congregation.isEmpty() ? kHeadquarters : congregation];
         const QDate birth = rollBirth(rs.text(2), rs.text(3), rs.text(4));
-        if (!birth.isValid() || birth > trends.today) {
-            ++trends.withoutBirth;
-            continue;
+        members_.emplace(rs.value(0).toLongLong(),
+                         Member{birth.isValid() ? birth.toJulianDay() : kNoBirth, place.value(),
+                                rs.text(1).trimmed().toUpper() == u"M"});
+    }
+
+    // The ages and congregations of the members on the roll today.
+    void count(const std::vector<qint64>& onRoll, TrendFigures& trends) const {
+        trends.ages = emptyBands();
+        std::vector<int> byId(congregations_.size(), 0);
+        for (const qint64 code : onRoll) {
+            const auto member = members_.find(code);
+            if (member == members_.end()) {
+                continue;
+            }
+            ++byId[static_cast<size_t>(member->second.congregation)];
+            const qint64 birthDay = member->second.birthDay;
+            if (birthDay == kNoBirth || birthDay > trends.today.toJulianDay()) {
+                ++trends.withoutBirth;
+                continue;
+            }
+            AgeBand& band = trends.ages[static_cast<size_t>(std::min(
+                ageOn(QDate::fromJulianDay(birthDay), trends.today) / kBandYears, kLastBand))];
+            ++(member->second.man ? band.men : band.women);
         }
-        AgeBand& band = trends.ages[static_cast<size_t>(
-            std::min(ageOn(birth, trends.today) / kBandYears, kLastBand))];
-        ++(rs.text(1).trimmed().toUpper() == u"M" ? band.men : band.women);
+        std::map<QString, int> byCongregation;
+        for (size_t id = 0; id < byId.size(); ++id) {
+            if (byId[id] > 0) {
+                const QString& name = congregations_[id];
+                byCongregation[name.isEmpty() ? kHeadquarters : name] += byId[id];
+            }
+        }
+        if (const auto sede = byCongregation.find(kHeadquarters); sede != byCongregation.end()) {
+            trends.congregations.emplace_back(sede->first, sede->second);
+            byCongregation.erase(sede);
+        }
+        trends.congregations.insert(trends.congregations.end(), byCongregation.begin(),
+                                    byCongregation.end());
     }
-    store.FechaDB();
-    if (const auto sede = byCongregation.find(kHeadquarters); sede != byCongregation.end()) {
-        trends.congregations.emplace_back(sede->first, sede->second);
-        byCongregation.erase(sede);
-    }
-    trends.congregations.insert(trends.congregations.end(), byCongregation.begin(),
-                                byCongregation.end());
-}
+
+  private:
+    static constexpr qint64 kNoBirth = std::numeric_limits<qint64>::min();
+    struct Member {
+        qint64 birthDay;
+        int congregation;  // index into congregations_
+        bool man;
+    };
+    std::unordered_map<qint64, Member> members_;
+    QHash<QString, int> congregationIds_;  // the congregation as stored
+    std::vector<QString> congregations_;   // trimmed and in capitals
+};
 
 }  // namespace
 
@@ -85,10 +121,13 @@ TrendFigures trendFigures(DataStore& store, const QDate& today) {
     for (int year = firstYear; year <= lastYear; ++year) {
         trends.years.push_back(year);
     }
-    const CountingFacts facts = readCountingFacts(store);
-    trends.figures = figuresOfYears(firstYear, lastYear, facts);
+    MembersToday membersToday;
+    const CountingFacts facts = readCountingFacts(
+        store, MembersToday::columns(), [&](const RecordSet& rs) { membersToday.keep(rs); });
+    CountedYears counted = figuresOfYears(firstYear, lastYear, facts, today);
+    trends.figures = std::move(counted.years);
     trends.firstRecordedYear = firstRecordedYear(facts.history);
-    countMembersToday(store, membersOnRoll(facts, today), trends);
+    membersToday.count(counted.onRoll, trends);
 
     const SchoolData school = readSchool(store);
     for (int year = firstYear; year <= lastYear; ++year) {
