@@ -693,6 +693,17 @@ void ScenarioRunner::addSteps() {
             }
             return;
         }
+        if (what == u"columns") {
+            requireCount(args, 3, QStringLiteral("expect columns NAME N"));
+            const int count = findAs<QTreeView>(args.at(1))->model()->columnCount();
+            if (count != args.at(2).toInt()) {
+                fail(QStringLiteral("%1 has %2 columns, expected %3")
+                         .arg(args.at(1))
+                         .arg(count)
+                         .arg(args.at(2)));
+            }
+            return;
+        }
         if (what == u"cell") {
             requireCount(args, 5, QStringLiteral("expect cell NAME ROW COL \"TEXT\""));
             const QAbstractItemModel* rows = findAs<QTreeView>(args.at(1))->model();
