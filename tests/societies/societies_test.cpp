@@ -9,6 +9,7 @@
 #include "members/usr_cad_membros.h"
 #include "reports/report_viewer.h"
 #include "societies/member_societies.h"
+#include "societies/society_report.h"
 #include "societies/society_roll.h"
 #include "societies/usr_sociedades.h"
 #include "statistics/society_figures.h"
@@ -352,6 +353,19 @@ TEST_F(SocietiesTest, BoardKeptMeanwhileElsewhereIsShownNotWrittenOver) {
                   QStringLiteral("Diretoria da sociedade SAF de 2026 gravada com sucesso"));
         EXPECT_EQ(query("SELECT Departamentos FROM TBSociedadeDiretoria"), u"5");
     }
+}
+
+// The society list prints a mobile left as an empty mask as nothing, and a number as stored.
+TEST(SocietyList, PrintsAnEmptyPhoneMaskAsNothing) {
+    const std::vector<StagingRow> rows =
+        societyReportRows(ChurchHeader{}, QStringLiteral("UPH"), QStringLiteral("2026"),
+                          {{QStringLiteral("ANA"), QStringLiteral("7"), QStringLiteral("SEDE"),
+                            QStringLiteral("(__)_____-____"), QString()},
+                           {QStringLiteral("BIA"), QStringLiteral("8"), QStringLiteral("SEDE"),
+                            QStringLiteral("(81)99222-4444"), QString()}});
+    ASSERT_GE(rows.size(), 2U);
+    EXPECT_EQ(rows.at(rows.size() - 2).value(3), QString());
+    EXPECT_EQ(rows.back().value(3), QStringLiteral("(81)99222-4444"));
 }
 
 }  // namespace
