@@ -27,6 +27,7 @@ namespace {
 
 // Controls.
 const QString kList = QStringLiteral("LstMembros");
+const QString kIncludeFormer = QStringLiteral("ChkInativos");
 const QString kName = QStringLiteral("CbMembro");
 const QString kDay1 = QStringLiteral("Cbdia1");
 const QString kMonth1 = QStringLiteral("CBMes1");
@@ -123,7 +124,8 @@ std::vector<RegisterColumn> memberColumns() {
         column(u"NATURALIDADE", u"Naturalidade"),
         column(u"ATA", u"AtaArrolamento"),
         column(u"sexo", u"Sexo"),
-        unnamed(u""),
+        // Whether the member is on the active roll: a former member is only looked at.
+        unnamed(u"Ativo"),
         unnamed(u""),
         unnamed(u"Conjuge"),
         unnamed(u"Dia2"),
@@ -172,6 +174,7 @@ enum ListPosition : int {
     kPosBirthplace = 21,
     kPosMinute = 22,
     kPosSex = 23,
+    kPosActive = 24,
     kPosSpouse = 26,
     kPosDay2 = 27,
     kPosMonth2 = 28,
@@ -208,6 +211,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     showCongregationList(false);
     form_[kAdmissionForm].items = kAdmissionForms;
     setUpHistoryList(form_);
+    form_.setText(kIncludeFormer, QStringLiteral("Incluir inativos"));
     for (const QStringList* group :
          {&kMaritalGroup, &kLiteracyGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
         checkOption(*group, QString());
@@ -291,7 +295,7 @@ void UsrCadMembros::drawRollNumber() {
 // drop-down from the same rows.
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
-        loadList(activeMembersSelect(), nullptr);
+        loadList(listedMembersSelect(), nullptr);
         fullList_.reset();
         showNameEntries();
     });
@@ -329,7 +333,7 @@ void UsrCadMembros::showMemberChange(qint64 code) {
     trap(QStringLiteral("LoadMembros"), [this, code] {
         restoreFullList();
         const std::optional<QStringList> row =
-            readListRow(activeMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
+            readListRow(listedMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
         putListRow(code, row);
         showNameEntries();
     });
@@ -347,9 +351,22 @@ void UsrCadMembros::restoreFullList() {
     }
 }
 
-// The columns the member list shows, of the active members.
-QString UsrCadMembros::activeMembersSelect() const {
-    return membersSelect() + QStringLiteral(" where Ativo = 'SIM'");
+// The columns the member list shows, of the members it lists: the active ones, and the
+// former ones too while "Incluir inativos" is checked.
+QString UsrCadMembros::listedMembersSelect() const {
+    return membersSelect() + (form_.at(kIncludeFormer).checked
+                                  ? QStringLiteral(" where Codigo is not null")
+                                  : QStringLiteral(" where Ativo = 'SIM'"));
+}
+
+// "Incluir inativos" checked or unchecked: the list and the name box list the members it
+// asks for, and the fields are cleared, since the member shown may no longer be listed.
+void UsrCadMembros::includeFormerClicked() {
+    trap(QStringLiteral("ChkInativos_Click"), [this] {
+        Limpar();
+        setButtons(true, false, false);
+        LoadMembros();
+    });
 }
 
 // The columns the member list shows, of every member.
@@ -380,7 +397,7 @@ void UsrCadMembros::CBMembro_Click() {
                 fullList_ =
                     FullList{std::move(form_[kList].rows), listSortColumn(), listSortAscending()};
             }
-            loadList(activeMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
+            loadList(listedMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
                      nullptr, {name});
         });
         // A typed name that no active member has loads nothing: the screen stays as it was.
@@ -396,7 +413,6 @@ void UsrCadMembros::CBMembro_Click() {
             }
         }
         VerMembro();
-        setButtons(false, true, {});
     });
 }
 
@@ -433,7 +449,10 @@ void UsrCadMembros::VerMembro() {
         checkOption(kLiteracyGroup, QString());
         holdKey(code);
         rememberSelectedRow();
-        setButtons(false, true, true);
+        // A former member is shown with his history; his standing changes only through
+        // the movements, so neither Alter nor Delete acts on him here.
+        const bool former = cell(kPosActive).trimmed() != kYes;
+        setButtons(false, !former, !former);
         showMemberHistory(form_, context_.store, code);
 
         form_.setText(kName, cell(kPosName));

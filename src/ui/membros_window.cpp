@@ -168,6 +168,19 @@ class FormSection {
     QGridLayout* grid_;
 };
 
+// "Incluir inativos", at the start of the buttons' row: the list then shows former members
+// too, to be looked at.
+void addFormerMembersFilter(QWidget* window) {
+    auto* buttons = window->findChild<QFrame*>(QStringLiteral("FrameBotoes"));
+    auto* row = buttons == nullptr ? nullptr : qobject_cast<QBoxLayout*>(buttons->layout());
+    if (row == nullptr) {
+        return;
+    }
+    auto* filter = new QCheckBox(QStringLiteral("Incluir inativos"), buttons);
+    filter->setObjectName(QStringLiteral("ChkInativos"));
+    row->insertWidget(0, filter);
+}
+
 QWidget* memberFields(QWidget* window) {
     auto* panel = namedFrame(window, QStringLiteral("FrameCampos"));
     auto* sections = new QVBoxLayout(panel);
@@ -268,6 +281,7 @@ MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
                      parent) {
     resize(1060, 700);
     addHistoryList(this);
+    addFormerMembersFilter(this);
     // A typed text that happens to equal an entry is not a choice from the drop-down:
     // leaving the box must not load the member of that name, nor move the focus on.
     for (QComboBox* combo : findChildren<QComboBox*>()) {
@@ -309,6 +323,8 @@ void MembrosWindow::wireMemberEvents() {
                        [&screen] { screen.DTPicker_Change(); });
     bind.onDateChanged(QStringLiteral("DTPicker2"), QStringLiteral("DTPicker2_Change"),
                        [&screen] { screen.DTPicker2_Change(); });
+    bind.onClicked(QStringLiteral("ChkInativos"), QStringLiteral("ChkInativos_Click"),
+                   [&screen] { screen.includeFormerClicked(); });
     for (const QString& option : kOptions) {
         bind.onClicked(option, option + QStringLiteral("_Click"),
                        [&screen, option] { screen.optionClicked(option); });
