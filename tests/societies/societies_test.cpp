@@ -32,8 +32,8 @@ struct NoViewer : ReportViewer {
     void showReport(const ReportDesigner&, std::vector<StagingRow>) override {}
 };
 
-const QString kFirstMaria = QStringLiteral("MARIA SILVA (ROL 10, NASC. 5/MARÇO/1970)");
-const QString kSecondMaria = QStringLiteral("MARIA SILVA (ROL 25, NASC. 9/JULHO/1988)");
+const QString kFirstMaria = QStringLiteral("MARIA SILVA (Nº 10, 5/MARÇO/1970)");
+const QString kSecondMaria = QStringLiteral("MARIA SILVA (Nº 25, 9/JULHO/1988)");
 
 // Two active members named MARIA SILVA (1, 2), JOÃO (3) and ANA, who left the church (4).
 class SocietiesTest : public ::testing::Test {
