@@ -1007,15 +1007,28 @@ int UsrCadMembros::monthNumberStartingWith(const QString& prefix) const {
     return 0;
 }
 
-// The lists take the picker's date; a picker emptied empties them.
+// The lists take the picker's date; a picker emptied empties them. A typed text that is no
+// date (31/02/2020) is shown by the lists part by part, as far as its parts read as a day,
+// a month and a four-digit year, so the lists never keep the date shown before it.
 void UsrCadMembros::pickerToLists(const QString& picker, const QString& day, const QString& month,
                                   const QString& year) {
     const QDate date = pickerDate(picker);
     if (!date.isValid()) {
-        if (form_.text(picker).isEmpty()) {
-            for (const QString& list : {day, month, year}) {
-                setListText(list, QString());
-            }
+        const QStringList parts = form_.text(picker).split(u'/');
+        const auto part = [&parts](int index, int first, int last) {
+            bool number = false;
+            const int value = parts.value(index).toInt(&number);
+            return number && value >= first && value <= last ? value : 0;
+        };
+        const bool whole = parts.size() == 3;
+        const int dayNumber = whole ? part(0, 1, 31) : 0;
+        const int monthNumber = whole ? part(1, 1, 12) : 0;
+        const bool fullYear = whole && parts.at(2).size() == 4 && part(2, 1, 9999) > 0;
+        setListText(day, dayNumber > 0 ? QString::number(dayNumber) : QString());
+        setListText(month, monthNumber > 0 ? monthName(monthNumber) : QString());
+        setListText(year, fullYear ? parts.at(2) : QString());
+        if (day == kDay1) {
+            form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
         }
         return;
     }
