@@ -980,6 +980,21 @@ void UsrCadMembros::DTPicker2_Change() {
          [this] { pickerToLists(kPicker2, kDay2, kMonth2, kYear2); });
 }
 
+// A date box left holding a typed text that is no date: its lists show that text's parts.
+// (A date that changed has already reached them through its change.)
+void UsrCadMembros::datePickerLeft(const QString& picker) {
+    trap(picker + QStringLiteral("_LostFocus"), [this, &picker] {
+        if (form_.text(picker).isEmpty() || pickerDate(picker).isValid()) {
+            return;
+        }
+        if (picker == kPicker1) {
+            pickerToLists(kPicker1, kDay1, kMonth1, kYear1);
+        } else if (picker == kPicker2) {
+            pickerToLists(kPicker2, kDay2, kMonth2, kYear2);
+        }
+    });
+}
+
 QString UsrCadMembros::monthName(int number) const {
     for (const auto& [code, name] : months_) {
         if (code == number) {

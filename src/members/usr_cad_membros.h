@@ -46,6 +46,9 @@ class UsrCadMembros : public RegisterScreen {
     // A date picked: its lists follow.
     void DTPicker_Change();
     void DTPicker2_Change();
+    // A date box left ("DTPicker" or "DTPicker2"): a typed text that is no date reaches
+    // the lists too.
+    void datePickerLeft(const QString& picker);
     // Marital status, and where the member attends.
     void Option1_Click();
     void Option2_Click();

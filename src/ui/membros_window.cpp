@@ -325,10 +325,10 @@ void MembrosWindow::wireMemberEvents() {
                        [&screen] { screen.DTPicker2_Change(); });
     // A typed text that is no date changes no date when the box already showed none: the
     // lists follow it as the box is left all the same.
-    bind.onFocusLost(QStringLiteral("DTPicker"), QStringLiteral("DTPicker_LostFocus"),
-                     [&screen] { screen.DTPicker_Change(); });
-    bind.onFocusLost(QStringLiteral("DTPicker2"), QStringLiteral("DTPicker2_LostFocus"),
-                     [&screen] { screen.DTPicker2_Change(); });
+    for (const QString& picker : {QStringLiteral("DTPicker"), QStringLiteral("DTPicker2")}) {
+        bind.onFocusLost(picker, picker + QStringLiteral("_LostFocus"),
+                         [&screen, picker] { screen.datePickerLeft(picker); });
+    }
     bind.onClicked(QStringLiteral("ChkInativos"), QStringLiteral("ChkInativos_Click"),
                    [&screen] { screen.includeFormerClicked(); });
     for (const QString& option : kOptions) {
