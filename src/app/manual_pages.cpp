@@ -59,7 +59,9 @@ QStringList manualPages() {
     for (const auto& [screen, page] : kScreenPages) {
         pages << QString::fromUtf16(page);
     }
-    pages << QStringLiteral("visualizacao.md");
+    // Pages reached by links only: the church's key, and the server setup for the technician.
+    pages << QStringLiteral("visualizacao.md") << QStringLiteral("chave-da-igreja.md")
+          << QStringLiteral("servidor.md");
     return pages;
 }
 

@@ -55,6 +55,13 @@ const std::vector<MovementKind>& movementKinds() {
     return kinds;
 }
 
+QString offeredMembers(const MovementKind& kind) {
+    return QStringLiteral(
+               "(%1) and Codigo not in (Select CodigoMembro from TBAnonimizacoes "
+               "where CodigoMembro is not null)")
+        .arg(kind.members);
+}
+
 const MovementKind& movementKind(Movement movement) {
     const auto& kinds = movementKinds();
     const auto found = std::find_if(kinds.begin(), kinds.end(), [movement](const MovementKind& k) {

@@ -35,6 +35,10 @@ struct MovementKind {
     bool officerLeavesOffice = false;  // whether the member's officer record is ended too
 };
 
+// The condition on TBMembros of the members offered for the kind: those it applies to, less
+// any member anonymised, who is no one to move any more.
+QString offeredMembers(const MovementKind& kind);
+
 // Every kind, in the order Record looks at them. Exclusion and separate roll share Option3.
 const std::vector<MovementKind>& movementKinds();
 const MovementKind& movementKind(Movement movement);

@@ -1,5 +1,7 @@
 #include "members/name_box_entries.h"
 
+#include "registers/member_choice.h"
+
 #include <algorithm>
 
 namespace velorina {
@@ -104,28 +106,7 @@ void NameBoxEntries::group() const {
 }
 
 void appendMemberMarks(QString& to, const std::array<QString, 4>& marks, qint64 code) {
-    const qsizetype start = to.size();
-    if (const QStringView roll = QStringView(marks[0]).trimmed(); !roll.isEmpty()) {
-        to += QStringLiteral("Nº ");
-        to += roll;
-    }
-    const QStringView day = QStringView(marks[1]).trimmed();
-    const QStringView month = QStringView(marks[2]).trimmed();
-    const QStringView year = QStringView(marks[3]).trimmed();
-    if (!day.isEmpty() || !month.isEmpty() || !year.isEmpty()) {
-        if (to.size() > start) {
-            to += QStringLiteral(", ");
-        }
-        to += day;
-        to += u'/';
-        to += month;
-        to += u'/';
-        to += year;
-    }
-    if (to.size() == start) {
-        to += QStringLiteral("CÓDIGO ");
-        to += QString::number(code);
-    }
+    appendNamesakeMarks(to, marks[0], marks[1], marks[2], marks[3], code);
 }
 
 }  // namespace velorina

@@ -48,8 +48,8 @@ class NameBoxEntries final : public ComboEntries {
     mutable int lookups_ = 0;
 };
 
-// What tells apart members of the same name: the roll number and birth date (marks holds
-// the roll number, day, month and year as stored), or, when neither is stored, the code.
+// What tells apart members of the same name (marks holds the roll number, day, month and
+// year as stored), as appendNamesakeMarks writes it.
 void appendMemberMarks(QString& to, const std::array<QString, 4>& marks, qint64 code);
 
 }  // namespace velorina

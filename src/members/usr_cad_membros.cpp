@@ -27,6 +27,7 @@ namespace {
 
 // Controls.
 const QString kList = QStringLiteral("LstMembros");
+const QString kIncludeFormer = QStringLiteral("ChkInativos");
 const QString kName = QStringLiteral("CbMembro");
 const QString kDay1 = QStringLiteral("Cbdia1");
 const QString kMonth1 = QStringLiteral("CBMes1");
@@ -123,7 +124,8 @@ std::vector<RegisterColumn> memberColumns() {
         column(u"NATURALIDADE", u"Naturalidade"),
         column(u"ATA", u"AtaArrolamento"),
         column(u"sexo", u"Sexo"),
-        unnamed(u""),
+        // Whether the member is on the active roll: a former member is only looked at.
+        unnamed(u"Ativo"),
         unnamed(u""),
         unnamed(u"Conjuge"),
         unnamed(u"Dia2"),
@@ -172,6 +174,7 @@ enum ListPosition : int {
     kPosBirthplace = 21,
     kPosMinute = 22,
     kPosSex = 23,
+    kPosActive = 24,
     kPosSpouse = 26,
     kPosDay2 = 27,
     kPosMonth2 = 28,
@@ -208,6 +211,7 @@ UsrCadMembros::UsrCadMembros(ProgramContext& context)
     showCongregationList(false);
     form_[kAdmissionForm].items = kAdmissionForms;
     setUpHistoryList(form_);
+    form_.setText(kIncludeFormer, QStringLiteral("Incluir inativos"));
     for (const QStringList* group :
          {&kMaritalGroup, &kLiteracyGroup, &kSexGroup, &kCommunicantGroup, &kAttendanceGroup}) {
         checkOption(*group, QString());
@@ -291,7 +295,7 @@ void UsrCadMembros::drawRollNumber() {
 // drop-down from the same rows.
 void UsrCadMembros::LoadMembros() {
     trap(QStringLiteral("LoadMembros"), [this] {
-        loadList(activeMembersSelect(), nullptr);
+        loadList(listedMembersSelect(), nullptr);
         fullList_.reset();
         showNameEntries();
     });
@@ -329,7 +333,7 @@ void UsrCadMembros::showMemberChange(qint64 code) {
     trap(QStringLiteral("LoadMembros"), [this, code] {
         restoreFullList();
         const std::optional<QStringList> row =
-            readListRow(activeMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
+            readListRow(listedMembersSelect() + QStringLiteral(" and codigo = ?"), {code});
         putListRow(code, row);
         showNameEntries();
     });
@@ -347,9 +351,22 @@ void UsrCadMembros::restoreFullList() {
     }
 }
 
-// The columns the member list shows, of the active members.
-QString UsrCadMembros::activeMembersSelect() const {
-    return membersSelect() + QStringLiteral(" where Ativo = 'SIM'");
+// The columns the member list shows, of the members it lists: the active ones, and the
+// former ones too while "Incluir inativos" is checked.
+QString UsrCadMembros::listedMembersSelect() const {
+    return membersSelect() + (form_.at(kIncludeFormer).checked
+                                  ? QStringLiteral(" where Codigo is not null")
+                                  : QStringLiteral(" where Ativo = 'SIM'"));
+}
+
+// "Incluir inativos" checked or unchecked: the list and the name box list the members it
+// asks for, and the fields are cleared, since the member shown may no longer be listed.
+void UsrCadMembros::includeFormerClicked() {
+    trap(QStringLiteral("ChkInativos_Click"), [this] {
+        Limpar();
+        setButtons(true, false, false);
+        LoadMembros();
+    });
 }
 
 // The columns the member list shows, of every member.
@@ -380,7 +397,7 @@ void UsrCadMembros::CBMembro_Click() {
                 fullList_ =
                     FullList{std::move(form_[kList].rows), listSortColumn(), listSortAscending()};
             }
-            loadList(activeMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
+            loadList(listedMembersSelect() + QStringLiteral(" and Membro = ? order by Codigo"),
                      nullptr, {name});
         });
         // A typed name that no active member has loads nothing: the screen stays as it was.
@@ -396,7 +413,6 @@ void UsrCadMembros::CBMembro_Click() {
             }
         }
         VerMembro();
-        setButtons(false, true, {});
     });
 }
 
@@ -433,7 +449,10 @@ void UsrCadMembros::VerMembro() {
         checkOption(kLiteracyGroup, QString());
         holdKey(code);
         rememberSelectedRow();
-        setButtons(false, true, true);
+        // A former member is shown with his history; his standing changes only through
+        // the movements, so neither Alter nor Delete acts on him here.
+        const bool former = cell(kPosActive).trimmed() != kYes;
+        setButtons(false, !former, !former);
         showMemberHistory(form_, context_.store, code);
 
         form_.setText(kName, cell(kPosName));
@@ -961,6 +980,21 @@ void UsrCadMembros::DTPicker2_Change() {
          [this] { pickerToLists(kPicker2, kDay2, kMonth2, kYear2); });
 }
 
+// A date box left holding a typed text that is no date: its lists show that text's parts.
+// (A date that changed has already reached them through its change.)
+void UsrCadMembros::datePickerLeft(const QString& picker) {
+    trap(picker + QStringLiteral("_LostFocus"), [this, &picker] {
+        if (form_.text(picker).isEmpty() || pickerDate(picker).isValid()) {
+            return;
+        }
+        if (picker == kPicker1) {
+            pickerToLists(kPicker1, kDay1, kMonth1, kYear1);
+        } else if (picker == kPicker2) {
+            pickerToLists(kPicker2, kDay2, kMonth2, kYear2);
+        }
+    });
+}
+
 QString UsrCadMembros::monthName(int number) const {
     for (const auto& [code, name] : months_) {
         if (code == number) {
@@ -988,15 +1022,28 @@ int UsrCadMembros::monthNumberStartingWith(const QString& prefix) const {
     return 0;
 }
 
-// The lists take the picker's date; a picker emptied empties them.
+// The lists take the picker's date; a picker emptied empties them. A typed text that is no
+// date (31/02/2020) is shown by the lists part by part, as far as its parts read as a day,
+// a month and a four-digit year, so the lists never keep the date shown before it.
 void UsrCadMembros::pickerToLists(const QString& picker, const QString& day, const QString& month,
                                   const QString& year) {
     const QDate date = pickerDate(picker);
     if (!date.isValid()) {
-        if (form_.text(picker).isEmpty()) {
-            for (const QString& list : {day, month, year}) {
-                setListText(list, QString());
-            }
+        const QStringList parts = form_.text(picker).split(u'/');
+        const auto part = [&parts](int index, int first, int last) {
+            bool number = false;
+            const int value = parts.value(index).toInt(&number);
+            return number && value >= first && value <= last ? value : 0;
+        };
+        const bool whole = parts.size() == 3;
+        const int dayNumber = whole ? part(0, 1, 31) : 0;
+        const int monthNumber = whole ? part(1, 1, 12) : 0;
+        const bool fullYear = whole && parts.at(2).size() == 4 && part(2, 1, 9999) > 0;
+        setListText(day, dayNumber > 0 ? QString::number(dayNumber) : QString());
+        setListText(month, monthNumber > 0 ? monthName(monthNumber) : QString());
+        setListText(year, fullYear ? parts.at(2) : QString());
+        if (day == kDay1) {
+            form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
         }
         return;
     }

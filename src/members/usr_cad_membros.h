@@ -46,6 +46,9 @@ class UsrCadMembros : public RegisterScreen {
     // A date picked: its lists follow.
     void DTPicker_Change();
     void DTPicker2_Change();
+    // A date box left ("DTPicker" or "DTPicker2"): a typed text that is no date reaches
+    // the lists too.
+    void datePickerLeft(const QString& picker);
     // Marital status, and where the member attends.
     void Option1_Click();
     void Option2_Click();
@@ -54,19 +57,21 @@ class UsrCadMembros : public RegisterScreen {
     void Optcongregacao_Click();
     // Any option button clicked: it is chosen alone in its group, with that choice's effect.
     void optionClicked(const QString& option);
+    // "Incluir inativos" checked or unchecked.
+    void includeFormerClicked();
 
   private:
     // The member's row as now stored, into the list and the name box.
     void reloadList(qint64 key) override;
     void LoadMembros();
     // Shows one member's stored state in the list and the name box, reading that row
-    // alone: changed in place, added, or taken out when it is no longer an active member.
+    // alone: changed in place, added, or taken out when it is no longer listed.
     void showMemberChange(qint64 code);
     // Gives the name box the members of the full list.
     void showNameEntries();
     // Puts back the list of every active member after the name box showed one name's.
     void restoreFullList();
-    QString activeMembersSelect() const;
+    QString listedMembersSelect() const;
     QString membersSelect() const;
     void drawRollNumber();
     void fillLookups();

@@ -76,6 +76,8 @@ UsrMovimentacao::UsrMovimentacao(ProgramContext& context)
 
 void UsrMovimentacao::Form_Load() {
     trap(QStringLiteral("form_load"), [this] {
+        // The lists leave out anonymised members, whose record an older file may lack.
+        SchemaUpgrade(context_.store).AtualizaAnonimizacoes();
         const QString today = context_.today().toString(kDateForm);
         for (const QString& picker : datePickers()) {
             form_.setText(picker, today);
@@ -94,7 +96,7 @@ void UsrMovimentacao::Form_Load() {
 }
 
 void UsrMovimentacao::fillList(const MovementKind& kind) {
-    const std::vector<MemberFacts> members = readMemberFacts(context_.store, kind.members);
+    const std::vector<MemberFacts> members = readMemberFacts(context_.store, offeredMembers(kind));
     std::vector<MemberEntry> entries = memberEntries(members);
     ControlState& list = form_[kind.memberList];
     list.items = entryLabels(entries);
@@ -342,7 +344,7 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     DataStore& store = context_.store;
     WriteUnit unit(store);
     const QString memberSql =
-        QStringLiteral("Select * from TBMembros where Codigo = ? and (%1)").arg(kind.members);
+        QStringLiteral("Select * from TBMembros where Codigo = ? and %1").arg(offeredMembers(kind));
     store.openRecordSet(memberSql, CursorUse::Lookup, {member.code});
     if (store.rs().eof()) {
         unit.abandon();

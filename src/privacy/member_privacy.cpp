@@ -7,6 +7,7 @@
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
 #include "registers/member_choice.h"
+#include "registers/phone_number.h"
 #include "reports/report_designer.h"
 
 #include <QJsonArray>
@@ -171,6 +172,87 @@ bool replaceInPositions(DataStore& store, const QString& name, bool replace) {
     return found;
 }
 
+const QString* valueOf(const StoredRecord& record, const QString& column) {
+    for (const StoredValue& value : record) {
+        if (isColumn(value.column, column)) {
+            return &value.value;
+        }
+    }
+    return nullptr;
+}
+
+// The number (1..12) of a month stored by its name ("MARÇO"), or 0.
+int monthOfName(const QString& name) {
+    static const QStringList months{
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+        QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+        QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+        QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
+    return static_cast<int>(months.indexOf(name.trimmed().toUpper())) + 1;
+}
+
+// The date a member's day, month-name and year columns hold: dd/mm/aaaa, or dd/mm when the
+// year is missing; empty when the day and month make no date.
+QString storedDayDate(const StoredRecord& record, const QString& dayColumn,
+                      const QString& monthColumn, const QString& yearColumn) {
+    const QString* day = valueOf(record, dayColumn);
+    const QString* month = valueOf(record, monthColumn);
+    const QString* year = valueOf(record, yearColumn);
+    const int dayNumber = day != nullptr ? day->trimmed().toInt() : 0;
+    const int monthNumber = month != nullptr ? monthOfName(*month) : 0;
+    const int yearNumber = year != nullptr ? year->trimmed().toInt() : 0;
+    if (yearNumber > 0 && QDate(yearNumber, monthNumber, dayNumber).isValid()) {
+        return formatShortDate(QDate(yearNumber, monthNumber, dayNumber));
+    }
+    if (QDate(2000, monthNumber, dayNumber).isValid()) {  // 2000 admits 29 February
+        return QStringLiteral("%1/%2")
+            .arg(dayNumber, 2, 10, QChar(u'0'))
+            .arg(monthNumber, 2, 10, QChar(u'0'));
+    }
+    return {};
+}
+
+// One line of the printout: the label and the value in words. Flags stored as 1/0 or
+// SIM/NÃO read "Sim"/"Não", a day's sorting code gives way to the day's date, and an
+// empty phone mask prints as nothing.
+StagingRow printedLine(const StoredRecord& record, const StoredValue& value) {
+    const QString column = value.column.toLower();
+    const QString stored = value.value.trimmed();
+    const auto line = [](const QString& label, const QString& text) {
+        return StagingRow{label + QStringLiteral(":"), text};
+    };
+    if (column == u"nd") {
+        return line(QStringLiteral("Data do nascimento"),
+                    storedDayDate(record, QStringLiteral("Dia1"), QStringLiteral("Mes1"),
+                                  QStringLiteral("Ano1")));
+    }
+    if (column == u"nd2") {
+        return line(QStringLiteral("Data do casamento"),
+                    storedDayDate(record, QStringLiteral("Dia2"), QStringLiteral("Mes2"),
+                                  QStringLiteral("Ano2")));
+    }
+    static const QStringList flags{QStringLiteral("falecido"), QStringLiteral("disciplina"),
+                                   QStringLiteral("contagem")};
+    static const QStringList answers{QStringLiteral("ativo"),       QStringLiteral("professo"),
+                                     QStringLiteral("transferido"), QStringLiteral("excluido"),
+                                     QStringLiteral("rolseparado"), QStringLiteral("comungante")};
+    if (flags.contains(column) && (stored == u"1" || stored == u"0")) {
+        return line(value.label, stored == u"1" ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    }
+    if (answers.contains(column) || flags.contains(column)) {
+        if (stored.compare(u"SIM", Qt::CaseInsensitive) == 0) {
+            return line(value.label, QStringLiteral("Sim"));
+        }
+        if (stored.compare(u"NÃO", Qt::CaseInsensitive) == 0) {
+            return line(value.label, QStringLiteral("Não"));
+        }
+    }
+    if (column == u"telefone" || column == u"celular" || column == u"fone") {
+        return line(value.label, printedPhone(value.value));
+    }
+    return line(value.label, value.value);
+}
+
 }  // namespace
 
 QString MemberDossier::name() const {
@@ -248,7 +330,7 @@ std::vector<StagingRow> dossierReportRows(const ChurchHeader& header,
         rows.push_back({QString()});
         rows.push_back({title});
         for (const StoredValue& value : record) {
-            rows.push_back({value.label + QStringLiteral(":"), value.value});
+            rows.push_back(printedLine(record, value));
         }
     };
     part(QStringLiteral("CADASTRO DO MEMBRO"), dossier.member);

@@ -19,43 +19,6 @@ QString nameKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
-// Puts after label the roll number and birth date that tell namesakes apart,
-// " (ROL 1.234, NASC. 3/MAIO/1990)"; nothing when the member has neither.
-void appendTellingFacts(QString& label, const MemberFacts& member) {
-    const QStringView roll = QStringView(member.roll).trimmed();
-    const QStringView parts[] = {QStringView(member.birthDay).trimmed(),
-                                 QStringView(member.birthMonth).trimmed(),
-                                 QStringView(member.birthYear).trimmed()};
-    const bool born = !parts[2].isEmpty();
-    if (roll.isEmpty() && !born) {
-        return;
-    }
-    label.reserve(label.size() + roll.size() + parts[0].size() + parts[1].size() + parts[2].size() +
-                  24);
-    label += QStringLiteral(" (");
-    if (!roll.isEmpty()) {
-        label += QStringLiteral("ROL ");
-        label += roll;
-    }
-    if (born) {
-        if (!roll.isEmpty()) {
-            label += QStringLiteral(", ");
-        }
-        label += QStringLiteral("NASC. ");
-        bool first = true;
-        for (const QStringView part : parts) {
-            if (!part.isEmpty()) {
-                if (!first) {
-                    label += u'/';
-                }
-                label += part;
-                first = false;
-            }
-        }
-    }
-    label += u')';
-}
-
 // A hash of the text as case folding leaves it, letter by letter: texts that fold alike
 // hash alike, without a folded copy of either.
 size_t foldedHash(QStringView text) {
@@ -220,6 +183,27 @@ bool sameName(const QString& a, const QString& b) {
     return nameKey(a) == nameKey(b);
 }
 
+void appendNamesakeMarks(QString& to, QStringView roll, QStringView day, QStringView month,
+                         QStringView year, qint64 code) {
+    roll = roll.trimmed();
+    if (roll.isEmpty()) {
+        to += QStringLiteral("CÓD. ");
+        to += QString::number(code);
+    } else {
+        to += QStringLiteral("Nº ");
+        to += roll;
+    }
+    bool first = true;
+    for (const QStringView part : {day.trimmed(), month.trimmed(), year.trimmed()}) {
+        if (part.isEmpty()) {
+            continue;
+        }
+        to += first ? QStringLiteral(", ") : QStringLiteral("/");
+        to += part;
+        first = false;
+    }
+}
+
 std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members) {
     // Each name is trimmed once (a copy only when it has blanks around it) and the names
     // alike are found by sorting, not by folded copies in hash tables: a roll of 100,000
@@ -234,24 +218,24 @@ std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members) 
     bool labelled = false;
     for (size_t i = 0; i < members.size(); ++i) {
         if (bearers[i] > 1) {
-            const qsizetype before = entries[i].label.size();
-            appendTellingFacts(entries[i].label, members[i]);
-            labelled = labelled || entries[i].label.size() != before;
+            const MemberFacts& member = members[i];
+            QString& label = entries[i].label;
+            label += QStringLiteral(" (");
+            appendNamesakeMarks(label, member.roll, member.birthDay, member.birthMonth,
+                                member.birthYear, member.code);
+            label += u')';
+            labelled = true;
         }
     }
     if (!labelled) {
-        // No label changed: the names alike are the labels alike.
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (bearers[i] > 1) {
-                entries[i].label += QStringLiteral(" [CÓD. %1]").arg(members[i].code);
-            }
-        }
         return entries;
     }
+    // Two members of one roll number and birth date: the code tells them apart.
     const std::vector<int> alike = alikeCounts(entries.size(), labelAt);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (alike[i] > 1) {
-            entries[i].label += QStringLiteral(" [CÓD. %1]").arg(members[i].code);
+        if (alike[i] > 1 && !members[i].roll.trimmed().isEmpty()) {
+            entries[i].label.insert(entries[i].label.size() - 1,
+                                    QStringLiteral(", CÓD. %1").arg(members[i].code));
         }
     }
     return entries;

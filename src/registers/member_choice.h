@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 
 #include <optional>
@@ -34,9 +35,15 @@ struct MemberEntry {
 std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
                                          const QVariantList& params = {});
 
+// What tells a member from namesakes, as every list shows it: "Nº 7, 2/MAIO/1961" (roll
+// number and birth date, the parts stored), with "CÓD. 12" (the member's code) in place of
+// a roll number that is not stored: "CÓD. 12" alone when neither is.
+void appendNamesakeMarks(QString& to, QStringView roll, QStringView day, QStringView month,
+                         QStringView year, qint64 code);
+
 // One entry per member, in the order given. A name borne by one member shows as it is
-// (without blanks around it); each namesake gets its roll number and birth date beside the
-// name, and its code too when those still leave two entries alike.
+// (without blanks around it); each namesake gets its marks in brackets after the name,
+// "NOME (Nº 7, 2/MAIO/1961)", and its code too when those still leave two entries alike.
 std::vector<MemberEntry> memberEntries(const std::vector<MemberFacts>& members);
 QStringList entryLabels(const std::vector<MemberEntry>& entries);
 

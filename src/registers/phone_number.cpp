@@ -93,4 +93,8 @@ QString shownPhone(FieldKind kind, const QString& stored) {
     return plainNumber && isWholeLength(kind, stored.size()) ? maskedPhone(kind, stored) : stored;
 }
 
+QString printedPhone(const QString& stored) {
+    return isPhoneShaped(stored) && phoneDigits(stored).isEmpty() ? QString() : stored;
+}
+
 }  // namespace velorina

@@ -28,4 +28,8 @@ QString maskedPhone(FieldKind kind, QStringView digits);
 // that fits no mask) shows as it is stored.
 QString shownPhone(FieldKind kind, const QString& stored);
 
+// How a stored phone prints: a mask with no digit in it ("(__)_____-____") prints as
+// nothing, since no number was typed; anything else as it is stored.
+QString printedPhone(const QString& stored);
+
 }  // namespace velorina

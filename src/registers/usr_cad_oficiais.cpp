@@ -21,6 +21,7 @@ const QString kStart = QStringLiteral("DtpInicio");
 const QString kEnd = QStringLiteral("Dtpfinal");
 const QString kMinute = QStringLiteral("txtata");
 const QString kPlace = QStringLiteral("txtcongrega");
+const QString kKeptNote = QStringLiteral("LblDatasMantidas");
 const QStringList kOfficeChoice{kElder, kDeacon};
 const QStringList kActiveChoice{kActive, kInactive};
 
@@ -67,6 +68,8 @@ UsrCadOficiais::UsrCadOficiais(ProgramContext& context)
     form_.setText(QStringLiteral("Caption"), QStringLiteral("Cadastro de Oficiais"));
     form_.setVisible(kActive, false);
     form_.setVisible(kInactive, false);
+    form_.setText(kKeptNote, QStringLiteral("Datas mantidas do último cadastro"));
+    form_.setVisible(kKeptNote, false);
 }
 
 void UsrCadOficiais::Form_Load() {
@@ -134,6 +137,9 @@ void UsrCadOficiais::showMemberRolls() {
 void UsrCadOficiais::controlEvent(const QString& control) {
     if (control == kName) {
         CBMembro_Click();
+    } else if (control == kInvestiture || control == kStart || control == kEnd) {
+        // A date changed by hand is this officer's own: the kept term no longer stands.
+        form_.setVisible(kKeptNote, false);
     }
 }
 
@@ -234,7 +240,10 @@ void UsrCadOficiais::Cadastrar_Click() {
         context_.prompt.tell(QStringLiteral("Cadastro do Oficial ") + member->name +
                                  QStringLiteral(" efetuado com sucesso"),
                              MessageIcon::Exclamation);
-        Limpar();
+        // Officers elected in one assembly share their term: the next one starts from the
+        // same dates, and the note says so until one of them is changed.
+        Limpar(TermAfterClear::Keep);
+        form_.setVisible(kKeptNote, true);
         LoadOficiais();
     });
 }
@@ -297,15 +306,19 @@ void UsrCadOficiais::Cmdlimpar_Click() {
     LoadOficiais();
 }
 
-// Gives a fresh record: empty fields, the proposed term, and no row or key held.
-void UsrCadOficiais::Limpar() {
+// Gives a fresh record: empty fields, the proposed term (or the dates shown, kept), and no
+// row or key held.
+void UsrCadOficiais::Limpar(TermAfterClear term) {
     emptyFields({kName, kMinute, kPlace, kKey});
     form_[kName].currentIndex = -1;
     checkOption(kOfficeChoice, QString());
     checkOption(kActiveChoice, QString());
     form_.setVisible(kActive, false);
     form_.setVisible(kInactive, false);
-    proposeTerm();
+    form_.setVisible(kKeptNote, false);
+    if (term == TermAfterClear::Propose) {
+        proposeTerm();
+    }
     loadedMember_.reset();
     loadedDates_.clear();
     setButtons(true, false, {});
@@ -317,6 +330,7 @@ void UsrCadOficiais::Limpar() {
 void UsrCadOficiais::listRowChosen() {
     trap(QStringLiteral("LstOficiais_ItemClick"), [this] {
         setButtons(false, true, true);
+        form_.setVisible(kKeptNote, false);
         form_.setVisible(kActive, true);
         form_.setVisible(kInactive, true);
         if (!loadSelectedRow()) {

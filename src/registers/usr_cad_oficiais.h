@@ -35,7 +35,9 @@ class UsrCadOficiais : public RegisterScreen {
     void LoadOficiais();
     void showMemberRolls();
     void CBMembro_Click();
-    void Limpar();
+    // What Limpar puts in the term's dates: a fresh proposed term, or the dates shown.
+    enum class TermAfterClear { Propose, Keep };
+    void Limpar(TermAfterClear term = TermAfterClear::Propose);
     void proposeTerm();
     // The member the name box names, or nothing after telling the secretary why not.
     std::optional<ChosenMember> chosenMember();

@@ -4,6 +4,7 @@
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/write_unit.h"
+#include "registers/phone_number.h"
 
 namespace velorina {
 namespace {
@@ -31,8 +32,14 @@ std::vector<RegisterColumn> churchColumns() {
         {QStringLiteral("EMAIL"), QStringLiteral("Email"), QStringLiteral("txtemail")},
         {QString(), QStringLiteral("Sinodo"), QStringLiteral("txtsinodo"), true},
         {QString(), QStringLiteral("Presbiterio"), QStringLiteral("txtpresbiterio"), true},
+        // The phone given on the login screen's church panel, shown while FONE has none.
+        {QString(), QStringLiteral("foneresidencial"), QString(), true},
     };
 }
+
+// Positions of the list's FONE column and of the panel's phone.
+constexpr int kPhoneColumn = 10;
+constexpr int kPanelPhoneColumn = 15;
 
 // The columns Register and Alter write, with the field each comes from.
 const std::vector<ColumnSource>& fieldSources() {
@@ -80,6 +87,18 @@ void UsrIgrejas::LoadIgrejas() {
         QString lastName;
         loadList(QStringLiteral("select * from TBIgrejas"),
                  [&](const RecordSet& rs) { lastName = rs.text(QStringLiteral("Igreja")); });
+        // A church registered on the login screen's panel has its phone there: the form
+        // shows it as the church's phone while the church has none of its own.
+        ControlState& list = form_[QStringLiteral("LstIgreja")];
+        for (int row = 0; row < static_cast<int>(list.rows.size()); ++row) {
+            QStringList cells = list.rows.at(static_cast<size_t>(row));
+            if (phoneDigits(cells.value(kPhoneColumn)).isEmpty() &&
+                !phoneDigits(cells.value(kPanelPhoneColumn)).isEmpty() &&
+                cells.size() > kPhoneColumn) {
+                cells[kPhoneColumn] = cells.value(kPanelPhoneColumn);
+                list.replaceRow(row, std::move(cells));
+            }
+        }
         form_.setText(kChurchExists, lastName);
         if (!lastName.isEmpty()) {
             setButtons(false, {}, {});

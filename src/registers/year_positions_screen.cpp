@@ -65,6 +65,8 @@ void YearPositionsScreen::showFirstRecord(const QString& sql, const QVariantList
     store.FechaDB();
     form_[setup_.recordsList].setRows(read);
     if (read.empty()) {
+        // A year with no record is one to register.
+        setButtons(true, false, {});
         return;
     }
     const QStringList& record = read.front();

@@ -14,6 +14,9 @@ namespace velorina {
 struct DesignerColumn {
     QString field;
     double widthMm = 0;
+    // A text wider than the column prints in smaller type, whole, instead of cut short: a
+    // day's date must be read in full.
+    bool shrinkToFit = false;
 };
 
 // What a printed report looks like, as data: the report header (the logo, a fixed caption

@@ -190,7 +190,8 @@ class PagePainter {
             for (int next = c + 1; next < count && row.value(next).isEmpty(); ++next) {
                 span += columnWidth_[static_cast<size_t>(next)];
             }
-            cell(text, columnLeft_[static_cast<size_t>(c)], baseline, span - mm(kCellGapMm));
+            cell(text, columnLeft_[static_cast<size_t>(c)], baseline, span - mm(kCellGapMm),
+                 designer_.columns.at(static_cast<size_t>(c)).shrinkToFit);
         }
         if (!lineGlyphs_.isEmpty()) {
             QGlyphRun run;
@@ -210,14 +211,25 @@ class PagePainter {
     }
 
     // Draws text in a column of the given width in the detail font: whole when it fits, a
-    // rule of underscores cut to the column, any other text cut short with "…". On a PDF, the
-    // text joins the line's glyph run.
-    void cell(const QString& text, qreal x, qreal baseline, qreal width) {
+    // rule of underscores cut to the column, any other text cut short with "…", or, in a
+    // column that shrinks to fit, whole in smaller type. On a PDF, the text joins the line's
+    // glyph run.
+    void cell(const QString& text, qreal x, qreal baseline, qreal width, bool shrinkToFit) {
         if (glyphRuns_ && addToLineRun(text, x, width)) {
             return;
         }
         QString shown = text;
-        if (detail_.horizontalAdvance(text) > width) {
+        const qreal advance = detail_.horizontalAdvance(text);
+        if (advance > width && shrinkToFit && !onlyUnderscores(text) && width > 0) {
+            painter_.save();
+            QFont smaller = detailFont_;
+            smaller.setPointSizeF(detailFont_.pointSizeF() * width / advance * 0.95);
+            painter_.setFont(smaller);
+            painter_.drawText(QPointF(x, baseline), text);
+            painter_.restore();
+            return;
+        }
+        if (advance > width) {
             shown = onlyUnderscores(text)
                         ? text.left(static_cast<qsizetype>(width / underscoreAdvance_))
                         : detail_.elidedText(text, Qt::ElideRight, width);

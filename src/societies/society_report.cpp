@@ -1,5 +1,6 @@
 #include "societies/society_report.h"
 
+#include "registers/phone_number.h"
 #include "reports/report_designer.h"
 
 namespace velorina {
@@ -32,7 +33,8 @@ std::vector<StagingRow> societyReportRows(const ChurchHeader& header, const QStr
     rows.push_back(
         {underscores(41), underscores(10), underscores(22), underscores(20), underscores(24)});
     for (const SocietyListMember& member : members) {
-        rows.push_back({member.name, member.roll, member.place, member.mobile, member.post});
+        rows.push_back(
+            {member.name, member.roll, member.place, printedPhone(member.mobile), member.post});
     }
     return rows;
 }

@@ -283,7 +283,14 @@ QStringList studentLabels(const std::vector<const SchoolStudent*>& students) {
     }
     for (qsizetype i = 0; i < labels.size(); ++i) {
         if (shown[labels.at(i).toCaseFolded()] > 1) {
-            labels[i] += QStringLiteral(" [CÓD. %1]").arg(students[static_cast<size_t>(i)]->code);
+            // The code, as every list marks namesakes: "ANA (NASC. 02/03/2015, CÓD. 4)".
+            const QString code =
+                QStringLiteral("CÓD. %1").arg(students[static_cast<size_t>(i)]->code);
+            if (labels.at(i).endsWith(u')')) {
+                labels[i].insert(labels.at(i).size() - 1, QStringLiteral(", ") + code);
+            } else {
+                labels[i] += QStringLiteral(" (") + code + u')';
+            }
         }
     }
     return labels;
@@ -298,7 +305,7 @@ QStringList classLabels(const std::vector<SchoolClass>& classes) {
     for (const SchoolClass& each : classes) {
         QString label = each.name.trimmed();
         if (bearers[label.toCaseFolded()] > 1) {
-            label += QStringLiteral(" [CÓD. %1]").arg(each.code);
+            label += QStringLiteral(" (CÓD. %1)").arg(each.code);
         }
         labels << label;
     }

@@ -36,11 +36,12 @@ ReportDesigner attendanceSheetDesigner(int dates) {
                             .lineHeightMm = 6,
                             .fileName = QStringLiteral("chamada")};
     const int shown = std::clamp(dates, 1, kSheetDates);
-    // A day's caption ("29/3") and its box fit a column of 8.5 mm.
+    // A day's box fits a column of 8.5 mm; its caption ("29/3", "12/10") shows whole, in
+    // smaller type where the column is too narrow for it.
     constexpr double kDayWidthMm = 8.5;
     designer.columns.push_back({QStringLiteral("Nome"), 180.0 - shown * kDayWidthMm});
     for (int i = 1; i <= shown; ++i) {
-        designer.columns.push_back({QStringLiteral("C%1").arg(i), kDayWidthMm});
+        designer.columns.push_back({QStringLiteral("C%1").arg(i), kDayWidthMm, true});
     }
     return designer;
 }

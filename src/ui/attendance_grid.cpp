@@ -8,6 +8,8 @@ namespace velorina {
 
 AttendanceGrid::AttendanceGrid(int firstDayColumn, QWidget* parent)
     : RowList(firstDayColumn, parent), firstDayColumn_(firstDayColumn) {
+    // One column per day the class met: another class or quarter brings its own days.
+    rows().setColumnsFollowCaptions(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

@@ -192,6 +192,12 @@ QWidget* DadosWindow::buildMembers() {
     }
     schoolGrid->setColumnStretch(4, 1);
     layout->addWidget(school);
+    // Ordinations and licentiates under the school: the other column stays narrow enough
+    // for the sheet to fit a 1024-wide screen.
+    auto* beside = new QGridLayout;
+    addLines(beside, column, StatisticsSheet::besideBlocks(), 0);
+    beside->setColumnStretch(3, 1);
+    layout->addLayout(beside);
     layout->addStretch();
     return column;
 }
@@ -223,26 +229,23 @@ QWidget* DadosWindow::buildOthers() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* beside = new QGridLayout;
-    addLines(beside, column, StatisticsSheet::besideBlocks(), 0);
-    beside->setColumnStretch(3, 1);
-    layout->addLayout(beside);
-
     QGroupBox* totals = namedGroup(column, QString(), StatisticsSheet::kTotalsCaption);
     auto* totalsGrid = new QGridLayout(totals);
     const std::vector<SheetLine>& totalLines = StatisticsSheet::totals();
-    for (int i = 0; i < static_cast<int>(totalLines.size()); ++i) {
+    // One total a line, so the column stays narrow.
+    const int count = static_cast<int>(totalLines.size());
+    for (int i = 0; i < count; ++i) {
         const SheetLine& line = totalLines.at(static_cast<size_t>(i));
-        totalsGrid->addWidget(new QLabel(line.caption, totals), i % 2, (i / 2) * 2);
-        totalsGrid->addWidget(figureField(totals, line.fields.at(0)), i % 2, (i / 2) * 2 + 1);
+        totalsGrid->addWidget(new QLabel(line.caption, totals), i, 0);
+        totalsGrid->addWidget(figureField(totals, line.fields.at(0)), i, 1);
     }
     QLabel* check = namedLabel(totals, UsrDados::kCheck);
-    totalsGrid->addWidget(check, 2, 0, 1, 4);
+    totalsGrid->addWidget(check, count, 0, 1, 3);
     QLabel* warning = namedLabel(totals, UsrDados::kWarning);
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
-    totalsGrid->addWidget(warning, 3, 0, 1, 4);
-    totalsGrid->setColumnStretch(4, 1);
+    totalsGrid->addWidget(warning, count + 1, 0, 1, 3);
+    totalsGrid->setColumnStretch(2, 1);
     layout->addWidget(totals);
 
     QGroupBox* societies = namedGroup(column, QString(), StatisticsSheet::kSocietiesCaption);

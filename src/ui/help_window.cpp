@@ -6,12 +6,21 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velorina {
 namespace {
@@ -38,6 +47,8 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     back->setEnabled(false);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { fitPictures(); });
+    browser_->viewport()->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start);
@@ -59,6 +70,56 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
 
 void HelpWindow::showPage(const QString& page) {
     browser_->setSource(pageUrl(page), QTextDocument::MarkdownResource);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_->viewport() && event->type() == QEvent::Resize) {
+        fitPictures();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void HelpWindow::fitPictures() {
+    QTextDocument* document = browser_->document();
+    // Room is kept for the scroll bar a long page brings, so that fitting the pictures does
+    // not itself make the column narrower than they are.
+    const QScrollBar* bar = browser_->verticalScrollBar();
+    const int scrollBar = bar->isVisible() ? 0 : bar->sizeHint().width();
+    const qreal room =
+        browser_->viewport()->width() - scrollBar - 2 * document->documentMargin() - 4;
+    if (room <= 0) {
+        return;
+    }
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            if (!part.isValid() || !part.charFormat().isImageFormat()) {
+                continue;
+            }
+            QTextImageFormat picture = part.charFormat().toImageFormat();
+            const QVariant stored =
+                document->resource(QTextDocument::ImageResource, QUrl(picture.name()));
+            QImage image;
+            if (stored.canConvert<QImage>() && stored.typeId() != QMetaType::QByteArray) {
+                image = stored.value<QImage>();
+            } else {
+                image = QImage::fromData(stored.toByteArray());
+            }
+            if (image.isNull()) {
+                continue;
+            }
+            const qreal width = std::min<qreal>(image.width(), room);
+            if (qFuzzyCompare(picture.width(), width)) {
+                continue;
+            }
+            picture.setWidth(width);
+            picture.setHeight(image.height() * width / image.width());
+            QTextCursor cursor(document);
+            cursor.setPosition(part.position());
+            cursor.setPosition(part.position() + part.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(picture);
+        }
+    }
 }
 
 QString HelpWindow::currentPage() const {

@@ -18,7 +18,13 @@ class HelpWindow : public QDialog {
     // The page shown, e.g. "membros.md".
     QString currentPage() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Shows every picture of the page at most as wide as the window's reading column.
+    void fitPictures();
+
     QTextBrowser* browser_;
 };
 

@@ -61,25 +61,29 @@ QWidget* dateRow(QWidget* parent, const QString& day, const QString& month, cons
     return row;
 }
 
-// A titled group of option buttons, with any extra control after them.
-QGroupBox* optionGroup(QWidget* parent, const QString& name, const QString& title,
-                       const std::vector<std::pair<QString, QString>>& options,
-                       const std::function<QWidget*(QWidget*)>& extra = nullptr) {
-    QGroupBox* group = namedGroup(parent, name, title);
-    auto* layout = new QHBoxLayout(group);
-    for (const auto& [option, caption] : options) {
-        layout->addWidget(namedOption(group, option, caption));
+// A row of option buttons after their caption, with any extra control after them. The
+// options keep their own width, so a click on one lands on its caption.
+QFrame* optionRow(QWidget* parent, const QString& name, const QString& caption,
+                  const std::vector<std::pair<QString, QString>>& options,
+                  const std::function<QWidget*(QFrame*)>& extra = nullptr) {
+    QFrame* row = namedFrame(parent, name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        layout->addWidget(new QLabel(caption, row));
+    }
+    for (const auto& [option, text] : options) {
+        layout->addWidget(namedOption(row, option, text));
     }
     if (extra) {
-        layout->addWidget(extra(group), 1);
+        layout->addWidget(extra(row), 1);
+    } else {
+        layout->addStretch();
     }
-    // The options keep their own width, so a click on one lands on its caption.
-    layout->addStretch();
-    return group;
+    return row;
 }
 
-// The internal societies the member belongs to: one check box each, in one line beside the
-// date of admission, so the form keeps its height.
+// The internal societies the member belongs to: one check box each, in one line.
 QWidget* societyBoxes(QWidget* parent) {
     QFrame* row = namedFrame(parent, QStringLiteral("FrameSociedades"));
     auto* layout = new QHBoxLayout(row);
@@ -123,116 +127,150 @@ void addHistoryList(QWidget* window) {
     outer->insertLayout(at, row, stretch);
 }
 
+// One titled section of the form: caption/field pairs on a grid, and whole rows of
+// options. A new group of inputs is a new section.
+class FormSection {
+  public:
+    FormSection(QWidget* panel, const QString& name, const QString& title)
+        : group_(namedGroup(panel, name, title)), grid_(new QGridLayout(group_)) {
+        grid_->setContentsMargins(6, 2, 6, 4);
+        grid_->setVerticalSpacing(4);
+        panel->layout()->addWidget(group_);
+    }
+
+    QWidget* parent() const { return group_; }
+
+    // A caption and its field at a grid row; column counts pairs, span counts pairs.
+    void pair(const QString& caption, QWidget* field, int row, int column, int span = 1,
+              const QString& captionName = QString()) {
+        QLabel* label = namedLabel(group_, captionName, caption);
+        label->setBuddy(field);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->addWidget(label, row, column * 2);
+        grid_->addWidget(field, row, column * 2 + 1, 1, span * 2 - 1);
+        stretch(column, span);
+    }
+
+    // A control with no caption of its own over the given pairs.
+    void whole(QWidget* control, int row, int column, int span) {
+        grid_->addWidget(control, row, column * 2, 1, span * 2);
+        stretch(column, span);
+    }
+
+  private:
+    void stretch(int column, int span) {
+        for (int pair = column; pair < column + span; ++pair) {
+            grid_->setColumnStretch(pair * 2 + 1, 1);
+        }
+    }
+
+    QGroupBox* group_;
+    QGridLayout* grid_;
+};
+
+// "Incluir inativos", at the start of the buttons' row: the list then shows former members
+// too, to be looked at.
+void addFormerMembersFilter(QWidget* window) {
+    auto* buttons = window->findChild<QFrame*>(QStringLiteral("FrameBotoes"));
+    auto* row = buttons == nullptr ? nullptr : qobject_cast<QBoxLayout*>(buttons->layout());
+    if (row == nullptr) {
+        return;
+    }
+    auto* filter = new QCheckBox(QStringLiteral("Incluir inativos"), buttons);
+    filter->setObjectName(QStringLiteral("ChkInativos"));
+    row->insertWidget(0, filter);
+}
+
 QWidget* memberFields(QWidget* window) {
     auto* panel = namedFrame(window, QStringLiteral("FrameCampos"));
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    // Four caption/field pairs a row; span counts pairs.
-    const auto place = [grid](QWidget* caption, QWidget* field, int row, int pair, int span) {
-        if (caption != nullptr) {
-            grid->addWidget(caption, row, pair * 2);
-        }
-        grid->addWidget(field, row, pair * 2 + 1, 1, span * 2 - 1);
-    };
-    const auto label = [panel](const QString& text, QWidget* buddy,
-                               const QString& name = QString()) {
-        QLabel* caption = namedLabel(panel, name, text);
-        caption->setBuddy(buddy);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return caption;
-    };
-    const auto edit = [panel](const QString& name) { return namedLineEdit(panel, name); };
+    auto* sections = new QVBoxLayout(panel);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(4);
 
-    QComboBox* name = namedCombo(panel, QStringLiteral("CbMembro"), true);
+    FormSection member(panel, QStringLiteral("FrameMembro"), QStringLiteral("Membro"));
+    QWidget* at = member.parent();
+    QComboBox* name = namedCombo(at, QStringLiteral("CbMembro"), true);
     // Thousands of names: the box's width is not measured on them.
     name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     name->setMinimumContentsLength(30);
-    place(label(QStringLiteral("Nome"), name), name, 0, 0, 2);
-    QLineEdit* roll = edit(QStringLiteral("txtregistro"));
-    place(label(QStringLiteral("Registro n."), roll), roll, 0, 2, 1);
-    DateInput* registered =
-        namedDatePicker(panel, QStringLiteral("DTPCadastro"), QStringLiteral("Data"));
-    place(label(QStringLiteral("Data"), registered), registered, 0, 3, 1);
+    member.pair(QStringLiteral("Nome"), name, 0, 0, 2);
+    member.pair(QStringLiteral("Registro n."), namedLineEdit(at, QStringLiteral("txtregistro")), 0,
+                2);
+    member.pair(QStringLiteral("Data"),
+                namedDatePicker(at, QStringLiteral("DTPCadastro"), QStringLiteral("Data")), 0, 3);
+    member.pair(QStringLiteral("Nascimento"),
+                dateRow(at, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"),
+                        QStringLiteral("CBAno1"), QStringLiteral("DTPicker"),
+                        QStringLiteral("Nascimento"), DateRange::birth(QDate::currentDate())),
+                1, 0, 2);
+    member.whole(optionRow(at, QStringLiteral("FrameSexo"), QStringLiteral("Sexo:"),
+                           {{QStringLiteral("OptionM"), QStringLiteral("Masculino")},
+                            {QStringLiteral("OptionF"), QStringLiteral("Feminino")}}),
+                 1, 2, 2);
 
-    QWidget* birth = dateRow(panel, QStringLiteral("Cbdia1"), QStringLiteral("CBMes1"),
-                             QStringLiteral("CBAno1"), QStringLiteral("DTPicker"),
-                             QStringLiteral("Nascimento"), DateRange::birth(QDate::currentDate()));
-    place(label(QStringLiteral("Nascimento"), birth), birth, 1, 0, 2);
-    grid->addWidget(optionGroup(panel, QStringLiteral("FrameSexo"), QStringLiteral("Sexo"),
-                                {{QStringLiteral("OptionM"), QStringLiteral("Masculino")},
-                                 {QStringLiteral("OptionF"), QStringLiteral("Feminino")}}),
-                    1, 4, 1, 4);
+    FormSection family(panel, QStringLiteral("FrameFamilia"), QStringLiteral("Família"));
+    at = family.parent();
+    family.pair(QStringLiteral("Pai"), namedLineEdit(at, QStringLiteral("txtpai")), 0, 0, 2);
+    family.pair(QStringLiteral("Mãe"), namedLineEdit(at, QStringLiteral("txtmae")), 0, 2, 2);
+    family.whole(optionRow(at, QStringLiteral("FrameEstadoCivil"), QStringLiteral("Estado Civil:"),
+                           {{QStringLiteral("Option1"), QStringLiteral("Casado")},
+                            {QStringLiteral("Option2"), QStringLiteral("Solteiro")},
+                            {QStringLiteral("Option3"), QStringLiteral("Outro")}},
+                           [](QFrame* row) { return namedLineEdit(row, QStringLiteral("Text2")); }),
+                 1, 0, 2);
+    family.pair(QStringLiteral("Conjuge"), namedLineEdit(at, QStringLiteral("txtconjuge")), 1, 2, 2,
+                QStringLiteral("LblConjuge"));
+    family.pair(QStringLiteral("Data  de Casamento"),
+                dateRow(at, QStringLiteral("CBDia2"), QStringLiteral("CBMes2"),
+                        QStringLiteral("CBAno2"), QStringLiteral("DTPicker2"),
+                        QStringLiteral("Data de Casamento"), DateRange::anyDay()),
+                2, 0, 2, QStringLiteral("LblCasamento"));
 
-    QLineEdit* father = edit(QStringLiteral("txtpai"));
-    place(label(QStringLiteral("Pai"), father), father, 2, 0, 2);
-    QLineEdit* mother = edit(QStringLiteral("txtmae"));
-    place(label(QStringLiteral("Mãe"), mother), mother, 2, 2, 2);
+    FormSection contact(panel, QStringLiteral("FrameContato"),
+                        QStringLiteral("Endereço e contato"));
+    at = contact.parent();
+    contact.pair(QStringLiteral("Endereço"), namedLineEdit(at, QStringLiteral("txtrua")), 0, 0, 2);
+    contact.pair(QStringLiteral("Bairro"), namedLineEdit(at, QStringLiteral("txtbairro")), 0, 2);
+    contact.pair(QStringLiteral("Cidade"), namedLineEdit(at, QStringLiteral("txtcidade")), 0, 3);
+    contact.pair(QStringLiteral("Telefone"), namedLineEdit(at, QStringLiteral("txttelefone")), 1,
+                 0);
+    contact.pair(QStringLiteral("Celular"), namedLineEdit(at, QStringLiteral("txtcelular")), 1, 1);
+    contact.pair(QStringLiteral("Email"), namedLineEdit(at, QStringLiteral("txtemail")), 1, 2, 2);
 
-    grid->addWidget(
-        optionGroup(panel, QStringLiteral("FrameEstadoCivil"), QStringLiteral("Estado Civil"),
-                    {{QStringLiteral("Option1"), QStringLiteral("Casado")},
-                     {QStringLiteral("Option2"), QStringLiteral("Solteiro")},
-                     {QStringLiteral("Option3"), QStringLiteral("Outro")}},
-                    [](QWidget* group) { return namedLineEdit(group, QStringLiteral("Text2")); }),
-        3, 0, 1, 4);
-    QLineEdit* spouse = edit(QStringLiteral("txtconjuge"));
-    place(label(QStringLiteral("Conjuge"), spouse, QStringLiteral("LblConjuge")), spouse, 3, 2, 2);
-    QWidget* wedding = dateRow(panel, QStringLiteral("CBDia2"), QStringLiteral("CBMes2"),
-                               QStringLiteral("CBAno2"), QStringLiteral("DTPicker2"),
-                               QStringLiteral("Data de Casamento"), DateRange::anyDay());
-    place(label(QStringLiteral("Data  de Casamento"), wedding, QStringLiteral("LblCasamento")),
-          wedding, 4, 0, 2);
+    FormSection personal(panel, QStringLiteral("FramePessoais"), QStringLiteral("Dados pessoais"));
+    at = personal.parent();
+    personal.pair(QStringLiteral("Profissão"), namedLineEdit(at, QStringLiteral("txtprofissão")), 0,
+                  0, 2);
+    personal.whole(optionRow(at, QStringLiteral("FrameInstrucao"), QString(),
+                             {{QStringLiteral("Option5"), QStringLiteral("Alfabetizado")},
+                              {QStringLiteral("Option4"), QStringLiteral("Não Alfabetizado")}}),
+                   0, 2, 2);
+    personal.pair(QStringLiteral("Nacionalidade"),
+                  namedLineEdit(at, QStringLiteral("txtNacionalidade")), 1, 0);
+    personal.pair(QStringLiteral("Naturalidade"),
+                  namedLineEdit(at, QStringLiteral("txtnaturalidade")), 1, 1);
 
-    QLineEdit* street = edit(QStringLiteral("txtrua"));
-    place(label(QStringLiteral("Endereço"), street), street, 5, 0, 2);
-    QLineEdit* district = edit(QStringLiteral("txtbairro"));
-    place(label(QStringLiteral("Bairro"), district), district, 5, 2, 1);
-    QLineEdit* town = edit(QStringLiteral("txtcidade"));
-    place(label(QStringLiteral("Cidade"), town), town, 5, 3, 1);
-
-    QLineEdit* phone = edit(QStringLiteral("txttelefone"));
-    place(label(QStringLiteral("Telefone"), phone), phone, 6, 0, 1);
-    QLineEdit* mobile = edit(QStringLiteral("txtcelular"));
-    place(label(QStringLiteral("Celular"), mobile), mobile, 6, 1, 1);
-    QLineEdit* email = edit(QStringLiteral("txtemail"));
-    place(label(QStringLiteral("Email"), email), email, 6, 2, 2);
-
-    QLineEdit* occupation = edit(QStringLiteral("txtprofissão"));
-    place(label(QStringLiteral("Profissão"), occupation), occupation, 7, 0, 2);
-    grid->addWidget(optionGroup(panel, QStringLiteral("FrameInstrucao"), QString(),
-                                {{QStringLiteral("Option5"), QStringLiteral("Alfabetizado")},
-                                 {QStringLiteral("Option4"), QStringLiteral("Não Alfabetizado")}}),
-                    7, 4, 1, 4);
-
-    QLineEdit* nationality = edit(QStringLiteral("txtNacionalidade"));
-    place(label(QStringLiteral("Nacionalidade"), nationality), nationality, 8, 0, 1);
-    QLineEdit* birthplace = edit(QStringLiteral("txtnaturalidade"));
-    place(label(QStringLiteral("Naturalidade"), birthplace), birthplace, 8, 1, 1);
-    QLineEdit* minute = edit(QStringLiteral("txtataarrolamento"));
-    place(label(QStringLiteral("Ata de arrolamento do membro"), minute), minute, 8, 2, 2);
-
-    grid->addWidget(
-        optionGroup(panel, QStringLiteral("FrameProfesso"), QStringLiteral("Membro Professo?"),
-                    {{QStringLiteral("Opt1professo"), QStringLiteral("Sim")},
-                     {QStringLiteral("Opt2professo"), QStringLiteral("Não")}}),
-        9, 0, 1, 4);
-    grid->addWidget(
-        optionGroup(panel, QStringLiteral("FrameCongrega"), QStringLiteral("Onde congrega?"),
-                    {{QStringLiteral("Optsede"), QStringLiteral("Sede")},
-                     {QStringLiteral("Optcongregacao"), QStringLiteral("Congregação")}},
-                    [](QWidget* group) {
-                        return namedCombo(group, QStringLiteral("CBCongregacao"), true);
-                    }),
-        9, 4, 1, 4);
-    QComboBox* admission = namedCombo(panel, QStringLiteral("CBFormaAdmissao"), false);
-    place(label(QStringLiteral("Forma de admissão:"), admission), admission, 10, 0, 2);
-    DateInput* admitted =
-        namedDatePicker(panel, QStringLiteral("DTAdmissao"), QStringLiteral("Data de admissão"));
-    place(label(QStringLiteral("Data de admissão:"), admitted), admitted, 10, 2, 1);
-    grid->addWidget(societyBoxes(panel), 10, 6, 1, 2);
-    for (int pair = 0; pair < 4; ++pair) {
-        grid->setColumnStretch(pair * 2 + 1, 1);
-    }
+    FormSection roll(panel, QStringLiteral("FrameRol"), QStringLiteral("Rol da igreja"));
+    at = roll.parent();
+    roll.pair(QStringLiteral("Ata de arrolamento do membro"),
+              namedLineEdit(at, QStringLiteral("txtataarrolamento")), 0, 0);
+    roll.pair(QStringLiteral("Forma de admissão:"),
+              namedCombo(at, QStringLiteral("CBFormaAdmissao"), false), 0, 1, 2);
+    roll.pair(QStringLiteral("Data de admissão:"),
+              namedDatePicker(at, QStringLiteral("DTAdmissao"), QStringLiteral("Data de admissão")),
+              0, 3);
+    roll.whole(optionRow(at, QStringLiteral("FrameProfesso"), QStringLiteral("Membro Professo?"),
+                         {{QStringLiteral("Opt1professo"), QStringLiteral("Sim")},
+                          {QStringLiteral("Opt2professo"), QStringLiteral("Não")}}),
+               1, 0, 1);
+    roll.whole(optionRow(at, QStringLiteral("FrameCongrega"), QStringLiteral("Onde congrega?"),
+                         {{QStringLiteral("Optsede"), QStringLiteral("Sede")},
+                          {QStringLiteral("Optcongregacao"), QStringLiteral("Congregação")}},
+                         [](QFrame* row) {
+                             return namedCombo(row, QStringLiteral("CBCongregacao"), true);
+                         }),
+               1, 1, 3);
+    roll.whole(societyBoxes(at), 2, 0, 4);
     return panel;
 }
 
@@ -243,6 +281,7 @@ MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
                      parent) {
     resize(1060, 700);
     addHistoryList(this);
+    addFormerMembersFilter(this);
     // A typed text that happens to equal an entry is not a choice from the drop-down:
     // leaving the box must not load the member of that name, nor move the focus on.
     for (QComboBox* combo : findChildren<QComboBox*>()) {
@@ -284,6 +323,14 @@ void MembrosWindow::wireMemberEvents() {
                        [&screen] { screen.DTPicker_Change(); });
     bind.onDateChanged(QStringLiteral("DTPicker2"), QStringLiteral("DTPicker2_Change"),
                        [&screen] { screen.DTPicker2_Change(); });
+    // A typed text that is no date changes no date when the box already showed none: the
+    // lists follow it as the box is left all the same.
+    for (const QString& picker : {QStringLiteral("DTPicker"), QStringLiteral("DTPicker2")}) {
+        bind.onFocusLost(picker, picker + QStringLiteral("_LostFocus"),
+                         [&screen, picker] { screen.datePickerLeft(picker); });
+    }
+    bind.onClicked(QStringLiteral("ChkInativos"), QStringLiteral("ChkInativos_Click"),
+                   [&screen] { screen.includeFormerClicked(); });
     for (const QString& option : kOptions) {
         bind.onClicked(option, option + QStringLiteral("_Click"),
                        [&screen, option] { screen.optionClicked(option); });

@@ -78,6 +78,8 @@ QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& fiel
             return namedButton(parent, field.name, field.caption);
         case RegisterWidget::Caption:
             return nullptr;
+        case RegisterWidget::Note:
+            return namedLabel(parent, field.name);
         case RegisterWidget::Text:
             break;
     }
@@ -91,7 +93,8 @@ QWidget* RegisterWindow::buildFields(const std::vector<RegisterField>& fields) {
     std::map<QString, QHBoxLayout*> panels;
     for (const RegisterField& field : fields) {
         const bool captioned = field.widget != RegisterWidget::Option &&
-                               field.widget != RegisterWidget::Button && !field.caption.isEmpty();
+                               field.widget != RegisterWidget::Button &&
+                               field.widget != RegisterWidget::Note && !field.caption.isEmpty();
         QWidget* parent = panel;
         QHBoxLayout* panelRow = nullptr;
         if (!field.panel.isEmpty()) {
@@ -162,6 +165,8 @@ void RegisterWindow::wireFieldEvents(const std::vector<RegisterField>& fields) {
             bind.onClicked(name, procedure, event);
         } else if (field.widget == RegisterWidget::Button) {
             bind.onClicked(name, procedure, event);
+        } else if (field.event && field.widget == RegisterWidget::Date) {
+            bind.onDateChanged(name, name + QStringLiteral("_Change"), event);
         } else if (field.event && (field.combo || field.widget == RegisterWidget::Combo)) {
             bind.onActivated(name, procedure, event);
             // Enter in the combo's text runs the same event for a typed text.

@@ -21,6 +21,7 @@ enum class RegisterWidget {
     Option,   // an option button captioned with the field's caption
     Caption,  // only the caption, for a row of options
     Button,   // a button beside the fields, captioned with the field's caption
+    Note,     // a line of text the screen writes, with no caption of its own
 };
 
 // Where one field of a register screen sits: its caption and control name, and its cell
@@ -39,7 +40,8 @@ struct RegisterField {
     // hide as a whole; the panel takes the grid row of its first field.
     QString panel = {};
     // The field's own event (option clicked, entry chosen or Enter in a combo box, button
-    // pressed) goes to the screen's controlEvent. Options and buttons always send it.
+    // pressed, date changed by the user) goes to the screen's controlEvent. Options and buttons
+    // always send it.
     bool event = false;
     // A date field that holds a birth date: from 1880 to today.
     bool birthDate = false;

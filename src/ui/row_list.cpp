@@ -48,6 +48,11 @@ void RowListModel::setHeaderLabels(const QStringList& labels) {
         columns_ = wanted;
         headers_ = labels;
         endInsertColumns();
+    } else if (wanted < columns_ && columnsFollowCaptions_) {
+        beginRemoveColumns(QModelIndex(), wanted, columns_ - 1);
+        columns_ = wanted;
+        headers_ = labels;
+        endRemoveColumns();
     } else {
         headers_ = labels;
     }

@@ -24,7 +24,9 @@ class RowListModel : public QAbstractTableModel {
     void removeRowAt(int row);
     void replaceRowAt(int row, const QStringList& cells);
     // Columns grow to hold every caption; a column without one is captioned by its number.
+    // A list whose columns follow its captions has exactly one column per caption.
     void setHeaderLabels(const QStringList& labels);
+    void setColumnsFollowCaptions(bool follow) { columnsFollowCaptions_ = follow; }
     const QStringList& headerLabels() const { return headers_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,6 +38,7 @@ class RowListModel : public QAbstractTableModel {
 
   private:
     int columns_;
+    bool columnsFollowCaptions_ = false;
     QStringList headers_;
     ListRows rows_;
 };

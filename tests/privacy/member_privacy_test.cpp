@@ -460,5 +460,43 @@ TEST(FailedAnonymising, KeepsEverythingAsItWas) {
     EXPECT_EQ(contents(), before);
 }
 
+// The printout reads as words: flags as "Sim"/"Não", a day's sorting code as the day's
+// date, an empty phone mask as nothing. The values stored stay as they are.
+TEST(DossierPrintout, ShowsWordsAndDatesNotCodes) {
+    const auto value = [](const QString& column, const QString& stored) {
+        return StoredValue{column, storedColumnLabel(column), stored};
+    };
+    MemberDossier dossier;
+    dossier.member = {
+        value(QStringLiteral("Membro"), QStringLiteral("TEODORO QUIXABA")),
+        value(QStringLiteral("Dia1"), QStringLiteral("3")),
+        value(QStringLiteral("Mes1"), QStringLiteral("DEZEMBRO")),
+        value(QStringLiteral("Ano1"), QStringLiteral("1970")),
+        value(QStringLiteral("nd"), QStringLiteral("C")),
+        value(QStringLiteral("Dia2"), QStringLiteral("29")),
+        value(QStringLiteral("Mes2"), QStringLiteral("FEVEREIRO")),
+        value(QStringLiteral("Ano2"), QString()),
+        value(QStringLiteral("nd2"), QStringLiteral("ZC")),
+        value(QStringLiteral("Telefone"), QStringLiteral("(__)____-____")),
+        value(QStringLiteral("Celular"), QStringLiteral("(81)99222-4444")),
+        value(QStringLiteral("Ativo"), QStringLiteral("NÃO")),
+        value(QStringLiteral("falecido"), QStringLiteral("1")),
+        value(QStringLiteral("disciplina"), QStringLiteral("0")),
+        value(QStringLiteral("Professo"), QStringLiteral("SIM")),
+        value(QStringLiteral("Destino"), QStringLiteral("IGREJA BETEL")),
+    };
+    QStringList lines;
+    for (const StagingRow& row : dossierReportRows(ChurchHeader{}, dossier)) {
+        lines << row.join(u'|');
+    }
+    for (const char* expected :
+         {"Data do nascimento:|03/12/1970", "Data do casamento:|29/02", "Telefone:|",
+          "Celular:|(81)99222-4444", "Ativo:|Não", "Falecido:|Sim", "Em disciplina:|Não",
+          "Membro professo:|Sim", "Igreja de destino:|IGREJA BETEL"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected;
+    }
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Código do dia")));
+}
+
 }  // namespace
 }  // namespace velorina

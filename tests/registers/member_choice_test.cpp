@@ -35,20 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral("MARÇO"), QStringLiteral("1970")},
                            {2, QStringLiteral("josé "), QString(), QStringLiteral("9"),
                             QStringLiteral("JULHO"), QStringLiteral("1988")}},
-                          {QStringLiteral("JOSÉ (ROL 1.234, NASC. 5/MARÇO/1970)"),
-                           QStringLiteral("josé (NASC. 9/JULHO/1988)")}},
+                          {QStringLiteral("JOSÉ (Nº 1.234, 5/MARÇO/1970)"),
+                           QStringLiteral("josé (CÓD. 2, 9/JULHO/1988)")}},
                       EntriesCase{"NothingElseTellsThemApart",
                                   {{7, QStringLiteral("ANA"), {}, {}, {}, {}},
                                    {9, QStringLiteral("ANA"), {}, {}, {}, {}}},
-                                  {QStringLiteral("ANA [CÓD. 7]"), QStringLiteral("ANA [CÓD. 9]")}},
+                                  {QStringLiteral("ANA (CÓD. 7)"), QStringLiteral("ANA (CÓD. 9)")}},
                       EntriesCase{"CaseAsideAccentsCount",
                                   {{1, QStringLiteral("JOSE"), {}, {}, {}, {}},
                                    {2, QStringLiteral("José"), {}, {}, {}, {}},
                                    {3, QStringLiteral(" JOSÉ"), QStringLiteral("12"), {}, {}, {}},
                                    {4, QStringLiteral("josé"), QStringLiteral("12"), {}, {}, {}}},
-                                  {QStringLiteral("JOSE"), QStringLiteral("José"),
-                                   QStringLiteral("JOSÉ (ROL 12) [CÓD. 3]"),
-                                   QStringLiteral("josé (ROL 12) [CÓD. 4]")}}),
+                                  {QStringLiteral("JOSE"), QStringLiteral("José (CÓD. 2)"),
+                                   QStringLiteral("JOSÉ (Nº 12, CÓD. 3)"),
+                                   QStringLiteral("josé (Nº 12, CÓD. 4)")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(EntriesNamed, FindTheChosenEntryOrEveryMemberOfTheTypedName) {
@@ -56,8 +56,8 @@ TEST(EntriesNamed, FindTheChosenEntryOrEveryMemberOfTheTypedName) {
         memberEntries({{1, QStringLiteral("JOSÉ"), QStringLiteral("10"), {}, {}, {}},
                        {2, QStringLiteral("JOSÉ"), QStringLiteral("25"), {}, {}, {}},
                        {3, QStringLiteral("MARIA SILVA "), {}, {}, {}, {}}});
-    EXPECT_EQ(entriesNamed(entries, 1, QStringLiteral("JOSÉ (ROL 25)")), std::vector<size_t>{1});
-    EXPECT_EQ(entriesNamed(entries, -1, QStringLiteral("josé (rol 25)")), std::vector<size_t>{1});
+    EXPECT_EQ(entriesNamed(entries, 1, QStringLiteral("JOSÉ (Nº 25)")), std::vector<size_t>{1});
+    EXPECT_EQ(entriesNamed(entries, -1, QStringLiteral("josé (nº 25)")), std::vector<size_t>{1});
     EXPECT_EQ(entriesNamed(entries, 0, QStringLiteral("JOSÉ")), (std::vector<size_t>{0, 1}));
     EXPECT_EQ(entriesNamed(entries, 2, QStringLiteral("MARIA SILVA")), std::vector<size_t>{2});
     EXPECT_EQ(entriesNamed(entries, -1, QStringLiteral("maria silva ")), std::vector<size_t>{2});

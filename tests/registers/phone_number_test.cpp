@@ -35,5 +35,26 @@ TEST(PhoneNumber, StoredValuesShowInTheMaskThatFitsOrAsStored) {
     }
 }
 
+TEST(PhoneNumber, AnEmptyMaskPrintsAsNothing) {
+    const struct {
+        QString stored;
+        QString printed;
+    } rows[] = {
+        {u"(__)_____-____"_s, u""_s},
+        {u"(__)____-____"_s, u""_s},
+        {u"_____-____"_s, u""_s},
+        {u"(  )    -    "_s, u""_s},
+        {u""_s, u""_s},
+        // A number, typed in part or whole, or a text that is no phone prints as stored.
+        {u"(81)99222-4444"_s, u"(81)99222-4444"_s},
+        {u"(81)_____-____"_s, u"(81)_____-____"_s},
+        {u"81992224444"_s, u"81992224444"_s},
+        {u"RAMAL 12"_s, u"RAMAL 12"_s},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(printedPhone(row.stored), row.printed) << row.stored.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace velorina

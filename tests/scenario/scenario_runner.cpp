@@ -28,6 +28,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -479,11 +481,33 @@ void ScenarioRunner::addSteps() {
             fail(QStringLiteral("cannot write ") + path);
         }
     };
+    // shot FILE.png [LIST]: a picture of the window; with the name of a drop-down list, the
+    // list is opened and drawn over the window where it shows.
     handlers_[QStringLiteral("shot")] = [this](const QStringList& args) {
-        requireCount(args, 1, QStringLiteral("shot FILE.png"));
+        if (args.isEmpty() || args.size() > 2) {
+            fail(QStringLiteral("usage: shot FILE.png [LIST]"));
+        }
         QDir().mkpath(shotsFolder_);
         QWidget* window = activeWindow();
-        if (!window->grab().save(QDir(shotsFolder_).filePath(args.at(0)))) {
+        QPixmap picture = window->grab();
+        if (args.size() == 2) {
+            auto* box = findAs<QComboBox>(args.at(1));
+            box->showPopup();
+            settle();
+            QWidget* popup = box->view()->window();
+            const QPoint at = window->mapFromGlobal(popup->mapToGlobal(QPoint()));
+            const QRect whole = picture.rect().united(QRect(at, popup->size()));
+            QPixmap canvas(whole.size());
+            canvas.fill(Qt::darkGray);
+            QPainter painter(&canvas);
+            painter.drawPixmap(-whole.topLeft(), picture);
+            painter.drawPixmap(at - whole.topLeft(), popup->grab());
+            painter.end();
+            box->hidePopup();
+            settle();
+            picture = canvas;
+        }
+        if (!picture.save(QDir(shotsFolder_).filePath(args.at(0)))) {
             fail(QStringLiteral("cannot save the picture ") + args.at(0));
         }
     };
@@ -687,6 +711,17 @@ void ScenarioRunner::addSteps() {
             const int count = findAs<QTreeView>(args.at(1))->model()->rowCount();
             if (count != args.at(2).toInt()) {
                 fail(QStringLiteral("%1 has %2 rows, expected %3")
+                         .arg(args.at(1))
+                         .arg(count)
+                         .arg(args.at(2)));
+            }
+            return;
+        }
+        if (what == u"columns") {
+            requireCount(args, 3, QStringLiteral("expect columns NAME N"));
+            const int count = findAs<QTreeView>(args.at(1))->model()->columnCount();
+            if (count != args.at(2).toInt()) {
+                fail(QStringLiteral("%1 has %2 columns, expected %3")
                          .arg(args.at(1))
                          .arg(count)
                          .arg(args.at(2)));

@@ -86,10 +86,10 @@ class ScenarioRunner {
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
-    // What a bare "expect fits" checks: the size named by the "screen" step, and whether
-    // windows may scroll on it.
+    // What a bare "expect fits" checks: the size named by the "screen" step, and how far
+    // windows may scroll on it ("scrolling", "vertical", or empty for not at all).
     QSize fitsScreen_;
-    bool fitsScrolling_ = false;
+    QString fitsScrolling_;
     std::map<QString, QRect> places_;  // where "remember" found controls
     std::map<QString, QString> kept_;  // what "keep" took from messages, by name
 };

@@ -1,15 +1,18 @@
 // Scenario steps about the screen the windows open on:
 //
-//   screen WIDTHxHEIGHT [scrolling]
+//   screen WIDTHxHEIGHT [scrolling|vertical]
 //                                  the scenario runs on a screen of that size (the runner
 //                                  makes its offscreen screen so before the program starts;
 //                                  the step checks it got it); with "scrolling", windows
-//                                  may scroll on it
+//                                  may scroll on it, with "vertical" only up and down
 //   expect fits WIDTHxHEIGHT       the frontmost window lies whole inside the screen, title
 //                                  bar included, and every control shows without scrolling
 //   expect fits WIDTHxHEIGHT scrolling
 //                                  the same, but controls may sit in a part of the window
 //                                  that scrolls
+//   expect fits WIDTHxHEIGHT vertical
+//                                  the same, but the window may scroll only up and down:
+//                                  every control is reachable without sideways scrolling
 //   expect fits                    the same, for the screen the "screen" step named
 //   expect dropdown NAME whole     the drop-down list NAME opens showing its entries at their
 //                                  full height (all of them, or as many as it shows at
@@ -84,22 +87,35 @@ bool scrolls(const QWidget* widget) {
     return area != nullptr && area->viewport() == parent;
 }
 
+// How far a window may scroll to show its controls.
+enum class Scrolling { None, Vertical, Both };
+
+Scrolling scrollingNamed(const QString& word) {
+    return word == u"scrolling"  ? Scrolling::Both
+           : word == u"vertical" ? Scrolling::Vertical
+                                 : Scrolling::None;
+}
+
 // Every shown control lies inside the part of its parent it is drawn in; in a scroll area's
-// moving part it may reach further when the window is allowed to scroll.
-void checkControls(const QWidget* window, bool scrollingAllowed) {
+// moving part it may reach further when the window is allowed to scroll, and only
+// downwards when it may scroll only up and down.
+void checkControls(const QWidget* window, Scrolling allowed) {
     const QList<QWidget*> controls = window->findChildren<QWidget*>();
     for (const QWidget* control : controls) {
         if (control->isWindow() || !control->isVisible()) {
             continue;
         }
-        if (const auto* area = qobject_cast<const QScrollArea*>(control);
-            area != nullptr && !scrollingAllowed &&
-            (area->horizontalScrollBar()->maximum() > 0 ||
-             area->verticalScrollBar()->maximum() > 0)) {
-            fail(QStringLiteral("%1 shows only part of its controls (%2 of %3): the window "
-                                "has to scroll")
-                     .arg(describeControl(control), sizeText(area->viewport()->size()),
-                          sizeText(area->widget()->size())));
+        if (const auto* area = qobject_cast<const QScrollArea*>(control); area != nullptr) {
+            const bool sideways = area->horizontalScrollBar()->maximum() > 0;
+            const bool upAndDown = area->verticalScrollBar()->maximum() > 0;
+            if ((allowed == Scrolling::None && (sideways || upAndDown)) ||
+                (allowed == Scrolling::Vertical && sideways)) {
+                fail(QStringLiteral("%1 shows only part of its controls (%2 of %3): the window "
+                                    "has to scroll%4")
+                         .arg(describeControl(control), sizeText(area->viewport()->size()),
+                              sizeText(area->widget()->size()),
+                              sideways ? QStringLiteral(" sideways") : QString()));
+            }
         }
         if (scrolls(control)) {
             continue;
@@ -181,7 +197,8 @@ void ScenarioRunner::addScreenSteps() {
             fail(QStringLiteral("usage: ") + usage);
         }
         const QSize asked = parseScreenSize(args.at(0));
-        if (args.size() > 2 || (args.size() == 2 && args.at(1) != u"scrolling")) {
+        if (args.size() > 2 ||
+            (args.size() == 2 && args.at(1) != u"scrolling" && args.at(1) != u"vertical")) {
             fail(QStringLiteral("usage: ") + usage);
         }
         if (!asked.isValid()) {
@@ -193,22 +210,22 @@ void ScenarioRunner::addScreenSteps() {
                                 "scenario's screen step names when it runs that file alone)")
                      .arg(sizeText(found), sizeText(asked)));
         }
-        return args.size() == 2;
+        return args.size() == 2 ? args.at(1) : QString();
     };
     handlers_[QStringLiteral("screen")] = [this, screenOf](const QStringList& args) {
-        fitsScrolling_ = screenOf(args, QStringLiteral("screen WIDTHxHEIGHT [scrolling]"));
+        fitsScrolling_ = screenOf(args, QStringLiteral("screen WIDTHxHEIGHT [scrolling|vertical]"));
         fitsScreen_ = parseScreenSize(args.at(0));
     };
     expectations_[QStringLiteral("fits")] = [this, screenOf](const QStringList& given) {
         QStringList args = given;
         if (args.isEmpty() && fitsScreen_.isValid()) {
             args << sizeText(fitsScreen_);
-            if (fitsScrolling_) {
-                args << QStringLiteral("scrolling");
+            if (!fitsScrolling_.isEmpty()) {
+                args << fitsScrolling_;
             }
         }
-        const bool scrollingAllowed =
-            screenOf(args, QStringLiteral("expect fits [WIDTHxHEIGHT [scrolling]]"));
+        const Scrolling allowed = scrollingNamed(
+            screenOf(args, QStringLiteral("expect fits [WIDTHxHEIGHT [scrolling|vertical]]")));
         QWidget* window = frontWindow();
         const QRect inner = window->geometry();
         QRect frame = window->frameGeometry();
@@ -223,7 +240,7 @@ void ScenarioRunner::addScreenSteps() {
             fail(QStringLiteral("%1 is %2, smaller than its controls need (%3)")
                      .arg(describe(window), sizeText(inner.size()), sizeText(least)));
         }
-        checkControls(window, scrollingAllowed);
+        checkControls(window, allowed);
     };
     expectations_[QStringLiteral("dropdown")] = [this](const QStringList& args) {
         if (args.size() != 2 || args.at(1) != u"whole") {

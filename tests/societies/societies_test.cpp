@@ -9,6 +9,7 @@
 #include "members/usr_cad_membros.h"
 #include "reports/report_viewer.h"
 #include "societies/member_societies.h"
+#include "societies/society_report.h"
 #include "societies/society_roll.h"
 #include "societies/usr_sociedades.h"
 #include "statistics/society_figures.h"
@@ -31,8 +32,8 @@ struct NoViewer : ReportViewer {
     void showReport(const ReportDesigner&, std::vector<StagingRow>) override {}
 };
 
-const QString kFirstMaria = QStringLiteral("MARIA SILVA (ROL 10, NASC. 5/MARÇO/1970)");
-const QString kSecondMaria = QStringLiteral("MARIA SILVA (ROL 25, NASC. 9/JULHO/1988)");
+const QString kFirstMaria = QStringLiteral("MARIA SILVA (Nº 10, 5/MARÇO/1970)");
+const QString kSecondMaria = QStringLiteral("MARIA SILVA (Nº 25, 9/JULHO/1988)");
 
 // Two active members named MARIA SILVA (1, 2), JOÃO (3) and ANA, who left the church (4).
 class SocietiesTest : public ::testing::Test {
@@ -352,6 +353,19 @@ TEST_F(SocietiesTest, BoardKeptMeanwhileElsewhereIsShownNotWrittenOver) {
                   QStringLiteral("Diretoria da sociedade SAF de 2026 gravada com sucesso"));
         EXPECT_EQ(query("SELECT Departamentos FROM TBSociedadeDiretoria"), u"5");
     }
+}
+
+// The society list prints a mobile left as an empty mask as nothing, and a number as stored.
+TEST(SocietyList, PrintsAnEmptyPhoneMaskAsNothing) {
+    const std::vector<StagingRow> rows =
+        societyReportRows(ChurchHeader{}, QStringLiteral("UPH"), QStringLiteral("2026"),
+                          {{QStringLiteral("ANA"), QStringLiteral("7"), QStringLiteral("SEDE"),
+                            QStringLiteral("(__)_____-____"), QString()},
+                           {QStringLiteral("BIA"), QStringLiteral("8"), QStringLiteral("SEDE"),
+                            QStringLiteral("(81)99222-4444"), QString()}});
+    ASSERT_GE(rows.size(), 2U);
+    EXPECT_EQ(rows.at(rows.size() - 2).value(3), QString());
+    EXPECT_EQ(rows.back().value(3), QStringLiteral("(81)99222-4444"));
 }
 
 }  // namespace

@@ -64,6 +64,17 @@ TEST_P(AttendanceSheet, SplitsTheDaysIntoBlocksThatFitThePage) {
     ASSERT_LT(caption + 2, namesakes.end());
     EXPECT_EQ((caption + 1)->value(0), QStringLiteral("ANA (NASC. 02/03/2015)"));
     EXPECT_EQ((caption + 2)->value(0), QStringLiteral("ANA"));
+    // With nothing else to tell them apart, the code does, as in every list.
+    data.students[0].birth = QDate();
+    const std::vector<StagingRow> alike =
+        attendanceSheetRows(data, QStringLiteral("IGREJA"), 1, 2026, 1);
+    const auto alikeCaption = std::find_if(
+        alike.begin(), alike.end(), [](const auto& row) { return row.value(0) == u"ALUNO"; });
+    ASSERT_LT(alikeCaption + 2, alike.end());
+    QStringList alikeNames{(alikeCaption + 1)->value(0), (alikeCaption + 2)->value(0)};
+    alikeNames.sort();
+    EXPECT_EQ(alikeNames,
+              (QStringList{QStringLiteral("ANA (CÓD. 1)"), QStringLiteral("ANA (CÓD. 2)")}));
     EXPECT_EQ(attendanceSheetDesigner(blocks.front()).columns.size(),
               static_cast<size_t>(blocks.front() + 1));
 }

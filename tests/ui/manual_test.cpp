@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,39 @@ TEST_F(ManualTest, F1OpensTheManualAtTheWindowsPage) {
     QTest::keyClick(help, Qt::Key_F1);
     EXPECT_EQ(window.findChildren<HelpWindow*>().size(), 1);
     help->close();
+}
+
+// A picture wider than the help window shows at the window's width, and follows the window
+// as it is made wider or narrower; a narrow picture keeps its own size.
+TEST_F(ManualTest, PicturesFitTheHelpWindow) {
+    HelpWindow help(QStringLiteral("membros.md"), nullptr);
+    auto* browser = help.findChild<QTextBrowser*>(QStringLiteral("TextoAjuda"));
+    ASSERT_NE(browser, nullptr);
+    const auto pictureWidths = [browser] {
+        std::vector<qreal> widths;
+        QTextDocument* document = browser->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                if (fragment.fragment().charFormat().isImageFormat()) {
+                    widths.push_back(fragment.fragment().charFormat().toImageFormat().width());
+                }
+            }
+        }
+        return widths;
+    };
+    for (const int width : {420, 700}) {
+        help.resize(width, 500);
+        help.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+        QApplication::processEvents();
+        const std::vector<qreal> widths = pictureWidths();
+        ASSERT_FALSE(widths.empty());
+        for (const qreal shown : widths) {
+            EXPECT_GT(shown, 0) << width;
+            EXPECT_LE(shown, browser->viewport()->width()) << width;
+        }
+    }
+    help.close();
 }
 
 }  // namespace

@@ -63,6 +63,27 @@ TEST_F(RowListTest, ReloadedRowsKeepCaptionsHiddenColumnsAndWidths) {
     EXPECT_EQ(list.model()->index(1, 2).data().toString(), u"");
 }
 
+// A grid whose columns are its captions (one per day) loses the days of the last class
+// when a class with fewer days is shown.
+TEST_F(RowListTest, ColumnsThatFollowCaptionsShrinkWithThem) {
+    RowList list(1, nullptr);
+    list.rows().setColumnsFollowCaptions(true);
+    list.setHeaderLabels({QStringLiteral("ALUNO"), QStringLiteral("02/03"), QStringLiteral("09/03"),
+                          QStringLiteral("16/03")});
+    list.rows().setRows(std::vector<QStringList>{
+        {QStringLiteral("ANA"), QStringLiteral("P"), QString(), QStringLiteral("P")}});
+    EXPECT_EQ(list.model()->columnCount(), 4);
+
+    list.setHeaderLabels({QStringLiteral("ALUNO"), QStringLiteral("05/01")});
+    list.rows().setRows(std::vector<QStringList>{{QStringLiteral("BIA"), QStringLiteral("P")}});
+    EXPECT_EQ(list.model()->columnCount(), 2);
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), u"05/01");
+    EXPECT_EQ(list.header()->count(), 2);
+
+    list.setHeaderLabels({QStringLiteral("ALUNO")});
+    EXPECT_EQ(list.model()->columnCount(), 1);
+}
+
 TEST_F(RowListTest, ChosenRowIsSilentForTheProgramAndHeardFromTheKeyboard) {
     RowList list(2, nullptr);
     list.rows().setRows(rowsOf(30));
