@@ -45,6 +45,11 @@ MessageConsent readMessageConsent(DataStore& store, qint64 member) {
 
 void writeMessageConsent(DataStore& store, qint64 member, const MessageConsent& consent) {
     WriteUnit unit(store);
+    writeMessageConsentInUnit(store, member, consent);
+    unit.commit();
+}
+
+void writeMessageConsentInUnit(DataStore& store, qint64 member, const MessageConsent& consent) {
     store.connection().execute(
         QStringLiteral("DELETE FROM TBConsentimentos WHERE CodigoMembro = ?"), {member});
     if (consent.email || consent.whatsapp || consent.date.isValid()) {
@@ -54,7 +59,6 @@ void writeMessageConsent(DataStore& store, qint64 member, const MessageConsent& 
             {member, yesNo(consent.email), yesNo(consent.whatsapp),
              consent.date.isValid() ? formatShortDate(consent.date) : QString()});
     }
-    unit.commit();
 }
 
 }  // namespace velorina

@@ -23,6 +23,8 @@ MessageConsent readMessageConsentInUnit(DataStore& store, qint64 member);
 // The same in a unit of work of its own.
 MessageConsent readMessageConsent(DataStore& store, qint64 member);
 
+// Keeps the member's consent inside the write unit the caller has open.
+void writeMessageConsentInUnit(DataStore& store, qint64 member, const MessageConsent& consent);
 // Keeps the member's consent, in one write unit: the row is replaced (or taken out when
 // nothing is accepted and no date is given).
 void writeMessageConsent(DataStore& store, qint64 member, const MessageConsent& consent);

@@ -1,5 +1,6 @@
 #include "ui/membros_window.h"
 
+#include "communication/member_consent_fields.h"
 #include "members/member_listed_date.h"
 #include "members/usr_cad_membros.h"
 #include "societies/society_roll.h"
@@ -92,6 +93,23 @@ QWidget* societyBoxes(QWidget* parent) {
     }
     layout->addStretch();
     return row;
+}
+
+// "Aceita receber mensagens": by e-mail, by WhatsApp, and since when.
+QGroupBox* consentBox(QWidget* parent) {
+    QGroupBox* group = namedGroup(parent, QStringLiteral("FrameMensagens"),
+                                  QStringLiteral("Aceita receber mensagens"));
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(4, 0, 4, 2);
+    for (const auto& [name, caption] :
+         {std::pair{kConsentEmailBox, QStringLiteral("E-mail")},
+          std::pair{kConsentWhatsAppBox, QStringLiteral("WhatsApp")}}) {
+        auto* box = new QCheckBox(caption, group);
+        box->setObjectName(name);
+        layout->addWidget(box);
+    }
+    layout->addWidget(namedLabel(group, kConsentDateLabel, QString()), 1);
+    return group;
 }
 
 // The loaded member's movements, newest first: a read-only list beside the member list,
@@ -195,7 +213,8 @@ QWidget* memberFields(QWidget* window) {
     QLineEdit* mobile = edit(QStringLiteral("txtcelular"));
     place(label(QStringLiteral("Celular"), mobile), mobile, 6, 1, 1);
     QLineEdit* email = edit(QStringLiteral("txtemail"));
-    place(label(QStringLiteral("Email"), email), email, 6, 2, 2);
+    place(label(QStringLiteral("Email"), email), email, 6, 2, 1);
+    grid->addWidget(consentBox(panel), 6, 6, 1, 2);
 
     QLineEdit* occupation = edit(QStringLiteral("txtprofissão"));
     place(label(QStringLiteral("Profissão"), occupation), occupation, 7, 0, 2);
