@@ -3,11 +3,11 @@
 // told for the member it happened to, the send log saying the same.
 #include "communication/email_campaign.h"
 #include "communication/send_log.h"
-#include "smtp_test_server.h"
 
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "support/scripted_prompt.h"
+#include "support/smtp_test_server.h"
 #include "support/temporary_program_folder.h"
 
 #include <QJsonArray>

@@ -145,6 +145,7 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     addSteps();
     addReportSteps();
     addFileSteps();
+    addMailSteps();
     addScreenSteps();
 }
 

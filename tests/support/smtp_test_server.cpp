@@ -1,4 +1,4 @@
-#include "smtp_test_server.h"
+#include "support/smtp_test_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,7 +10,7 @@
 namespace velorina::testing {
 
 SmtpTestServer::SmtpTestServer(const Options& options) {
-    QStringList arguments{QStringLiteral(VELORINA_TESTS_DIR "/smtp_test_server.py"),
+    QStringList arguments{QStringLiteral(VELORINA_SMTP_TEST_SERVER),
                           folder_.path(),
                           QStringLiteral("--user"),
                           options.user,

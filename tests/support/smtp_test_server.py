@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/ usr / bin / python3
 """The tests' own SMTP server on 127.0.0.1: STARTTLS with a certificate from an authority
 made for the run, a login required, and every message taken kept in a folder as it came.
 
