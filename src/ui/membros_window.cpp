@@ -95,12 +95,14 @@ QWidget* societyBoxes(QWidget* parent) {
     return row;
 }
 
-// "Aceita receber mensagens": by e-mail, by WhatsApp, and since when.
-QGroupBox* consentBox(QWidget* parent) {
-    QGroupBox* group = namedGroup(parent, QStringLiteral("FrameMensagens"),
-                                  QStringLiteral("Aceita receber mensagens"));
+// "Aceita receber mensagens": by e-mail, by WhatsApp, and since when; one line high, beside
+// the e-mail, so the form keeps its size.
+QWidget* consentBox(QWidget* parent) {
+    QFrame* group = namedFrame(parent, QStringLiteral("FrameMensagens"));
     auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(4, 0, 4, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(QStringLiteral("Aceita receber mensagens:"), group));
     for (const auto& [name, caption] :
          {std::pair{kConsentEmailBox, QStringLiteral("E-mail")},
           std::pair{kConsentWhatsAppBox, QStringLiteral("WhatsApp")}}) {
