@@ -5,6 +5,7 @@
 #include "communication/email_campaign.h"
 #include "communication/message_wording.h"
 #include "registers/member_choice.h"
+#include "reports/label_layout.h"
 
 #include <QUrl>
 
@@ -23,6 +24,11 @@ class UsrComunicacao : public Screen {
   public:
     // Opens a click-to-chat address in the default browser; false when it could not.
     using UrlOpener = std::function<bool(const QUrl&)>;
+    // Writes address labels (or, for a test page, the numbered outlines) as a PDF file;
+    // false, with the reason, when it cannot.
+    using LabelWriter =
+        std::function<bool(const QString& path, const LabelLayout& layout,
+                           const std::vector<QStringList>& labels, bool testPage, QString* reason)>;
 
     inline static const QString kList = QStringLiteral("CBLista");
     inline static const QString kGroup = QStringLiteral("CBGrupo");
@@ -44,12 +50,22 @@ class UsrComunicacao : public Screen {
     inline static const QString kSenderName = QStringLiteral("txtRemetente");
     inline static const QString kSenderAddress = QStringLiteral("txtEmailIgreja");
     inline static const QString kAuthority = QStringLiteral("txtAutoridade");
+    inline static const QString kLabelSheet = QStringLiteral("CBEtiqueta");
+    inline static const QString kLabelRows = QStringLiteral("txtEtqLinhas");
+    inline static const QString kLabelColumns = QStringLiteral("txtEtqColunas");
+    inline static const QString kLabelWidth = QStringLiteral("txtEtqLargura");
+    inline static const QString kLabelHeight = QStringLiteral("txtEtqAltura");
+    inline static const QString kLabelTop = QStringLiteral("txtEtqTopo");
+    inline static const QString kLabelLeft = QStringLiteral("txtEtqEsquerda");
+    inline static const QString kLabelAcross = QStringLiteral("txtEtqPassoH");
+    inline static const QString kLabelDown = QStringLiteral("txtEtqPassoV");
 
     UsrComunicacao(ProgramContext& context, UrlOpener opener);
 
     // Told after each e-mail; returns false when the user cancels. Without one, the
     // prompt's progress is shown and nothing cancels.
     void setSendProgress(CampaignProgress progress) { progress_ = std::move(progress); }
+    void setLabelWriter(LabelWriter writer) { labelWriter_ = std::move(writer); }
 
     void Form_Load();
     void CBLista_Click();
@@ -64,6 +80,9 @@ class UsrComunicacao : public Screen {
     void cmdWhatsApp_Click();
     void cmdGravarEmail_Click();
     void cmdTestar_Click();
+    void CBEtiqueta_Click();
+    void cmdEtiquetas_Click();
+    void cmdPaginaTeste_Click();
     void cmdFecharComunicacao_Click();
 
     const std::vector<Recipient>& recipients() const { return recipients_; }
@@ -85,9 +104,14 @@ class UsrComunicacao : public Screen {
     std::optional<SmtpSettings> usableSettings();
     void send(const std::vector<Recipient>& members);
     QString churchName() const;
+    static QStringList labelSheetNames();
+    void showLabelLayout(const LabelLayout& layout);
+    LabelLayout typedLabelLayout() const;
+    void writeLabels(bool testPage);
 
     UrlOpener opener_;
     CampaignProgress progress_;
+    LabelWriter labelWriter_;
     std::vector<Recipient> recipients_;
     std::vector<MessageWording> wordings_;
     std::vector<MemberEntry> rollEntries_;

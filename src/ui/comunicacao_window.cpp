@@ -1,6 +1,7 @@
 #include "ui/comunicacao_window.h"
 
 #include "communication/usr_comunicacao.h"
+#include "reports/label_sheet.h"
 #include "ui/form_binder.h"
 #include "ui/program_session.h"
 #include "ui/row_list.h"
@@ -42,6 +43,13 @@ ComunicacaoWindow::ComunicacaoWindow(ProgramSession& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Comunicação"));
     layOut();
     wireEvents();
+    logic().setLabelWriter([](const QString& path, const LabelLayout& layout,
+                              const std::vector<QStringList>& labels, bool testPage,
+                              QString* reason) {
+        const LabelSheet sheet =
+            testPage ? LabelSheet::testPage(layout) : LabelSheet(layout, labels);
+        return sheet.writePdf(path, reason);
+    });
     logic().setSendProgress([this](int done, int total, const QString& name) {
         return showProgress(done, total, name);
     });
@@ -84,7 +92,7 @@ void ComunicacaoWindow::layOut() {
     text->addRow(QStringLiteral("Texto:"), namedCombo(message, S::kWording, true));
     text->addRow(QStringLiteral("Assunto:"), namedLineEdit(message, S::kSubject));
     QPlainTextEdit* body = namedTextArea(message, S::kBody, false);
-    body->setMinimumHeight(90);
+    body->setFixedHeight(80);
     text->addRow(QStringLiteral("Mensagem:"), body);
     auto* textButtons = new QHBoxLayout;
     textButtons->addWidget(
@@ -96,7 +104,7 @@ void ComunicacaoWindow::layOut() {
     textButtons->addStretch();
     text->addRow(QString(), textButtons);
     QPlainTextEdit* preview = namedTextArea(message, S::kPreview, true);
-    preview->setMinimumHeight(90);
+    preview->setFixedHeight(80);
     text->addRow(QStringLiteral("Prévia:"), preview);
 
     auto* middle = new QHBoxLayout;
@@ -139,9 +147,39 @@ void ComunicacaoWindow::layOut() {
     sent->setColumnWidth(2, 130);
     logLayout->addWidget(sent);
 
+    QGroupBox* labels = namedGroup(this, QStringLiteral("FrameEtiquetas"),
+                                   QStringLiteral("Etiquetas (folha Carta, em mm)"));
+    auto* sheetGrid = new QGridLayout(labels);
+    sheetGrid->addWidget(namedCombo(labels, S::kLabelSheet, false), 0, 0, 1, 8);
+    const std::pair<QString, QString> sizes[] = {
+        {S::kLabelRows, QStringLiteral("Lin.")},     {S::kLabelColumns, QStringLiteral("Col.")},
+        {S::kLabelHeight, QStringLiteral("Alt.")},   {S::kLabelWidth, QStringLiteral("Larg.")},
+        {S::kLabelTop, QStringLiteral("Topo")},      {S::kLabelLeft, QStringLiteral("Esq.")},
+        {S::kLabelDown, QStringLiteral("P. vert.")}, {S::kLabelAcross, QStringLiteral("P. hor.")},
+    };
+    int at = 0;
+    for (const auto& [name, caption] : sizes) {
+        QLineEdit* field = namedLineEdit(labels, name);
+        field->setMaximumWidth(52);
+        sheetGrid->addWidget(new QLabel(caption, labels), 1 + at / 4, (at % 4) * 2);
+        sheetGrid->addWidget(field, 1 + at / 4, (at % 4) * 2 + 1);
+        ++at;
+    }
+    auto* sheetButtons = new QHBoxLayout;
+    sheetButtons->addWidget(namedButton(labels, QStringLiteral("cmdEtiquetas"),
+                                        QStringLiteral("Etiquetas…"),
+                                        QStringLiteral("Um PDF com o endereço de cada membro "
+                                                       "da lista")));
+    sheetButtons->addWidget(namedButton(labels, QStringLiteral("cmdPaginaTeste"),
+                                        QStringLiteral("Página de teste…"),
+                                        QStringLiteral("O contorno de cada etiqueta, para "
+                                                       "conferir com a folha")));
+    sheetGrid->addLayout(sheetButtons, 3, 0, 1, 8);
+
     auto* lower = new QHBoxLayout;
-    lower->addWidget(account, 1);
-    lower->addWidget(log, 1);
+    lower->addWidget(account, 3);
+    lower->addWidget(labels, 2);
+    lower->addWidget(log, 3);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(namedButton(this, QStringLiteral("cmdEnviarEmail"),
@@ -174,6 +212,8 @@ void ComunicacaoWindow::wireEvents() {
                      [&s] { s.CBGrupo_Click(); });
     bind.onActivated(UsrComunicacao::kWording, QStringLiteral("CBTexto_Click"),
                      [&s] { s.CBTexto_Click(); });
+    bind.onActivated(UsrComunicacao::kLabelSheet, QStringLiteral("CBEtiqueta_Click"),
+                     [&s] { s.CBEtiqueta_Click(); });
     const std::pair<const char*, void (UsrComunicacao::*)()> clicks[] = {
         {"cmdIncluirMembro", &UsrComunicacao::cmdIncluirMembro_Click},
         {"cmdLimparEscolhidos", &UsrComunicacao::cmdLimparEscolhidos_Click},
@@ -184,6 +224,8 @@ void ComunicacaoWindow::wireEvents() {
         {"cmdWhatsApp", &UsrComunicacao::cmdWhatsApp_Click},
         {"cmdGravarEmail", &UsrComunicacao::cmdGravarEmail_Click},
         {"cmdTestar", &UsrComunicacao::cmdTestar_Click},
+        {"cmdEtiquetas", &UsrComunicacao::cmdEtiquetas_Click},
+        {"cmdPaginaTeste", &UsrComunicacao::cmdPaginaTeste_Click},
         {"cmdFecharComunicacao", &UsrComunicacao::cmdFecharComunicacao_Click},
     };
     for (const auto& [control, event] : clicks) {
