@@ -31,10 +31,6 @@ UsrComunicacao::UsrComunicacao(ProgramContext& context, UrlOpener opener)
     form_[kList].items = titles;
     form_[kRecipients].headers = {QStringLiteral("Membro"), QStringLiteral("E-mail"),
                                   QStringLiteral("Celular"), QStringLiteral("Pode receber por")};
-    form_[kLabelSheet].items = labelSheetNames();
-    form_[kLabelSheet].currentIndex = 0;
-    form_.setText(kLabelSheet, labelSheetNames().first());
-    showLabelLayout(labelSheets().front());
     form_[kLog].headers = {QStringLiteral("Membro"), QStringLiteral("Endereço"),
                            QStringLiteral("Data e hora"), QStringLiteral("Resultado")};
 }
@@ -66,6 +62,10 @@ void UsrComunicacao::Form_Load() {
         loadWordings(kBirthdayWording);
         loadSettingsFields();
         loadLog();
+        form_[kLabelSheet].items = labelSheetNames();
+        form_[kLabelSheet].currentIndex = 0;
+        form_.setText(kLabelSheet, labelSheetNames().first());
+        showLabelLayout(labelSheets().front());
     });
 }
 

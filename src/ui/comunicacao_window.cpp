@@ -117,6 +117,7 @@ void ComunicacaoWindow::layOut() {
     const auto row = [account, grid](int line, int column, const QString& caption, QWidget* field) {
         grid->addWidget(new QLabel(caption, account), line, column * 2);
         grid->addWidget(field, line, column * 2 + 1);
+        field->setMinimumWidth(column == 0 ? 120 : 90);
     };
     row(0, 0, QStringLiteral("Servidor:"), namedLineEdit(account, S::kServer));
     row(0, 1, QStringLiteral("Porta:"), namedLineEdit(account, S::kPort));
