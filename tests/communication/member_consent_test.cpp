@@ -4,6 +4,7 @@
 #include "app/program_context.h"
 #include "communication/member_consent_fields.h"
 #include "communication/message_consent.h"
+#include "communication/send_log.h"
 #include "data/data_store.h"
 #include "members/usr_cad_membros.h"
 #include "support/quiet_navigator.h"
@@ -75,6 +76,20 @@ TEST_F(MemberConsent, IsKeptWithTheMemberAndDatedWhenItChanges) {
     screen.form()[kConsentWhatsAppBox].checked = true;
     screen.Alterar_Click();
     EXPECT_EQ(readMessageConsent(store, 1), (MessageConsent{false, true, QDate(2026, 5, 10)}));
+
+    // A registration deleted as a mistake takes its consent with it, and the log keeps its
+    // rows (what was sent counts) without the address.
+    appendSendLog(store, {1, QString(), kWhatsAppChannel, QStringLiteral("5581987654321"),
+                          QDateTime(today, QTime(9, 0)), QStringLiteral("Aviso"), true, QString()});
+    load(screen, 0);
+    prompt.queueAnswer(MessageAnswer::Yes);
+    screen.Excluir_Click();
+    ASSERT_EQ(prompt.all().back().text, QStringLiteral("Exclusão efetuada com sucesso"));
+    EXPECT_EQ(readMessageConsent(store, 1), MessageConsent{});
+    const std::vector<SendLogEntry> log = readSendLog(store);
+    ASSERT_EQ(log.size(), 1U);
+    EXPECT_TRUE(log.front().sent);
+    EXPECT_EQ(log.front().address, QString());
 }
 
 }  // namespace
