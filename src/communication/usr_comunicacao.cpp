@@ -24,6 +24,15 @@ QString reachCell(const Recipient& r, bool chatOpened) {
 
 UsrComunicacao::UsrComunicacao(ProgramContext& context, UrlOpener opener)
     : Screen(QStringLiteral("UsrComunicacao"), context), opener_(std::move(opener)) {
+    // The controls the screen reads; the window adds its widgets under the same names.
+    for (const QString& control :
+         {kList,          kGroup,     kPickMember, kRecipients,  kCounts,        kWording,
+          kSubject,       kBody,      kPreview,    kLog,         kServer,        kPort,
+          kStartTls,      kTls,       kUser,       kPassword,    kPasswordState, kSenderName,
+          kSenderAddress, kAuthority, kLabelSheet, kLabelRows,   kLabelColumns,  kLabelWidth,
+          kLabelHeight,   kLabelTop,  kLabelLeft,  kLabelAcross, kLabelDown}) {
+        form_[control];
+    }
     QStringList titles;
     for (AudienceKind kind : audienceKinds()) {
         titles << audienceTitle(kind);
