@@ -1,5 +1,6 @@
 #include "communication/usr_comunicacao.h"
 
+#include "communication/label_settings.h"
 #include "communication/send_log.h"
 #include "communication/whatsapp_link.h"
 #include "data/data_store.h"
@@ -71,10 +72,7 @@ void UsrComunicacao::Form_Load() {
         loadWordings(kBirthdayWording);
         loadSettingsFields();
         loadLog();
-        form_[kLabelSheet].items = labelSheetNames();
-        form_[kLabelSheet].currentIndex = 0;
-        form_.setText(kLabelSheet, labelSheetNames().first());
-        showLabelLayout(labelSheets().front());
+        loadLabelSettings();
     });
 }
 

@@ -106,6 +106,7 @@ class UsrComunicacao : public Screen {
     QString churchName() const;
     static QStringList labelSheetNames();
     void showLabelLayout(const LabelLayout& layout);
+    void loadLabelSettings();
     LabelLayout typedLabelLayout() const;
     void writeLabels(bool testPage);
 

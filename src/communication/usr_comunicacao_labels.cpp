@@ -2,6 +2,7 @@
 // user's own, and the test page that prints the label outlines.
 #include "communication/usr_comunicacao.h"
 
+#include "communication/label_settings.h"
 #include "data/brazilian_format.h"
 #include "data/prompt.h"
 #include "reports/export_file_choice.h"
@@ -43,6 +44,17 @@ void UsrComunicacao::showLabelLayout(const LabelLayout& layout) {
     form_.setText(kLabelLeft, millimetres(layout.left));
     form_.setText(kLabelAcross, millimetres(layout.horizontalPitch));
     form_.setText(kLabelDown, millimetres(layout.verticalPitch));
+}
+
+// The sheet last printed, else the first Pimaco sheet.
+void UsrComunicacao::loadLabelSettings() {
+    const QStringList names = labelSheetNames();
+    const LabelLayout layout = readLabelSettings(context_.store).value_or(labelSheets().front());
+    const qsizetype index = names.indexOf(layout.name);
+    form_[kLabelSheet].items = names;
+    form_[kLabelSheet].currentIndex = static_cast<int>(index < 0 ? names.size() - 1 : index);
+    form_.setText(kLabelSheet, names.at(form_[kLabelSheet].currentIndex));
+    showLabelLayout(layout);
 }
 
 void UsrComunicacao::CBEtiqueta_Click() {
@@ -104,6 +116,9 @@ void UsrComunicacao::writeLabels(bool testPage) {
     }
     QString reason;
     const bool written = labelWriter_ && labelWriter_(path, layout, labels, testPage, &reason);
+    if (written) {
+        saveLabelSettings(context_.store, layout);
+    }
     tellExportOutcome(context_, path, written, reason,
                       testPage ? QStringLiteral("Página de teste salva em ")
                                : QStringLiteral("Etiquetas salvas em "));
