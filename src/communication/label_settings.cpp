@@ -10,11 +10,12 @@ namespace {
 
 const QString kField = QStringLiteral("Etiquetas");
 
-// name;rows;columns;width;height;top;left;across;down, numbers with a dot.
+// name;rows;columns;width;height;top;left;across;down;paper width;paper height, numbers
+// with a dot.
 QString encoded(const LabelLayout& l) {
     QStringList parts{l.name, QString::number(l.rows), QString::number(l.columns)};
-    for (double value :
-         {l.labelWidth, l.labelHeight, l.top, l.left, l.horizontalPitch, l.verticalPitch}) {
+    for (double value : {l.labelWidth, l.labelHeight, l.top, l.left, l.horizontalPitch,
+                         l.verticalPitch, l.paperWidth, l.paperHeight}) {
         parts << QString::number(value, 'f', 3);
     }
     for (QString& part : parts) {
@@ -38,7 +39,7 @@ std::optional<LabelLayout> readLabelSettings(DataStore& store) {
     }
     store.FechaDB();
     const QStringList parts = text.split(u';');
-    if (parts.size() != 9) {
+    if (parts.size() != 11) {
         return std::nullopt;
     }
     LabelLayout layout;
@@ -51,6 +52,8 @@ std::optional<LabelLayout> readLabelSettings(DataStore& store) {
     layout.left = parts[6].toDouble();
     layout.horizontalPitch = parts[7].toDouble();
     layout.verticalPitch = parts[8].toDouble();
+    layout.paperWidth = parts[9].toDouble();
+    layout.paperHeight = parts[10].toDouble();
     if (!layout.problem().isEmpty()) {
         return std::nullopt;
     }

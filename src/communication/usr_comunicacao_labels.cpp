@@ -69,6 +69,12 @@ void UsrComunicacao::CBEtiqueta_Click() {
 LabelLayout UsrComunicacao::typedLabelLayout() const {
     LabelLayout layout;
     layout.name = form_.text(kLabelSheet);
+    // A Pimaco sheet or an envelope keeps its paper; a grid of the user's own is on Letter.
+    const int sheet = form_.at(kLabelSheet).currentIndex;
+    if (sheet >= 0 && sheet < std::ssize(labelSheets())) {
+        layout.paperWidth = labelSheets().at(sheet).paperWidth;
+        layout.paperHeight = labelSheets().at(sheet).paperHeight;
+    }
     layout.rows = form_.text(kLabelRows).trimmed().toInt();
     layout.columns = form_.text(kLabelColumns).trimmed().toInt();
     layout.labelWidth = typedNumber(form_.text(kLabelWidth));

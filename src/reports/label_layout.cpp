@@ -18,6 +18,24 @@ LabelLayout centred(const char* name, int rows, int columns, double height, doub
     return layout;
 }
 
+// An envelope lying down: the address in a box of 100 × 40 mm, 15 mm from the right edge and
+// the bottom.
+LabelLayout envelope(const char* name, double height, double width) {
+    LabelLayout layout;
+    layout.name = QString::fromUtf8(name);
+    layout.rows = 1;
+    layout.columns = 1;
+    layout.paperWidth = width;
+    layout.paperHeight = height;
+    layout.labelWidth = 100;
+    layout.labelHeight = 40;
+    layout.left = width - 15 - layout.labelWidth;
+    layout.top = height - 15 - layout.labelHeight;
+    layout.horizontalPitch = layout.labelWidth;
+    layout.verticalPitch = layout.labelHeight;
+    return layout;
+}
+
 }  // namespace
 
 QRectF LabelLayout::labelRect(int index) const {
@@ -29,8 +47,8 @@ QRectF LabelLayout::labelRect(int index) const {
 void LabelLayout::centre(double gap) {
     horizontalPitch = labelWidth + gap;
     verticalPitch = labelHeight;
-    left = (kPaperWidth - (columns * labelWidth + (columns - 1) * gap)) / 2;
-    top = (kPaperHeight - rows * labelHeight) / 2;
+    left = (paperWidth - (columns * labelWidth + (columns - 1) * gap)) / 2;
+    top = (paperHeight - rows * labelHeight) / 2;
 }
 
 QString LabelLayout::problem() const {
@@ -47,8 +65,12 @@ QString LabelLayout::problem() const {
             "sobrepõem.");
     }
     const QRectF last = labelRect(perSheet() - 1);
-    if (last.right() > kPaperWidth + kSlack || last.bottom() > kPaperHeight + kSlack) {
-        return QStringLiteral("As etiquetas passam da borda da folha Carta (215,9 × 279,4 mm).");
+    if (last.right() > paperWidth + kSlack || last.bottom() > paperHeight + kSlack) {
+        return paperWidth == kPaperWidth && paperHeight == kPaperHeight
+                   ? QStringLiteral(
+                         "As etiquetas passam da borda da folha Carta (215,9 × 279,4 "
+                         "mm).")
+                   : QStringLiteral("O endereço passa da borda do envelope.");
     }
     return {};
 }
@@ -58,6 +80,8 @@ const std::vector<LabelLayout>& labelSheets() {
         centred("Pimaco 6180", 10, 3, 25.4, 66.7, 3.175),
         centred("Pimaco 6181", 10, 2, 25.4, 101.6, 4.7625),
         centred("Pimaco 6182", 7, 2, 33.9, 101.6, 4.7625),
+        envelope("Envelope ofício (114 × 229 mm)", 114, 229),
+        envelope("Envelope C5 (162 × 229 mm)", 162, 229),
     };
     return sheets;
 }

@@ -15,9 +15,16 @@ namespace {
 
 constexpr double kInset = 3.0;  // mm kept clear inside each label's edge
 
-QPageLayout letter() {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+QPageLayout paperOf(const LabelLayout& layout) {
+    if (layout.paperWidth == LabelLayout::kPaperWidth &&
+        layout.paperHeight == LabelLayout::kPaperHeight) {
+        return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    // An envelope is fed lying down: its page is as wide as the envelope is long.
+    return QPageLayout(QPageSize(QSizeF(layout.paperWidth, layout.paperHeight),
+                                 QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ int LabelSheet::sheetCount() const {
 
 void LabelSheet::paint(QPainter& painter, const std::function<bool()>& newPage) const {
     // Lengths are kept in millimetres and turned into the device's units here.
-    const double perMm = painter.viewport().width() / LabelLayout::kPaperWidth;
+    const double perMm = painter.viewport().width() / layout_.paperWidth;
     const auto onDevice = [perMm](const QRectF& mm) {
         return QRectF(mm.x() * perMm, mm.y() * perMm, mm.width() * perMm, mm.height() * perMm);
     };
@@ -86,7 +93,7 @@ bool LabelSheet::writePdf(const QString& path, QString* reason) const {
     }
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(letter());
+        writer.setPageLayout(paperOf(layout_));
         writer.setTitle(layout_.name);
         writer.setCreator(QStringLiteral("Velorina"));
         QPainter painter;

@@ -10,7 +10,7 @@ class QPainter;
 
 namespace velorina {
 
-// Address labels drawn with QPainter on Letter pages, as the report engine draws its
+// Address labels drawn with QPainter on Letter pages (or envelopes), as the report engine draws its
 // reports: one label a text (its lines, each cut short with "…" to the label's width), as
 // many sheets as needed. A test page draws each label's outline and number instead, to
 // check a sheet against the printer.
@@ -22,7 +22,8 @@ class LabelSheet {
     int sheetCount() const;
     // Paints every sheet from the paper's top-left corner; newPage moves on to a fresh one.
     void paint(QPainter& painter, const std::function<bool()>& newPage) const;
-    // Writes the sheets as a PDF file on Letter paper. False, with the reason, when it cannot.
+    // Writes the sheets as a PDF file on the layout's paper. False, with the reason, when it
+    // cannot.
     bool writePdf(const QString& path, QString* reason) const;
 
   private:

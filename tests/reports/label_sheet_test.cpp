@@ -18,7 +18,7 @@ constexpr double kPointsPerMm = 72 / 25.4;
 
 const LabelLayout& sheet(const char* name) {
     for (const LabelLayout& layout : labelSheets()) {
-        if (layout.name == QLatin1String(name)) {
+        if (layout.name == QString::fromUtf8(name)) {
             return layout;
         }
     }
@@ -175,6 +175,39 @@ TEST(LabelSheet, TheTestPageNumbersEveryLabel) {
         }
     }
     EXPECT_EQ(numbers, layout.perSheet());
+}
+
+TEST(LabelSheet, AnEnvelopeIsAPageOfItsSizeWithTheAddressInItsPlace) {
+    const LabelLayout& layout = sheet("Envelope ofício (114 × 229 mm)");
+    EXPECT_TRUE(layout.problem().isEmpty());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("envelopes.pdf"));
+    QString reason;
+    ASSERT_TRUE(LabelSheet(layout, {{QStringLiteral("Ana Araújo"), QStringLiteral("Rua A, 1")},
+                                    {QStringLiteral("Bento Dias"), QStringLiteral("Rua B, 2")}})
+                    .writePdf(pdf, &reason))
+        << reason.toStdString();
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))))
+        << text.toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(text);
+    ASSERT_TRUE(size.hasMatch()) << text.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 229 * kPointsPerMm, 1);
+    EXPECT_NEAR(size.captured(2).toDouble(), 114 * kPointsPerMm, 1);
+    const QRectF place = layout.labelRect(0);
+    const QRectF inPoints(place.topLeft() * kPointsPerMm, place.size() * kPointsPerMm);
+    for (int page : {1, 2}) {
+        int words = 0;
+        for (const PlacedWord& word : wordsOf(pdf, page)) {
+            EXPECT_TRUE(inPoints.contains(word.box)) << word.text.toStdString();
+            ++words;
+        }
+        EXPECT_EQ(words, 5) << page;
+    }
 }
 
 }  // namespace
