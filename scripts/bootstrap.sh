@@ -9,6 +9,7 @@ packages=(
     postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils
+    libcurl4-openssl-dev python3-aiosmtpd openssl
     librsvg2-bin desktop-file-utils dpkg-dev file
 )
 

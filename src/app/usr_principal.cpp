@@ -41,6 +41,9 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
          QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
          QStringLiteral("UsrCopiaSeguranca")},
+        {QStringLiteral("cmdComunicacao"), QStringLiteral("Comunicação"),
+         QStringLiteral("Aniversários e avisos por e-mail e WhatsApp, e etiquetas de endereço"),
+         true, QStringLiteral("UsrComunicacao")},
     };
     return buttons;
 }

@@ -227,6 +227,15 @@ std::vector<TableSpec> buildTables() {
                   u"C7:VARCHAR(60)", u"C8:VARCHAR(60)", u"C9:VARCHAR(60)", u"C10:VARCHAR(60)",
                   u"C11:VARCHAR(60)", u"C12:VARCHAR(60)", u"C13:VARCHAR(60)", u"C14:VARCHAR(60)",
                   u"C15:VARCHAR(60)"})},
+        {QStringLiteral("TBConsentimentos"),
+         columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Email:VARCHAR(60)",
+                  u"WhatsApp:VARCHAR(60)", u"Data:VARCHAR(60)"})},
+        {QStringLiteral("TBEnvios"),
+         columns({u"Codigo:COUNTER", u"CodigoMembro:INT", u"Canal:VARCHAR(60)",
+                  u"Endereco:VARCHAR(120)", u"DataHora:VARCHAR(60)", u"Assunto:VARCHAR(255)",
+                  u"Situacao:VARCHAR(60)", u"Detalhe:VARCHAR(255)"})},
+        {QStringLiteral("TBComunicacao"),
+         columns({u"Codigo:COUNTER", u"Campo:VARCHAR(60)", u"Valor:MEMO"})},
     };
 }
 

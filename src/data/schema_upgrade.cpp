@@ -210,6 +210,23 @@ const QStringList& SchemaUpgrade::documentosStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::comunicacaoStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBConsentimentos")} +
+        addColumns(QStringLiteral("TBConsentimentos"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Email VARCHAR(60)",
+                    u"WhatsApp VARCHAR(60)", u"Data VARCHAR(60)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBEnvios")} +
+        addColumns(QStringLiteral("TBEnvios"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Canal VARCHAR(60)",
+                    u"Endereco VARCHAR(120)", u"DataHora VARCHAR(60)", u"Assunto VARCHAR(255)",
+                    u"Situacao VARCHAR(60)", u"Detalhe VARCHAR(255)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBComunicacao")} +
+        addColumns(QStringLiteral("TBComunicacao"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Campo VARCHAR(60)", u"Valor MEMO"});
+    return statements;
+}
+
 void SchemaUpgrade::tidyNamesAndLinkOfficers(Connection& connection) {
     // Blanks, tabs, line breaks and no-break spaces around a name.
     const QString blanks = QStringLiteral("char(32, 9, 10, 13, 160)");
@@ -382,7 +399,12 @@ void SchemaUpgrade::runAll() {
     AtualizaAnonimizacoes();
     AtualizaDocumentos();
     AtualizaEscolaDominical();
+    AtualizaComunicacao();
     AtualizaIndices();
+}
+
+void SchemaUpgrade::AtualizaComunicacao() {
+    run(comunicacaoStatements());
 }
 
 void SchemaUpgrade::AtualizaRol() {

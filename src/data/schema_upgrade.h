@@ -47,6 +47,9 @@ class SchemaUpgrade {
     // The Sunday school's classes, teachers, students, enrolments, lessons and attendance,
     // and the staging table of its printouts.
     void AtualizaEscolaDominical();
+    // The members' consent to receive messages, the log of the messages sent, and the
+    // settings of the church's e-mail account.
+    void AtualizaComunicacao();
     // The indexes of searchIndexStatements(), on a file made before they existed.
     void AtualizaIndices();
     void runAll();  // every procedure above, in this order
@@ -72,6 +75,7 @@ class SchemaUpgrade {
     static const QStringList& anonimizacoesStatements();
     static const QStringList& documentosStatements();
     static const QStringList& escolaDominicalStatements();
+    static const QStringList& comunicacaoStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

@@ -1,5 +1,6 @@
 #include "members/usr_cad_membros.h"
 
+#include "communication/member_consent_fields.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
@@ -224,6 +225,7 @@ void UsrCadMembros::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaMembros();
     SchemaUpgrade(context_.store).AtualizaMovimentos();
     SchemaUpgrade(context_.store).AtualizaSociedades();
+    SchemaUpgrade(context_.store).AtualizaComunicacao();
     form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
@@ -528,6 +530,7 @@ void UsrCadMembros::VerMembro() {
         setPicker(kPicker2, cell(kPosDay2).isEmpty() ? QDate() : wedding);
         form_.setText(QStringLiteral("TXTND"), memberDayCode(form_.text(kDay1)));
         showMemberSocieties(form_, context_.store, code);
+        showMemberConsent(form_, context_.store, code);
     });
 }
 
@@ -693,6 +696,7 @@ void UsrCadMembros::Cadastrar_Click() {
         numbering_.issue(rollNumber);
         recordAdmissionHistory(store, code);
         writeSocietiesOf(store, code, checkedSocieties(form_));
+        writeConsentOf(store, code, form_, context_.today());
         unit.commit();
 
         context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
@@ -741,6 +745,7 @@ void UsrCadMembros::Alterar_Click() {
             recordAdmissionHistory(store, code);
         }
         writeSocietiesOf(store, code, checkedSocieties(form_));
+        writeConsentOf(store, code, form_, context_.today());
         unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
@@ -848,6 +853,7 @@ void UsrCadMembros::clearInputs() {
     setListText(kAdmissionForm, QString());
     setPicker(kAdmissionDate, context_.today());
     showMemberSocieties(form_, context_.store, std::nullopt);
+    showMemberConsent(form_, context_.store, std::nullopt);
     clearMemberHistory(form_);
 }
 

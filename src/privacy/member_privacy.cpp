@@ -87,6 +87,13 @@ const std::map<QString, QString>& columnLabels() {
             {u"datainvestidura", u"Data da investidura"},
             {u"datainicial", u"Início do mandato"},
             {u"datafinal", u"Fim do mandato"},
+            {u"whatsapp", u"Aceita receber mensagens por WhatsApp"},
+            {u"canal", u"Meio da mensagem"},
+            {u"endereco", u"Endereço ou número usado"},
+            {u"datahora", u"Data e hora do envio"},
+            {u"assunto", u"Assunto"},
+            {u"situacao", u"Resultado"},
+            {u"detalhe", u"Detalhe do resultado"},
         };
         std::map<QString, QString> map;
         for (const auto& [column, label] : pairs) {
@@ -302,6 +309,24 @@ std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code) {
         QStringLiteral("Select * from TBEDAlunos where CodigoMembro = ? order by Codigo"),
         CursorUse::List, {code});
     dossier.school = readRecords(store.rs());
+    store.openRecordSet(
+        QStringLiteral("Select * from TBConsentimentos where CodigoMembro = ? order by Codigo"),
+        CursorUse::List, {code});
+    dossier.consent = readRecords(store.rs());
+    // The e-mail column of the consent row says whether e-mail is accepted, not an address.
+    for (StoredRecord& record : dossier.consent) {
+        for (StoredValue& value : record) {
+            if (isColumn(value.column, QStringLiteral("Email"))) {
+                value.label = QStringLiteral("Aceita receber mensagens por e-mail");
+            } else if (isColumn(value.column, QStringLiteral("Data"))) {
+                value.label = QStringLiteral("Data do consentimento");
+            }
+        }
+    }
+    store.openRecordSet(
+        QStringLiteral("Select * from TBEnvios where CodigoMembro = ? order by Codigo"),
+        CursorUse::List, {code});
+    dossier.messages = readRecords(store.rs());
     store.FechaDB();
     return dossier;
 }
@@ -316,6 +341,8 @@ QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made) {
         {QStringLiteral("sociedadesInternas"), recordsJson(dossier.societies)},
         {QStringLiteral("diretoriasDeSociedades"), recordsJson(dossier.boards)},
         {QStringLiteral("escolaDominical"), recordsJson(dossier.school)},
+        {QStringLiteral("consentimentoMensagens"), recordsJson(dossier.consent)},
+        {QStringLiteral("mensagensEnviadas"), recordsJson(dossier.messages)},
     });
 }
 
@@ -352,6 +379,8 @@ std::vector<StagingRow> dossierReportRows(const ChurchHeader& header,
     parts(QStringLiteral("SOCIEDADE INTERNA "), dossier.societies);
     parts(QStringLiteral("DIRETORIA DE SOCIEDADE "), dossier.boards);
     parts(QStringLiteral("ESCOLA DOMINICAL "), dossier.school);
+    parts(QStringLiteral("CONSENTIMENTO PARA MENSAGENS "), dossier.consent);
+    parts(QStringLiteral("MENSAGEM ENVIADA "), dossier.messages);
     return rows;
 }
 
@@ -439,6 +468,14 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
                        "WHERE CodigoMembro = ?"),
         {kAnonymisedName, code});
 
+    // Whether the member accepted messages is theirs; the log keeps only what counts.
+    store.connection().execute(
+        QStringLiteral("DELETE FROM TBConsentimentos WHERE CodigoMembro = ?"), {code});
+    store.connection().execute(
+        QStringLiteral("UPDATE TBEnvios SET Endereco = '', Assunto = '', Detalhe = '' "
+                       "WHERE CodigoMembro = ?"),
+        {code});
+
     // Council and board positions name their holders by text only: the name is taken
     // out when it can be no one else's.
     bool namesake = false;
@@ -450,9 +487,10 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
     result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
 
     // The staging tables keep the last printout of each report, names included.
-    QStringList touched{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais"),
+    QStringList touched{QStringLiteral("TBMembros"),  QStringLiteral("TBOficiais"),
                         QStringLiteral("TBEDAlunos"), QStringLiteral("TBCargosConselho"),
-                        QStringLiteral("TBJunta")};
+                        QStringLiteral("TBJunta"),    QStringLiteral("TBConsentimentos"),
+                        QStringLiteral("TBEnvios")};
     for (const TableSpec& table : registerTables()) {
         if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
             store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);

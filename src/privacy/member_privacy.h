@@ -33,6 +33,8 @@ struct MemberDossier {
     std::vector<StoredRecord> societies;  // TBSociedadeMembros rows of the member
     std::vector<StoredRecord> boards;     // TBSociedadeDiretoria rows naming the member
     std::vector<StoredRecord> school;     // TBEDAlunos rows tied to the member
+    std::vector<StoredRecord> consent;    // TBConsentimentos: may the church send messages
+    std::vector<StoredRecord> messages;   // TBEnvios: each message sent to the member
     QString name() const;
 };
 
@@ -82,7 +84,9 @@ struct AnonymiseResult {
 // positions holding the member's name take it when no other member bears that name, every
 // staging table of the reports is emptied (they hold copies of printed names), and the
 // erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their
-// kinds, dates, minutes and churches. When anything fails nothing is kept and the error is
+// kinds, dates, minutes and churches. The consent to messages is taken out; the log of the
+// messages sent keeps each row's channel, time and result (so the counts stay) without
+// the address, subject or detail. When anything fails nothing is kept and the error is
 // thrown. Once that is committed, the former values are taken out of the space the engine
 // freed (removeErasedLeftovers).
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,

@@ -38,6 +38,13 @@ bool deleteMemberWithTies(DataStore& store, qint64 member) {
         // is left pointing at nobody.
         store.connection().execute(
             QStringLiteral("DELETE FROM TBMovimentos WHERE CodigoMembro = ?"), {member});
+        // Nor consent to messages, nor an address in the log of the messages sent.
+        store.connection().execute(
+            QStringLiteral("DELETE FROM TBConsentimentos WHERE CodigoMembro = ?"), {member});
+        store.connection().execute(
+            QStringLiteral("UPDATE TBEnvios SET Endereco = '', Assunto = '', Detalhe = '' "
+                           "WHERE CodigoMembro = ?"),
+            {member});
     }
     unit.commit();
     return found;

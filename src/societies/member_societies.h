@@ -16,8 +16,9 @@ void showMemberSocieties(Form& form, DataStore& store, std::optional<qint64> mem
 // The societies whose check boxes are checked, in the sheet's order.
 QStringList checkedSocieties(const Form& form);
 
-// Deletes a member with the member's society rows and movements history, in one write. False
-// when the member was not found (nothing is deleted then).
+// Deletes a member with the member's society rows, movements history and consent to messages (the
+// log of messages sent keeps its rows without the address), in one write. False when the member
+// was not found (nothing is deleted then).
 bool deleteMemberWithTies(DataStore& store, qint64 member);
 
 }  // namespace velorina

@@ -1,5 +1,6 @@
 #include "ui/membros_window.h"
 
+#include "communication/member_consent_fields.h"
 #include "members/member_listed_date.h"
 #include "members/usr_cad_membros.h"
 #include "societies/society_roll.h"
@@ -96,6 +97,25 @@ QWidget* societyBoxes(QWidget* parent) {
     }
     layout->addStretch();
     return row;
+}
+
+// "Aceita receber mensagens": by e-mail, by WhatsApp, and since when; one line high, beside
+// the e-mail, so the form keeps its size.
+QWidget* consentBox(QWidget* parent) {
+    QFrame* group = namedFrame(parent, QStringLiteral("FrameMensagens"));
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(QStringLiteral("Aceita receber mensagens:"), group));
+    for (const auto& [name, caption] :
+         {std::pair{kConsentEmailBox, QStringLiteral("E-mail")},
+          std::pair{kConsentWhatsAppBox, QStringLiteral("WhatsApp")}}) {
+        auto* box = new QCheckBox(caption, group);
+        box->setObjectName(name);
+        layout->addWidget(box);
+    }
+    layout->addWidget(namedLabel(group, kConsentDateLabel, QString()), 1);
+    return group;
 }
 
 // The loaded member's movements, newest first: a read-only list beside the member list,
@@ -236,6 +256,7 @@ QWidget* memberFields(QWidget* window) {
                  0);
     contact.pair(QStringLiteral("Celular"), namedLineEdit(at, QStringLiteral("txtcelular")), 1, 1);
     contact.pair(QStringLiteral("Email"), namedLineEdit(at, QStringLiteral("txtemail")), 1, 2, 2);
+    contact.whole(consentBox(at), 2, 0, 4);
 
     FormSection personal(panel, QStringLiteral("FramePessoais"), QStringLiteral("Dados pessoais"));
     at = personal.parent();

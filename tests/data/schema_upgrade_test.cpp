@@ -101,7 +101,10 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBEDMatriculas"),
                                     QStringLiteral("TBEDAulas"),
                                     QStringLiteral("TBEDPresencas"),
-                                    QStringLiteral("TBRelEscola")};
+                                    QStringLiteral("TBRelEscola"),
+                                    QStringLiteral("TBConsentimentos"),
+                                    QStringLiteral("TBEnvios"),
+                                    QStringLiteral("TBComunicacao")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -209,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos},
                       ProcedureCase{"AtualizaEscolaDominical",
                                     &SchemaUpgrade::AtualizaEscolaDominical},
+                      ProcedureCase{"AtualizaComunicacao", &SchemaUpgrade::AtualizaComunicacao},
                       ProcedureCase{"AtualizaIndices", &SchemaUpgrade::AtualizaIndices}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 

@@ -97,6 +97,21 @@ class FormerMember : public ::testing::Test {
         sql(QStringLiteral("INSERT INTO TBEDAlunos (CodigoMembro, Nome, Pais, Fone) VALUES "
                            "(%1, 'TEODORO QUIXABA', 'ONOFRE QUIXABA', '(82)98765-4321')")
                 .arg(teodoro));
+        // He accepted messages by e-mail, and got two birthday greetings, one refused.
+        sql(QStringLiteral("INSERT INTO TBConsentimentos (CodigoMembro, Email, WhatsApp, Data) "
+                           "VALUES (%1, 'SIM', 'NÃO', '02/01/2024')")
+                .arg(teodoro));
+        for (const char* result : {"ENVIADA", "FALHOU"}) {
+            sql(QStringLiteral("INSERT INTO TBEnvios (CodigoMembro, Canal, Endereco, DataHora, "
+                               "Assunto, Situacao, Detalhe) VALUES (%1, 'E-MAIL', "
+                               "'teodoro@exemplo.com.br', '23/04/2024 08:00:00', 'Feliz "
+                               "aniversário, ONOFRE QUIXABA', '%2', '%3')")
+                    .arg(teodoro)
+                    .arg(QLatin1String(result),
+                         QLatin1String(result) == QLatin1String("FALHOU")
+                             ? QStringLiteral("O servidor recusou XIQUE-XIQUE")
+                             : QString()));
+        }
         // His record sheet was printed once, staged in the file by an older version.
         sql(
             QStringLiteral("INSERT INTO TBRelDados (Membro, Dados) VALUES "
@@ -253,6 +268,10 @@ TEST_F(FormerMember, HandsOverEveryStoredValueInTheJsonFile) {
                QStringLiteral("SELECT * FROM TBSociedadeDiretoria WHERE Tesoureiro = ?"), 1);
     expectRows(json.value(QStringLiteral("escolaDominical")).toArray(),
                QStringLiteral("SELECT * FROM TBEDAlunos WHERE CodigoMembro = ?"), 1);
+    expectRows(json.value(QStringLiteral("consentimentoMensagens")).toArray(),
+               QStringLiteral("SELECT * FROM TBConsentimentos WHERE CodigoMembro = ?"), 1);
+    expectRows(json.value(QStringLiteral("mensagensEnviadas")).toArray(),
+               QStringLiteral("SELECT * FROM TBEnvios WHERE CodigoMembro = ? ORDER BY Codigo"), 2);
     EXPECT_EQ(storedColumnLabel(QStringLiteral("Mae")), QStringLiteral("Mãe"));
     EXPECT_EQ(storedColumnLabel(QStringLiteral("ColunaNova")), QStringLiteral("ColunaNova"));
 }
@@ -305,6 +324,16 @@ TEST_F(FormerMember, AnonymisingLeavesNothingPersonalAndTheStatisticsAsTheyWere)
         EXPECT_EQ(after.end.nonCommunicants, before.end.nonCommunicants) << year;
     }
     EXPECT_EQ(before2025.figures.at(QStringLiteral("txtCETransfM")), 1);
+
+    // The consent is gone; the log still counts what was sent, to no one named.
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBConsentimentos")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT CodigoMembro, Canal, Endereco, DataHora, Assunto, "
+                             "Situacao, Detalhe FROM TBEnvios ORDER BY Codigo")),
+        (QStringList{
+            QString::number(teodoro) + QStringLiteral("|E-MAIL||23/04/2024 08:00:00||ENVIADA|"),
+            QString::number(teodoro) + QStringLiteral("|E-MAIL||23/04/2024 08:00:00||FALHOU|")}));
 }
 
 TEST_F(FormerMember, ANamesakesPositionsAreLeftAndTheRefusalsChangeNothing) {

@@ -147,6 +147,7 @@ ScenarioRunner::ScenarioRunner(QString scenarioFile, QString shotsFolder)
     addSteps();
     addReportSteps();
     addFileSteps();
+    addMailSteps();
     addScreenSteps();
 }
 

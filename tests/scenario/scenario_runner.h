@@ -3,6 +3,7 @@
 #include "scenario_script.h"
 #include "support/faulty_disk.h"
 #include "support/scripted_prompt.h"
+#include "support/smtp_test_server.h"
 #include "support/temporary_program_folder.h"
 
 #include <QRect>
@@ -54,6 +55,8 @@ class ScenarioRunner {
     // Steps about the database file: cut, copied, held by another connection
     // (scenario_file_steps.cpp).
     void addFileSteps();
+    // The tests' own e-mail server and what it received (scenario_mail_steps.cpp).
+    void addMailSteps();
     // The screen's size and whether windows fit it (scenario_screen.cpp).
     void addScreenSteps();
     bool readSteps(const QString& path, std::vector<ScenarioStep>& steps, int depth);
@@ -83,6 +86,7 @@ class ScenarioRunner {
     std::unique_ptr<ProgramSession> session_;
     std::unique_ptr<SqliteConnection> holder_;  // another station holding the file
     std::unique_ptr<StationLock> otherCopy_;    // another copy of the program running
+    std::unique_ptr<SmtpTestServer> smtp_;      // the e-mail server messages go to
     std::map<QString, Handler> handlers_;
     std::map<QString, Handler> expectations_;  // further "expect WHAT" forms, by WHAT
     QString failure_;
