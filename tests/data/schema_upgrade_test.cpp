@@ -207,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaRol", &SchemaUpgrade::AtualizaRol},
                       ProcedureCase{"AtualizaAnonimizacoes", &SchemaUpgrade::AtualizaAnonimizacoes},
                       ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos},
+                      ProcedureCase{"AtualizaCarteirinhas", &SchemaUpgrade::AtualizaCarteirinhas},
                       ProcedureCase{"AtualizaEscolaDominical",
                                     &SchemaUpgrade::AtualizaEscolaDominical},
                       ProcedureCase{"AtualizaIndices", &SchemaUpgrade::AtualizaIndices}),
