@@ -42,7 +42,7 @@ std::vector<qint64> activeMembersOf(DataStore& store, const QString& congregatio
     store.AbreDB();
     Statement rows = store.connection().prepare(QStringLiteral(
         "SELECT Codigo FROM TBMembros WHERE Ativo = 'SIM' AND coalesce(falecido, '') <> '1' "
-        "AND coalesce(OndeCongrega, '') = ? ORDER BY CAST(registro AS INTEGER), Codigo"));
+        "AND OndeCongrega = ? ORDER BY CAST(registro AS INTEGER), Codigo"));
     rows.bind({congregation.trimmed()});
     while (rows.step()) {
         members.push_back(rows.value(0).toLongLong());

@@ -15,7 +15,7 @@ class DataStore;
 // group in velorina.ini in the program folder, 2 when not set (or not a number from 1 to 10).
 int cardValidityYears(const QString& programFolder);
 
-// The active members (by code) that attend congregation, as the roll names it (empty text:
+// The active members (by code) that attend congregation, as the roll names it ("SEDE" for
 // the church's seat), in roll-number order.
 std::vector<qint64> activeMembersOf(DataStore& store, const QString& congregation);
 

@@ -1,5 +1,6 @@
 #include "members/usr_cad_membros.h"
 
+#include "cards/member_photo_box.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/prompt.h"
@@ -224,6 +225,7 @@ void UsrCadMembros::Form_Load() {
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     setButtons(true, false, false);
+    clearPhotoBox(form_);
     // The birth and wedding pickers show what their lists show: nothing yet.
     setPicker(kRegistrationDate, context_.today());
     setPicker(kAdmissionDate, context_.today());
@@ -435,6 +437,7 @@ void UsrCadMembros::VerMembro() {
         rememberSelectedRow();
         setButtons(false, true, true);
         showMemberHistory(form_, context_.store, code);
+        showStoredPhoto(code);
 
         form_.setText(kName, cell(kPosName));
         setListText(kMonth1, cell(kPosMonth1));
@@ -674,6 +677,7 @@ void UsrCadMembros::Cadastrar_Click() {
         numbering_.issue(rollNumber);
         recordAdmissionHistory(store, code);
         writeSocietiesOf(store, code, checkedSocieties(form_));
+        writeFormPhoto(form_, store.connection(), code);
         unit.commit();
 
         context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
@@ -722,6 +726,7 @@ void UsrCadMembros::Alterar_Click() {
             recordAdmissionHistory(store, code);
         }
         writeSocietiesOf(store, code, checkedSocieties(form_));
+        writeFormPhoto(form_, store.connection(), code);
         unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
@@ -830,6 +835,14 @@ void UsrCadMembros::clearInputs() {
     setPicker(kAdmissionDate, context_.today());
     showMemberSocieties(form_, context_.store, std::nullopt);
     clearMemberHistory(form_);
+    clearPhotoBox(form_);
+}
+
+void UsrCadMembros::showStoredPhoto(qint64 code) {
+    DataStore& store = context_.store;
+    store.AbreDB();
+    showMemberPhoto(form_, store.connection(), code);
+    store.FechaDB();
 }
 
 void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,

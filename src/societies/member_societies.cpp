@@ -1,6 +1,7 @@
 #include "societies/member_societies.h"
 
 #include "app/form.h"
+#include "cards/member_photo_store.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
@@ -38,6 +39,7 @@ bool deleteMemberWithTies(DataStore& store, qint64 member) {
         // is left pointing at nobody.
         store.connection().execute(
             QStringLiteral("DELETE FROM TBMovimentos WHERE CodigoMembro = ?"), {member});
+        deleteMemberPhoto(store.connection(), member);
     }
     unit.commit();
     return found;
