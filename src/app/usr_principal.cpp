@@ -38,13 +38,13 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("cmdSociedades"), QStringLiteral("Sociedades Internas"),
          QStringLiteral("Membros, diretoria e departamentos de cada sociedade interna"), true,
          QStringLiteral("UsrSociedades")},
+        {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
+         QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
+         QStringLiteral("UsrCopiaSeguranca")},
         {QStringLiteral("cmdCarteirinhas"), QStringLiteral("Verificar carteirinha"),
          QStringLiteral("Conferir a carteirinha de um membro; imprimir carteirinhas e o álbum de "
                         "membros"),
          true, QStringLiteral("UsrCarteirinhas")},
-        {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
-         QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
-         QStringLiteral("UsrCopiaSeguranca")},
     };
     return buttons;
 }
