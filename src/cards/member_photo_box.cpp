@@ -5,6 +5,8 @@
 #include "cards/member_photo_store.h"
 #include "data/prompt.h"
 
+#include <QFile>
+
 namespace velorina {
 namespace {
 
@@ -12,17 +14,20 @@ using namespace photo_box;
 
 const QString kDateForm = QStringLiteral("dd/MM/yyyy");
 
-void showPhoto(Form& form, const QByteArray& jpeg) {
+void showPhoto(Form& form, const QByteArray& jpeg, bool framable = false) {
     form[kPhoto].text = QString::fromLatin1(jpeg.toBase64());
     form[kRemove].enabled = !jpeg.isEmpty();
+    form[kFraming].enabled = framable;
 }
 
-void takeReading(Form& form, Prompt& prompt, const PhotoReading& reading) {
+// Shows the photo read from picture; true when it was taken.
+bool takeReading(Form& form, Prompt& prompt, const PhotoReading& reading) {
     if (!reading.accepted) {
         prompt.tell(reading.message, MessageIcon::Exclamation);
-        return;
+        return false;
     }
-    showPhoto(form, reading.jpeg);
+    showPhoto(form, reading.jpeg, true);
+    return true;
 }
 
 }  // namespace
@@ -32,26 +37,35 @@ QByteArray formPhoto(const Form& form) {
                             : QByteArray();
 }
 
-void choosePhotoFile(Form& form, Prompt& prompt) {
+QByteArray choosePhotoFile(Form& form, Prompt& prompt) {
     FileDialogRequest request;
     request.title = QStringLiteral("Escolher a foto do membro");
     request.filters = {{QStringLiteral("Fotos (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"),
                         QStringLiteral("*.jpg *.jpeg *.png *.bmp *.gif *.webp")},
                        {QStringLiteral("Todos os arquivos (*.*)"), QStringLiteral("*")}};
     const QString file = prompt.openFile(request);
-    if (!file.isEmpty()) {
-        takeReading(form, prompt, readPhotoFile(file));
+    if (file.isEmpty() || !takeReading(form, prompt, readPhotoFile(file))) {
+        return {};
     }
+    // Taken: the picture is kept by the window, for the crop to be moved on it.
+    QFile chosen(file);
+    return chosen.open(QIODevice::ReadOnly) ? chosen.readAll() : QByteArray();
 }
 
-void pastePhoto(Form& form, Prompt& prompt, const QByteArray& clipboardPicture) {
+QByteArray pastePhoto(Form& form, Prompt& prompt, const QByteArray& clipboardPicture) {
     if (clipboardPicture.isEmpty()) {
         prompt.tell(QStringLiteral("Não há imagem copiada para colar. Copie a foto e tente de "
                                    "novo."),
                     MessageIcon::Information);
-        return;
+        return {};
     }
-    takeReading(form, prompt, readPhoto(clipboardPicture));
+    return takeReading(form, prompt, readPhoto(clipboardPicture)) ? clipboardPicture : QByteArray();
+}
+
+void reframePhoto(Form& form, Prompt& prompt, const QByteArray& picture, double shift) {
+    if (!picture.isEmpty() && form[kFraming].enabled) {
+        takeReading(form, prompt, readPhoto(picture, shift));
+    }
 }
 
 void removePhoto(Form& form) {

@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
+
+#include <memory>
 
 namespace velorina {
 namespace {
@@ -88,6 +91,12 @@ void addMemberPhotoGroup(QWidget* window, FormBinder& bind, UsrCadMembros& scree
     grid->addWidget(namedButton(group, photo_box::kChoose, QStringLiteral("Escolher…")), 0, 1);
     grid->addWidget(namedButton(group, photo_box::kPaste, QStringLiteral("Colar")), 1, 1);
     grid->addWidget(namedButton(group, photo_box::kRemove, QStringLiteral("Remover")), 2, 1);
+    // Moves the 3 × 4 crop along the picture just taken, from one end to the other.
+    auto* framing = new QSlider(Qt::Horizontal, group);
+    framing->setObjectName(photo_box::kFraming);
+    framing->setRange(-100, 100);
+    framing->setToolTip(QStringLiteral("Enquadramento: move o recorte da foto"));
+    grid->addWidget(framing, 3, 1);
     auto* consent = new QCheckBox(QStringLiteral("Autoriza o uso da imagem"), group);
     consent->setObjectName(photo_box::kConsent);
     grid->addWidget(consent, 4, 0, 1, 2);
@@ -100,10 +109,30 @@ void addMemberPhotoGroup(QWidget* window, FormBinder& bind, UsrCadMembros& scree
 
     Form& form = screen.form();
     Prompt& prompt = session.prompt();
+    // The picture just taken, whole, for the crop to be moved on it.
+    auto picture = std::make_shared<QByteArray>();
+    const auto taken = [picture, framing](const QByteArray& bytes) {
+        *picture = bytes;
+        const QSignalBlocker quiet(framing);
+        framing->setValue(0);
+    };
     bind.onClicked(photo_box::kChoose, QStringLiteral("cmdEscolherFoto_Click"),
-                   [&form, &prompt] { choosePhotoFile(form, prompt); });
-    bind.onClicked(photo_box::kPaste, QStringLiteral("cmdColarFoto_Click"),
-                   [&form, &prompt] { pastePhoto(form, prompt, clipboardPicture()); });
+                   [&form, &prompt, taken] { taken(choosePhotoFile(form, prompt)); });
+    bind.onClicked(
+        photo_box::kPaste, QStringLiteral("cmdColarFoto_Click"),
+        [&form, &prompt, taken] { taken(pastePhoto(form, prompt, clipboardPicture())); });
+    QObject::connect(framing, &QSlider::valueChanged, framing,
+                     [&bind, &form, &prompt, picture, framing](int value) {
+                         if (framing->isSliderDown()) {
+                             return;  // moved once it is let go
+                         }
+                         bind.run(QStringLiteral("SldEnquadramento_Change"),
+                                  [&form, &prompt, picture, value] {
+                                      reframePhoto(form, prompt, *picture, value / 100.0);
+                                  });
+                     });
+    QObject::connect(framing, &QSlider::sliderReleased, framing,
+                     [framing] { emit framing->valueChanged(framing->value()); });
     bind.onClicked(photo_box::kRemove, QStringLiteral("cmdRemoverFoto_Click"),
                    [&form] { removePhoto(form); });
     bind.onClicked(photo_box::kConsent, QStringLiteral("ChkAutorizaImagem_Click"),
