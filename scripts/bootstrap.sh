@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev qt6-charts-dev
     libsqlcipher-dev libssl-dev libsodium-dev mdbtools-dev libpq-dev postgresql
+    libqrencode-dev libzbar-dev zbar-tools
     postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils

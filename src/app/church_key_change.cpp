@@ -1,6 +1,7 @@
 #include "app/church_key_change.h"
 
 #include "app/database_copies.h"
+#include "cards/card_signing_key.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
@@ -37,9 +38,23 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
     return out.commit();
 }
 
+// The church key a raw key text (x'<64 hex digits>') stands for; nothing for a password.
+std::optional<ChurchKey> keyOfText(const QString& keyText) {
+    if (!keyText.startsWith(QStringLiteral("x'")) || !keyText.endsWith(u'\'')) {
+        return std::nullopt;
+    }
+    QByteArray bytes = QByteArray::fromHex(keyText.mid(2, keyText.size() - 3).toLatin1());
+    SecretBytes secret(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size()));
+    bytes.fill('\0');
+    return ChurchKey::fromBytes(std::move(secret));
+}
+
 // Keeps the recovery code inside the new file, sealed under its key, so that a user who
-// logged in can print the sheet again.
-bool keepSealedCode(const QString& path, const ChurchKey& key, const RecoveryCode& code) {
+// logged in can print the sheet again; and seals the church's card-signing key, made under
+// the older key, afresh under the new one, so that the cards already printed stay valid.
+bool keepSealedCode(const QString& path, const ChurchKey& key, const RecoveryCode& code,
+                    const QString& olderKeyText) {
     try {
         SqliteConnection file(path, keyTextOf(key));
         file.execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -47,6 +62,11 @@ bool keepSealedCode(const QString& path, const ChurchKey& key, const RecoveryCod
         file.execute(QStringLiteral("DELETE FROM TBChaveIgreja"));
         file.execute(QStringLiteral("INSERT INTO TBChaveIgreja (Codigo) VALUES (?1)"),
                      {sealUnderChurchKey(key, code.characters())});
+        const std::optional<ChurchKey> older = keyOfText(olderKeyText);
+        if (older &&
+            file.tableNames().contains(QStringLiteral("TBAssinaturaIgreja"), Qt::CaseInsensitive)) {
+            resealSigningKey(file, *older, key);
+        }
         file.execute(QStringLiteral("COMMIT"));
         return true;
     } catch (const DbError&) {
@@ -152,7 +172,7 @@ KeyChangeOutcome writeUnderNewKey(DataStore& store, const QString& oldKeyText,
     }
     const QByteArray olderKeyNote =
         sealUnderChurchKey(newKey, SecretBytes::fromUtf8(oldKeyText)).toBase64();
-    if (!keepSealedCode(newFile, newKey, code) ||
+    if (!keepSealedCode(newFile, newKey, code, oldKeyText) ||
         !writeWhole(newKeyIdPath(database), newKey.id().toUtf8()) ||
         !writeWhole(olderKeyNotePath(database), olderKeyNote)) {
         removeNewKeyFile(database);

@@ -25,6 +25,7 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrDadosMembro", u"dados-do-membro.md"},
     {u"UsrDocumentos", u"cartas.md"},
     {u"UsrCopiaSeguranca", u"copia-seguranca.md"},
+    {u"UsrCarteirinhas", u"carteirinhas.md"},
     {u"uSRmENSAGEM", u"saida.md"},
     {u"UsrEscolaDominical", u"escola-dominical.md"},
     {u"UsrEscolaClasses", u"escola-dominical.md"},

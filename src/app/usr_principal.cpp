@@ -44,6 +44,10 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("cmdComunicacao"), QStringLiteral("Comunicação"),
          QStringLiteral("Aniversários e avisos por e-mail e WhatsApp, e etiquetas de endereço"),
          true, QStringLiteral("UsrComunicacao")},
+        {QStringLiteral("cmdCarteirinhas"), QStringLiteral("Verificar carteirinha"),
+         QStringLiteral("Conferir a carteirinha de um membro; imprimir carteirinhas e o álbum de "
+                        "membros"),
+         true, QStringLiteral("UsrCarteirinhas")},
     };
     return buttons;
 }
@@ -62,6 +66,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaMeses();
     upgrade.AtualizaOficiais();
     upgrade.AtualizaIndices();
+    upgrade.AtualizaCarteirinhas();
     upgrade.keepYearsAhead(context_.today());
 }
 

@@ -199,6 +199,23 @@ const QStringList& SchemaUpgrade::anonimizacoesStatements() {
     return statements;
 }
 
+const QStringList& SchemaUpgrade::carteirinhasStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBFotosMembros")} +
+        addColumns(QStringLiteral("TBFotosMembros"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Foto MEMO",
+                    u"Consentimento VARCHAR(60)", u"DataConsentimento VARCHAR(60)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBAssinaturaIgreja")} +
+        addColumns(
+            QStringLiteral("TBAssinaturaIgreja"),
+            {u"Codigo COUNTER PRIMARY KEY", u"ChavePublica VARCHAR(255)", u"ChaveSelada MEMO"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBIgrejasConhecidas")} +
+        addColumns(
+            QStringLiteral("TBIgrejasConhecidas"),
+            {u"Codigo COUNTER PRIMARY KEY", u"Igreja VARCHAR(255)", u"ChavePublica VARCHAR(255)"});
+    return statements;
+}
+
 const QStringList& SchemaUpgrade::documentosStatements() {
     static const QStringList statements =
         QStringList{QStringLiteral("CREATE TABLE TBTextos")} +
@@ -382,6 +399,10 @@ void SchemaUpgrade::AtualizaDocumentos() {
     run(documentosStatements());
 }
 
+void SchemaUpgrade::AtualizaCarteirinhas() {
+    run(carteirinhasStatements());
+}
+
 void SchemaUpgrade::runAll() {
     AtualizaJunta();
     AtualizaPastores();
@@ -398,6 +419,7 @@ void SchemaUpgrade::runAll() {
     AtualizaRol();
     AtualizaAnonimizacoes();
     AtualizaDocumentos();
+    AtualizaCarteirinhas();
     AtualizaEscolaDominical();
     AtualizaComunicacao();
     AtualizaIndices();

@@ -44,6 +44,9 @@ class SchemaUpgrade {
     void AtualizaAnonimizacoes();
     // The wording of the church's letters and certificates, and the table they print from.
     void AtualizaDocumentos();
+    // The members' photos with their consent, the church's card-signing key (sealed under
+    // the church key) and the public keys of the churches whose cards this copy checks.
+    void AtualizaCarteirinhas();
     // The Sunday school's classes, teachers, students, enrolments, lessons and attendance,
     // and the staging table of its printouts.
     void AtualizaEscolaDominical();
@@ -74,6 +77,7 @@ class SchemaUpgrade {
     static const QStringList& rolStatements();
     static const QStringList& anonimizacoesStatements();
     static const QStringList& documentosStatements();
+    static const QStringList& carteirinhasStatements();
     static const QStringList& escolaDominicalStatements();
     static const QStringList& comunicacaoStatements();
 

@@ -1,5 +1,6 @@
 #include "members/usr_cad_membros.h"
 
+#include "cards/member_photo_box.h"
 #include "communication/member_consent_fields.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
@@ -230,6 +231,7 @@ void UsrCadMembros::Form_Load() {
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));
     setButtons(true, false, false);
+    clearPhotoBox(form_);
     // The birth and wedding pickers show what their lists show: nothing yet.
     setPicker(kRegistrationDate, context_.today());
     setPicker(kAdmissionDate, context_.today());
@@ -456,6 +458,7 @@ void UsrCadMembros::VerMembro() {
         const bool former = cell(kPosActive).trimmed() != kYes;
         setButtons(false, !former, !former);
         showMemberHistory(form_, context_.store, code);
+        showStoredPhoto(code);
 
         form_.setText(kName, cell(kPosName));
         setListText(kMonth1, cell(kPosMonth1));
@@ -697,6 +700,7 @@ void UsrCadMembros::Cadastrar_Click() {
         recordAdmissionHistory(store, code);
         writeSocietiesOf(store, code, checkedSocieties(form_));
         writeConsentOf(store, code, form_, context_.today());
+        writeFormPhoto(form_, store.connection(), code);
         unit.commit();
 
         context_.prompt.tell(QStringLiteral("Cadastro de ") + name +
@@ -746,6 +750,7 @@ void UsrCadMembros::Alterar_Click() {
         }
         writeSocietiesOf(store, code, checkedSocieties(form_));
         writeConsentOf(store, code, form_, context_.today());
+        writeFormPhoto(form_, store.connection(), code);
         unit.commit();
         context_.prompt.tell(QStringLiteral("Alteração cadastral de ") + name +
                                  QStringLiteral(" efetuada com sucesso"),
@@ -855,6 +860,14 @@ void UsrCadMembros::clearInputs() {
     showMemberSocieties(form_, context_.store, std::nullopt);
     showMemberConsent(form_, context_.store, std::nullopt);
     clearMemberHistory(form_);
+    clearPhotoBox(form_);
+}
+
+void UsrCadMembros::showStoredPhoto(qint64 code) {
+    DataStore& store = context_.store;
+    store.AbreDB();
+    showMemberPhoto(form_, store.connection(), code);
+    store.FechaDB();
 }
 
 void UsrCadMembros::writeMember(RecordSet& rs, bool newMember, const ListedDate& birth,

@@ -78,6 +78,8 @@ class UsrCadMembros : public RegisterScreen {
     void VerMembro();
     void Limpar();
     void clearInputs();
+    // The member's photo and consent, as kept, into the "Foto" group.
+    void showStoredPhoto(qint64 code);
 
     bool refuse(const QString& message, const QString& focus = QString());
     // Empty when the register could not be read (the user has been told why).

@@ -1,6 +1,7 @@
 #include "privacy/member_privacy.h"
 
 #include "app/erased_data_leftovers.h"
+#include "cards/member_photo_store.h"
 #include "data/brazilian_format.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
@@ -10,6 +11,8 @@
 #include "registers/phone_number.h"
 #include "reports/report_designer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -327,12 +330,32 @@ std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code) {
         QStringLiteral("Select * from TBEnvios where CodigoMembro = ? order by Codigo"),
         CursorUse::List, {code});
     dossier.messages = readRecords(store.rs());
+    if (const std::optional<MemberPhoto> photo = readMemberPhoto(store.connection(), code)) {
+        dossier.photo = photo->jpeg;
+        dossier.photoConsent = photo->consent;
+        dossier.photoConsentDate = photo->consentDate;
+    }
     store.FechaDB();
     return dossier;
 }
 
-QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made) {
+QString dossierPhotoPath(const QString& jsonPath) {
+    const QFileInfo json(jsonPath);
+    return json.dir().filePath(json.completeBaseName() + QStringLiteral("-foto.jpg"));
+}
+
+QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made,
+                          const QString& photoFileName) {
+    QJsonObject photo{
+        {QStringLiteral("autorizaUsoDaImagem"),
+         dossier.photoConsent ? QStringLiteral("SIM") : QStringLiteral("NÃO")},
+        {QStringLiteral("dataDaAutorizacao"), dossier.photoConsentDate.isValid()
+                                                  ? formatShortDate(dossier.photoConsentDate)
+                                                  : QString()},
+        {QStringLiteral("arquivo"), dossier.photo.isEmpty() ? QString() : photoFileName},
+    };
     return QJsonDocument(QJsonObject{
+        {QStringLiteral("foto"), photo},
         {QStringLiteral("titular"), dossier.name()},
         {QStringLiteral("geradoEm"), formatShortDate(made)},
         {QStringLiteral("cadastro"), recordJson(dossier.member)},
@@ -462,6 +485,8 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
         officer.update();
     }
 
+    deleteMemberPhoto(store.connection(), code);
+
     // A Sunday-school student row copies the member's name and contacts.
     store.connection().execute(
         QStringLiteral("UPDATE TBEDAlunos SET Nome = ?, Nascimento = '', Pais = '', Fone = '' "
@@ -490,7 +515,7 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
     QStringList touched{QStringLiteral("TBMembros"),  QStringLiteral("TBOficiais"),
                         QStringLiteral("TBEDAlunos"), QStringLiteral("TBCargosConselho"),
                         QStringLiteral("TBJunta"),    QStringLiteral("TBConsentimentos"),
-                        QStringLiteral("TBEnvios")};
+                        QStringLiteral("TBEnvios"),   QStringLiteral("TBFotosMembros")};
     for (const TableSpec& table : registerTables()) {
         if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
             store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);

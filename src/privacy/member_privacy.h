@@ -35,6 +35,9 @@ struct MemberDossier {
     std::vector<StoredRecord> school;     // TBEDAlunos rows tied to the member
     std::vector<StoredRecord> consent;    // TBConsentimentos: may the church send messages
     std::vector<StoredRecord> messages;   // TBEnvios: each message sent to the member
+    QByteArray photo;                     // the member's photo (JPEG); empty when none
+    bool photoConsent = false;            // "Autoriza o uso da imagem"
+    QDate photoConsentDate;
     QString name() const;
 };
 
@@ -44,9 +47,13 @@ QString storedColumnLabel(const QString& column);
 // Reads everything above in one unit of work; nothing when no member has that code.
 std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code);
 
-// The file handed over: the member's name, the day it was made and the three parts above,
-// every value with its column and label.
-QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made);
+// The file handed over: the member's name, the day it was made and the parts above, every
+// value with its column and label; the photo's consent, and the name of the photo's file
+// (photoFileName, handed over beside it) when there is a photo.
+QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made,
+                          const QString& photoFileName = {});
+// The name of the photo's file handed over beside the file at jsonPath: "<name>-foto.jpg".
+QString dossierPhotoPath(const QString& jsonPath);
 
 // The printout's rows for TBRelDados: the church header, the title and, part by part,
 // one line per stored value (its label and the value).
@@ -80,7 +87,8 @@ struct AnonymiseResult {
 
 // Erases the personal data of a member who left the active roll, in one unit of work: the
 // member's row keeps only columnsKeptOnAnonymising() (the name becomes kAnonymisedName),
-// the officer records tied to the member take that name too, the council and board
+// the officer records tied to the member take that name too, the member's photo and consent
+// are deleted, the council and board
 // positions holding the member's name take it when no other member bears that name, every
 // staging table of the reports is emptied (they hold copies of printed names), and the
 // erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their

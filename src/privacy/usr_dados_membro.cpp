@@ -11,6 +11,7 @@
 #include "reports/report_viewer.h"
 #include "reports/staging_table.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -147,10 +148,18 @@ void UsrDadosMembro::cmdSalvarJson_Click() {
         if (path.isEmpty()) {
             return;
         }
-        const QByteArray bytes = dossierJson(*dossier, context_.today()).toJson();
+        // The photo goes beside the JSON file, which names it.
+        const QString photoPath = dossierPhotoPath(path);
+        const QByteArray bytes =
+            dossierJson(*dossier, context_.today(), QFileInfo(photoPath).fileName()).toJson();
+        QSaveFile photo(photoPath);
+        const bool photoWritten =
+            dossier->photo.isEmpty() ||
+            (photo.open(QIODevice::WriteOnly) &&
+             photo.write(dossier->photo) == dossier->photo.size() && photo.commit());
         QSaveFile file(path);
-        const bool written =
-            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        const bool written = photoWritten && file.open(QIODevice::WriteOnly) &&
+                             file.write(bytes) == bytes.size() && file.commit();
         tellExportOutcome(context_, path, written, file.errorString(),
                           QStringLiteral("Dados do membro salvos em "));
     });

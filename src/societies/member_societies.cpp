@@ -1,6 +1,7 @@
 #include "societies/member_societies.h"
 
 #include "app/form.h"
+#include "cards/member_photo_store.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
@@ -45,6 +46,7 @@ bool deleteMemberWithTies(DataStore& store, qint64 member) {
             QStringLiteral("UPDATE TBEnvios SET Endereco = '', Assunto = '', Detalhe = '' "
                            "WHERE CodigoMembro = ?"),
             {member});
+        deleteMemberPhoto(store.connection(), member);
     }
     unit.commit();
     return found;

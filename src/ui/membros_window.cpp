@@ -6,6 +6,7 @@
 #include "societies/society_roll.h"
 #include "ui/date_input.h"
 #include "ui/form_binder.h"
+#include "ui/member_photo_group.h"
 #include "ui/program_session.h"
 #include "ui/row_list.h"
 #include "ui/window_kit.h"
@@ -311,6 +312,7 @@ MembrosWindow::MembrosWindow(ProgramSession& session, QWidget* parent)
         }
     }
     wireMemberEvents();
+    addMemberPhotoGroup(this, binder(), members(), session);
 }
 
 UsrCadMembros& MembrosWindow::members() {

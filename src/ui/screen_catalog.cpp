@@ -1,5 +1,6 @@
 #include "ui/screen_catalog.h"
 
+#include "ui/carteirinhas_window.h"
 #include "ui/comunicacao_window.h"
 #include "ui/congregacoes_window.h"
 #include "ui/copia_seguranca_window.h"
@@ -81,6 +82,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrComunicacao"), [](ProgramSession& s, QWidget* parent) {
         return new ComunicacaoWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrCarteirinhas"), [](ProgramSession& s, QWidget* parent) {
+        return new CarteirinhasWindow(s, parent);
     });
     session.addScreen(QStringLiteral("UsrEscolaAlunos"), [](ProgramSession& s, QWidget* parent) {
         return new EscolaAlunosWindow(s, parent);

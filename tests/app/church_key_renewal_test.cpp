@@ -6,6 +6,7 @@
 #include "app/program_context.h"
 #include "app/usr_copia_seguranca.h"
 #include "app/usr_login.h"
+#include "cards/card_signing_key.h"
 #include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
@@ -165,6 +166,36 @@ TEST_F(ChurchKeyRenewalTest, EveryUserKeepsHisPasswordAndTheOlderCodeNoLongerOpe
     EXPECT_FALSE(waiting.entered);
     ASSERT_EQ(waiting.told.size(), 1);
     EXPECT_TRUE(waiting.told[0].contains(QStringLiteral("Peça a um Administrador")));
+}
+
+// The key that signs the member cards is sealed under the new church key, not replaced: the
+// cards printed before stay valid, and the older church key no longer opens it.
+TEST_F(ChurchKeyRenewalTest, TheCardSigningKeyIsKeptUnderTheNewKey) {
+    const ChurchKey oldKey = ChurchKey::fromRecoveryCode(*oldCode);
+    QByteArray publicKey;
+    {
+        SqliteConnection file(folder.databasePath(), oldKey.sqlcipherKeyText());
+        file.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        const std::optional<CardSigningKey> made = openOrMakeSigningKey(file, oldKey);
+        ASSERT_TRUE(made.has_value());
+        publicKey = made->publicKey;
+        file.execute(QStringLiteral("COMMIT"));
+    }
+    changeKey(MessageAnswer::Yes);
+    const std::optional<RecoveryCode> newCode = shownCode(prompt.all()[1].text);
+    ASSERT_TRUE(newCode.has_value());
+    const ChurchKey newKey = ChurchKey::fromRecoveryCode(*newCode);
+    store.releaseFile();
+    SqliteConnection file(folder.databasePath(), newKey.sqlcipherKeyText());
+    file.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    const std::optional<CardSigningKey> kept = openOrMakeSigningKey(file, newKey);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->publicKey, publicKey);
+    EXPECT_FALSE(openOrMakeSigningKey(file, oldKey).has_value());
+    Statement count = file.prepare(QStringLiteral("SELECT count(*) FROM TBAssinaturaIgreja"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt64(0), 1);
+    file.execute(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(ChurchKeyRenewalTest, AnsweredNoChangesNothing) {

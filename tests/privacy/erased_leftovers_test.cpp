@@ -185,6 +185,29 @@ class ErasedMemberInTheFile : public ::testing::Test {
     qint64 teodoro = 0;
 };
 
+// The member's photo goes with the rest: no page of the file keeps its bytes afterwards.
+TEST_F(ErasedMemberInTheFile, NoPageKeepsTheFormerMembersPhoto) {
+    const QByteArray photo = QByteArray("FOTO DE TEODORO QUIXABA ").repeated(200).toBase64();
+    {
+        SqliteConnection file(folder.databasePath(), key.sqlcipherKeyText());
+        file.execute(QStringLiteral("INSERT INTO TBFotosMembros (CodigoMembro, Foto, "
+                                    "Consentimento) VALUES (?, ?, 'SIM')"),
+                     {teodoro, QString::fromLatin1(photo)});
+    }
+    const QByteArray marker = photo.mid(1000, 64);
+    const auto pagesWithThePhoto = [&] {
+        int found = 0;
+        for (const testing::PlainPage& page : filePages()) {
+            found += page.bytes.contains(marker) ? 1 : 0;
+        }
+        return found;
+    };
+    ASSERT_GT(pagesWithThePhoto(), 0);
+    ASSERT_EQ(anonymise().outcome, AnonymiseOutcome::Done);
+    store.releaseFile();
+    EXPECT_EQ(pagesWithThePhoto(), 0);
+}
+
 TEST_F(ErasedMemberInTheFile, NoPageOfTheFileOrItsJournalKeepsAnyFormerValue) {
     // Each value is there before: in his row, and in the printouts' free space.
     const QStringList before = valuesOnPages(filePages(), QString());

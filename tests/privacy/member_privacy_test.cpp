@@ -336,6 +336,32 @@ TEST_F(FormerMember, AnonymisingLeavesNothingPersonalAndTheStatisticsAsTheyWere)
             QString::number(teodoro) + QStringLiteral("|E-MAIL||23/04/2024 08:00:00||FALHOU|")}));
 }
 
+// The member's photo and consent are handed over with the rest, and anonymising deletes them.
+TEST_F(FormerMember, ThePhotoIsHandedOverAndErased) {
+    const QByteArray photo("\xFF\xD8 foto de teodoro \xFF\xD9", 22);
+    sql(QStringLiteral("INSERT INTO TBFotosMembros (CodigoMembro, Foto, Consentimento, "
+                       "DataConsentimento) VALUES (%1, '%2', 'SIM', '2025-01-10')")
+            .arg(teodoro)
+            .arg(QString::fromLatin1(photo.toBase64())));
+    const std::optional<MemberDossier> dossier = readMemberDossier(store, teodoro);
+    ASSERT_TRUE(dossier.has_value());
+    EXPECT_EQ(dossier->photo, photo);
+    const QJsonObject json =
+        dossierJson(*dossier, QDate(2026, 3, 1), QStringLiteral("teodoro-foto.jpg")).object();
+    const QJsonObject kept = json.value(QStringLiteral("foto")).toObject();
+    EXPECT_EQ(kept.value(QStringLiteral("autorizaUsoDaImagem")).toString(), QStringLiteral("SIM"));
+    EXPECT_EQ(kept.value(QStringLiteral("dataDaAutorizacao")).toString(),
+              QStringLiteral("10/01/2025"));
+    EXPECT_EQ(kept.value(QStringLiteral("arquivo")).toString(), QStringLiteral("teodoro-foto.jpg"));
+    EXPECT_EQ(dossierPhotoPath(QStringLiteral("/pasta/dados-do-membro.json")),
+              QStringLiteral("/pasta/dados-do-membro-foto.jpg"));
+
+    ASSERT_EQ(anonymiseMember(store, teodoro, QStringLiteral("ana"), QDate(2026, 3, 1)).outcome,
+              AnonymiseOutcome::Done);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM TBFotosMembros")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(FormerMember, ANamesakesPositionsAreLeftAndTheRefusalsChangeNothing) {
     // Another Teodoro Quixaba is on the roll: the council's record could be hers.
     registerMember(QStringLiteral("TEODORO QUIXABA"), true);
