@@ -114,10 +114,13 @@ StartCheck checkAtStart(DataStore& store) {
     // A restore cut short left its copy; no restore is under way now (it would hold the
     // lock alone).
     removeUnfinishedRestore(store.databasePath());
-    const auto inspect = [&store] {
-        return inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds,
-                               false)
-            .condition;
+    // After a clean close the header and the schema are enough; otherwise (a copy killed, the
+    // system gone down) every page is checked, however long that takes, and the check is
+    // owed until it passes.
+    const bool whole = lock.wholeCheckOwed();
+    const auto inspect = [&store, whole] {
+        return whole ? inspectDatabase(store.databasePath(), store.password(), 0, false).condition
+                     : inspectDatabaseHeader(store.databasePath(), store.password()).condition;
     };
     found.condition = inspect();
     if (looksUnusable(found.condition)) {
@@ -127,6 +130,9 @@ StartCheck checkAtStart(DataStore& store) {
     if (looksUnusable(found.condition) && lock.othersHoldIt()) {
         found.condition = DatabaseCondition::InUse;
         found.othersOpen = true;
+    }
+    if (whole && found.condition == DatabaseCondition::Sound) {
+        lock.wholeCheckDone();
     }
     return found;
 }

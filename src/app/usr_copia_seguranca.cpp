@@ -4,6 +4,7 @@
 
 #include "app/church_key_recovery.h"
 #include "app/church_key_renewal.h"
+#include "app/database_whole_check.h"
 #include "app/recovery_code_notice.h"
 #include "app/server_transfer.h"
 #include "data/brazilian_format.h"
@@ -138,6 +139,20 @@ void UsrCopiaSeguranca::cmdCopiarAgora_Click() {
                                  .arg(quoted(made.path), describeCopy(made.when, made.members)),
                              MessageIcon::Information);
         loadCopies();
+    });
+}
+
+void UsrCopiaSeguranca::cmdConferirBanco_Click() {
+    trap(QStringLiteral("cmdConferirBanco_Click"), [this] {
+        const QString text = QStringLiteral("Conferindo o banco de dados página por página…");
+        const WholeCheckOutcome checked =
+            checkWholeDatabase(context_.store, [this, &text](qint64 read, qint64 pages) {
+                // Shown in thousandths, so that a file of millions of pages fits the bar.
+                context_.prompt.progress(text, static_cast<int>(read * 1000 / pages), 1000);
+            });
+        context_.prompt.progress(text, 1000, 1000);
+        context_.prompt.tell(checked.message,
+                             checked.sound ? MessageIcon::Information : MessageIcon::Critical);
     });
 }
 

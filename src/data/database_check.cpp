@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace velorina {
@@ -56,28 +58,56 @@ DatabaseCondition conditionOf(const DbError& error) {
     return DatabaseCondition::Damaged;
 }
 
-struct TimeBound {
+// What the engine's progress handler looks at while the page check runs: the bound, and
+// how far the check has got, told at most every kProgressStep.
+struct CheckWatch {
+    sqlite3* db = nullptr;
     QElapsedTimer timer;
     qint64 limit = 0;
     bool reached = false;
+    const CheckProgress* progress = nullptr;
+    qint64 pages = 0;
+    qint64 lastTold = 0;
 };
 
-int stopWhenLate(void* context) {
-    auto* bound = static_cast<TimeBound*>(context);
-    if (bound->timer.elapsed() > bound->limit) {
-        bound->reached = true;
+constexpr qint64 kProgressStepMs = 100;
+
+// The pages the connection has read from the file: on a connection that read nothing before
+// the check, the pages the check has read.
+qint64 pagesRead(sqlite3* db) {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+    return current;
+}
+
+int watchCheck(void* context) {
+    auto* watch = static_cast<CheckWatch*>(context);
+    const qint64 elapsed = watch->timer.elapsed();
+    if (watch->limit > 0 && elapsed > watch->limit) {
+        watch->reached = true;
         return 1;
+    }
+    if (watch->progress != nullptr && elapsed - watch->lastTold >= kProgressStepMs) {
+        watch->lastTold = elapsed;
+        (*watch->progress)(std::min(pagesRead(watch->db), watch->pages - 1), watch->pages);
     }
     return 0;
 }
 
 // Runs quick_check; true when it found nothing wrong (or was stopped by the bound first).
-bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
-    TimeBound bound;
-    bound.limit = checkMilliseconds;
-    if (checkMilliseconds > 0) {
-        bound.timer.start();
-        sqlite3_progress_handler(connection.handle(), 1000, &stopWhenLate, &bound);
+bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds,
+                     const CheckProgress& progress) {
+    CheckWatch watch;
+    watch.db = connection.handle();
+    watch.limit = checkMilliseconds;
+    if (progress) {
+        watch.progress = &progress;
+        watch.pages = std::max<qint64>(1, firstNumber(connection, "PRAGMA page_count"));
+    }
+    if (checkMilliseconds > 0 || progress) {
+        watch.timer.start();
+        sqlite3_progress_handler(connection.handle(), 1000, &watchCheck, &watch);
     }
     bool ok = false;
     try {
@@ -88,12 +118,15 @@ bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
         sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
         // Another station holding the file, or a disk that fails, says nothing about the
         // pages: that is reported as what it is, never as damage.
-        if (!bound.reached && conditionOf(error) != DatabaseCondition::Damaged) {
+        if (!watch.reached && conditionOf(error) != DatabaseCondition::Damaged) {
             throw;
         }
-        return bound.reached;
+        return watch.reached;
     }
     sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
+    if (progress) {
+        progress(watch.pages, watch.pages);
+    }
     return ok;
 }
 
@@ -118,10 +151,11 @@ bool lengthIsWholePages(SqliteConnection& connection, const QString& path) {
     return whole;
 }
 
-}  // namespace
+enum class PageCheck { HeaderAndSchema, Whole };
 
-DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
-                                   bool countMembers) {
+DatabaseInspection inspect(const QString& path, const QString& key, PageCheck pages,
+                           int checkMilliseconds, bool countMembers,
+                           const CheckProgress& progress) {
     DatabaseInspection result;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -143,8 +177,11 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
     }
     try {
         SqliteConnection connection(path, key);
+        // Reading the schema, which the length check does first, deciphers and verifies
+        // every page of it.
         if (!lengthIsWholePages(connection, path) ||
-            !passesPageCheck(connection, checkMilliseconds)) {
+            (pages == PageCheck::Whole &&
+             !passesPageCheck(connection, checkMilliseconds, progress))) {
             result.condition = DatabaseCondition::Damaged;
             return result;
         }
@@ -164,6 +201,17 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
         result.condition = conditionOf(error);
     }
     return result;
+}
+
+}  // namespace
+
+DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
+                                   bool countMembers, const CheckProgress& progress) {
+    return inspect(path, key, PageCheck::Whole, checkMilliseconds, countMembers, progress);
+}
+
+DatabaseInspection inspectDatabaseHeader(const QString& path, const QString& key) {
+    return inspect(path, key, PageCheck::HeaderAndSchema, 0, false, {});
 }
 
 }  // namespace velorina

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace velorina {
 
 // What a database file turned out to be when it was opened with the key and checked.
@@ -31,7 +33,15 @@ struct DatabaseInspection {
 // checkMilliseconds bounds the page check (0: no bound); a check stopped by the bound counts as
 // passed, as nothing wrong was found in the part it read. With countMembers, a sound file also
 // tells how many members it holds. The file is only read.
+// progress, when given, is told from time to time how many of the file's pages the check
+// has read so far.
+using CheckProgress = std::function<void(qint64 pagesRead, qint64 pages)>;
 DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
-                                   bool countMembers);
+                                   bool countMembers, const CheckProgress& progress = {});
+
+// The check of a file the program last closed cleanly: opened with the key (its header's
+// page deciphered and its signature verified), its length whole pages, its schema read.
+// The other pages are not read: a damaged one is met by the unit of work that reads it.
+DatabaseInspection inspectDatabaseHeader(const QString& path, const QString& key);
 
 }  // namespace velorina

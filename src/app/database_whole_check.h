@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/database_check.h"
+
+#include <QString>
+
+namespace velorina {
+
+class DataStore;
+
+// What the whole check of the database found, in the one message the user reads.
+struct WholeCheckOutcome {
+    bool sound = false;
+    QString message;
+};
+
+// The engine's check of every page of the database file, asked for from the backup screen.
+// progress is told how far it has got. A sound file owes the check no longer (see
+// StationLock). Only reads the file; on the server there is no file to check.
+WholeCheckOutcome checkWholeDatabase(DataStore& store, const CheckProgress& progress);
+
+}  // namespace velorina
