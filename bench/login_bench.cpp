@@ -81,11 +81,11 @@ class LoginBench {
             }
         }
         // The church key's raw text, for the floor: the register's user's slot opened.
-        const SlotFileReading slots = readSlotFile(
+        const SlotFileReading keySlots = readSlotFile(
             slotFilePathFor(QDir(keyedFolder_).filePath(DataStore::databaseFileName())));
         const SlotOpening opened =
-            slots.read() ? slots.file.openChurchKey(MemberGenerator::userName(), kPassword)
-                         : SlotOpening{};
+            keySlots.read() ? keySlots.file.openChurchKey(MemberGenerator::userName(), kPassword)
+                            : SlotOpening{};
         if (!opened.opened()) {
             throw std::runtime_error("the register's user's slot does not open");
         }

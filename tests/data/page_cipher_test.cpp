@@ -95,7 +95,7 @@ QByteArrayList programRows(const QString& path) {
     return rowsOf(connection);
 }
 
-void writeWithProgram(const QString& path, const QString& key = kKey) {
+void writeWithProgramKey(const QString& path, const QString& key) {
     SqliteConnection connection(path, key, true);
     EXPECT_TRUE(pageCipherCacheInUse());
     connection.execute(QStringLiteral("CREATE TABLE T (n INTEGER PRIMARY KEY, t TEXT)"));
@@ -105,6 +105,10 @@ void writeWithProgram(const QString& path, const QString& key = kKey) {
                            {row, QString::fromLatin1(rowText(row))});
     }
     connection.execute(QStringLiteral("COMMIT"));
+}
+
+void writeWithProgram(const QString& path) {
+    writeWithProgramKey(path, kKey);
 }
 
 void writeWithStock(const QString& path) {
@@ -198,7 +202,7 @@ TEST(PageCipher, MoreKeysThanSlotsStillReadEveryFileWhole) {
     for (int file = 0; file < 7; ++file) {
         const QString path = folder.filePath(QStringLiteral("igreja%1.db").arg(file));
         const QString key = QStringLiteral("chave %1").arg(file);
-        writeWithProgram(path, key);
+        writeWithProgramKey(path, key);
         open.push_back(std::make_unique<SqliteConnection>(path, key));
         // A small page cache: the pages are read again, through the slots, on every pass.
         open.back()->execute(QStringLiteral("PRAGMA cache_size = 2"));
