@@ -9,6 +9,10 @@
 
 namespace velorina {
 
+int progressPermille(qint64 done, qint64 total) {
+    return total > 0 ? static_cast<int>(done * kProgressScale / total) : kProgressScale;
+}
+
 WholeCheckOutcome checkWholeDatabase(DataStore& store, const CheckProgress& progress) {
     if (store.onServer()) {
         return {false, QStringLiteral("O banco de dados está no servidor %1: quem confere as "
@@ -19,7 +23,7 @@ WholeCheckOutcome checkWholeDatabase(DataStore& store, const CheckProgress& prog
     // must not hold the file meanwhile.
     store.abandonUnitOfWork();
     const QString path = store.databasePath();
-    const DatabaseInspection found = inspectDatabase(path, store.password(), 0, false, progress);
+    const DatabaseInspection found = inspectDatabaseAside(path, store.password(), progress);
     switch (found.condition) {
         case DatabaseCondition::Sound:
             store.stationLock().wholeCheckDone();

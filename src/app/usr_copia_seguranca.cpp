@@ -146,11 +146,9 @@ void UsrCopiaSeguranca::cmdConferirBanco_Click() {
     trap(QStringLiteral("cmdConferirBanco_Click"), [this] {
         const QString text = QStringLiteral("Conferindo o banco de dados página por página…");
         const WholeCheckOutcome checked =
-            checkWholeDatabase(context_.store, [this, &text](qint64 read, qint64 pages) {
-                // Shown in thousandths, so that a file of millions of pages fits the bar.
-                context_.prompt.progress(text, static_cast<int>(read * 1000 / pages), 1000);
+            checkWholeDatabase(context_.store, [this, &text](qint64 done, qint64 total) {
+                context_.prompt.progress(text, progressPermille(done, total), kProgressScale);
             });
-        context_.prompt.progress(text, 1000, 1000);
         context_.prompt.tell(checked.message,
                              checked.sound ? MessageIcon::Information : MessageIcon::Critical);
     });

@@ -4,11 +4,15 @@
 #include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -18,6 +22,9 @@ namespace {
 // The smallest database the program writes is a few pages of 4 KiB; anything under one
 // engine header's worth of bytes cannot be one.
 constexpr qint64 kSmallestDatabase = 512;
+
+// How often the whole check run aside tells how far it got.
+constexpr std::chrono::milliseconds kProgressStep{100};
 
 // The first value the statement gives, as a number; -1 when it gives no row.
 qint64 firstNumber(SqliteConnection& connection, const char* sql) {
@@ -58,76 +65,35 @@ DatabaseCondition conditionOf(const DbError& error) {
     return DatabaseCondition::Damaged;
 }
 
-// What the engine's progress handler looks at while the page check runs: the bound, and
-// how far the check has got, told at most every kProgressStep.
-struct CheckWatch {
-    sqlite3* db = nullptr;
-    QElapsedTimer timer;
-    qint64 limit = 0;
-    bool reached = false;
-    const CheckProgress* progress = nullptr;
-    qint64 pages = 0;
-    qint64 lastTold = 0;
-};
-
-constexpr qint64 kProgressStepMs = 100;
-
-// The pages the connection has read from the file: on a connection that read nothing before
-// the check, the pages the check has read.
-qint64 pagesRead(sqlite3* db) {
-    int current = 0;
-    int highest = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
-    return current;
-}
-
-int watchCheck(void* context) {
-    auto* watch = static_cast<CheckWatch*>(context);
-    const qint64 elapsed = watch->timer.elapsed();
-    if (watch->limit > 0 && elapsed > watch->limit) {
-        watch->reached = true;
-        return 1;
-    }
-    if (watch->progress != nullptr && elapsed - watch->lastTold >= kProgressStepMs) {
-        watch->lastTold = elapsed;
-        (*watch->progress)(std::min(pagesRead(watch->db), watch->pages - 1), watch->pages);
-    }
-    return 0;
-}
-
-// Runs quick_check; true when it found nothing wrong (or was stopped by the bound first).
-bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds,
-                     const CheckProgress& progress) {
-    CheckWatch watch;
-    watch.db = connection.handle();
-    watch.limit = checkMilliseconds;
-    if (progress) {
-        watch.progress = &progress;
-        watch.pages = std::max<qint64>(1, firstNumber(connection, "PRAGMA page_count"));
-    }
-    if (checkMilliseconds > 0 || progress) {
-        watch.timer.start();
-        sqlite3_progress_handler(connection.handle(), 1000, &watchCheck, &watch);
-    }
-    bool ok = false;
+// Runs quick_check; true when it found nothing wrong.
+bool passesPageCheck(SqliteConnection& connection) {
     try {
         Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
         check.bind({});
-        ok = check.step() && check.value(0).toString() == u"ok" && !check.step();
+        return check.step() && check.value(0).toString() == u"ok" && !check.step();
     } catch (const DbError& error) {
-        sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
         // Another station holding the file, or a disk that fails, says nothing about the
         // pages: that is reported as what it is, never as damage.
-        if (!watch.reached && conditionOf(error) != DatabaseCondition::Damaged) {
+        if (conditionOf(error) != DatabaseCondition::Damaged) {
             throw;
         }
-        return watch.reached;
+        return false;
     }
-    sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
-    if (progress) {
-        progress(watch.pages, watch.pages);
+}
+
+// The bytes the thread has read through the system so far (its "rchar"): the file's pages,
+// for a thread that reads nothing else.
+qint64 bytesReadByThread(pid_t thread) {
+    QFile io(QStringLiteral("/proc/self/task/%1/io").arg(thread));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return 0;
     }
-    return ok;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return 0;
 }
 
 // Whether the file's length is the whole pages its header counts. Read inside one read
@@ -154,8 +120,7 @@ bool lengthIsWholePages(SqliteConnection& connection, const QString& path) {
 enum class PageCheck { HeaderAndSchema, Whole };
 
 DatabaseInspection inspect(const QString& path, const QString& key, PageCheck pages,
-                           int checkMilliseconds, bool countMembers,
-                           const CheckProgress& progress) {
+                           bool countMembers) {
     DatabaseInspection result;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -180,8 +145,7 @@ DatabaseInspection inspect(const QString& path, const QString& key, PageCheck pa
         // Reading the schema, which the length check does first, deciphers and verifies
         // every page of it.
         if (!lengthIsWholePages(connection, path) ||
-            (pages == PageCheck::Whole &&
-             !passesPageCheck(connection, checkMilliseconds, progress))) {
+            (pages == PageCheck::Whole && !passesPageCheck(connection))) {
             result.condition = DatabaseCondition::Damaged;
             return result;
         }
@@ -206,12 +170,35 @@ DatabaseInspection inspect(const QString& path, const QString& key, PageCheck pa
 }  // namespace
 
 DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
-                                   bool countMembers, const CheckProgress& progress) {
-    return inspect(path, key, PageCheck::Whole, checkMilliseconds, countMembers, progress);
+                                   bool countMembers) {
+    return inspect(path, key, checkMilliseconds > 0 ? PageCheck::HeaderAndSchema : PageCheck::Whole,
+                   countMembers);
 }
 
 DatabaseInspection inspectDatabaseHeader(const QString& path, const QString& key) {
-    return inspect(path, key, PageCheck::HeaderAndSchema, 0, false, {});
+    return inspect(path, key, PageCheck::HeaderAndSchema, false);
+}
+
+DatabaseInspection inspectDatabaseAside(const QString& path, const QString& key,
+                                        const CheckProgress& progress) {
+    const qint64 total = std::max<qint64>(1, QFileInfo(path).size());
+    std::atomic<pid_t> checker{0};
+    // The engine's page check is one step of the engine: it cannot tell how far it got, nor
+    // let a thread that waits on it paint. It runs on a thread of its own, with a connection
+    // of its own; how far it got is the bytes that thread has read.
+    std::future<DatabaseInspection> checked =
+        std::async(std::launch::async, [&path, &key, &checker] {
+            checker = ::gettid();
+            return inspect(path, key, PageCheck::Whole, false);
+        });
+    while (checked.wait_for(kProgressStep) != std::future_status::ready) {
+        const pid_t thread = checker;
+        if (thread != 0) {
+            progress(std::min(bytesReadByThread(thread), total - 1), total);
+        }
+    }
+    progress(total, total);
+    return checked.get();
 }
 
 }  // namespace velorina

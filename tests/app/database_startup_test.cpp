@@ -277,6 +277,7 @@ TEST_F(DamagedPage, AfterACleanCloseTheStartSkipsThePagesAndTheBackupStillChecks
 
     EXPECT_TRUE(databaseReadyAtStart(context));
     EXPECT_TRUE(prompt.all().empty());
+    EXPECT_TRUE(prompt.progressSteps().empty());  // no page past the schema was read
 
     // The unit of work that meets the page fails whole: the row it wrote first is not kept,
     // and the user reads that the file is damaged and nothing was changed.
@@ -316,6 +317,9 @@ TEST_F(DamagedPage, AfterACopyWasKilledTheStartChecksEveryPage) {
     EXPECT_FALSE(databaseReadyAtStart(context));
     ASSERT_EQ(prompt.all().size(), 1U);
     EXPECT_TRUE(prompt.all().front().text.contains(QStringLiteral("está danificado")));
+    ASSERT_FALSE(prompt.progressSteps().empty());
+    EXPECT_EQ(prompt.progressSteps().front(),
+              QStringLiteral("Conferindo o banco de dados página por página…"));
 }
 
 TEST_F(DamagedPage, AWholeCheckOnDemandTellsHowFarItGotAndClearsTheCheckOwed) {
@@ -323,13 +327,15 @@ TEST_F(DamagedPage, AWholeCheckOnDemandTellsHowFarItGotAndClearsTheCheckOwed) {
     EXPECT_FALSE(store.stationLock().wholeCheckOwed());
     std::vector<std::pair<qint64, qint64>> told;
     const WholeCheckOutcome checked = checkWholeDatabase(
-        store, [&told](qint64 read, qint64 pages) { told.emplace_back(read, pages); });
+        store, [&told](qint64 done, qint64 total) { told.emplace_back(done, total); });
     EXPECT_TRUE(checked.sound);
     EXPECT_TRUE(checked.message.contains(QStringLiteral("está em bom estado")));
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().first, told.back().second);  // the last word: every page read
-    for (const auto& [read, pages] : told) {
-        EXPECT_LE(read, pages);
+    // Told on this thread while the check ran aside, never past the end until the end.
+    EXPECT_EQ(told.back(), std::make_pair(QFileInfo(folder.databasePath()).size(),
+                                          QFileInfo(folder.databasePath()).size()));
+    for (size_t i = 0; i + 1 < told.size(); ++i) {
+        EXPECT_LT(told[i].first, told[i].second);
     }
 }
 
