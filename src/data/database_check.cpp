@@ -193,11 +193,13 @@ DatabaseInspection inspectDatabaseAside(const QString& path, const QString& key,
         });
     while (checked.wait_for(kProgressStep) != std::future_status::ready) {
         const pid_t thread = checker;
-        if (thread != 0) {
+        if (progress && thread != 0) {
             progress(std::min(bytesReadByThread(thread), total - 1), total);
         }
     }
-    progress(total, total);
+    if (progress) {
+        progress(total, total);
+    }
     return checked.get();
 }
 

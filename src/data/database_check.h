@@ -40,9 +40,9 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
 
 // How far a whole check has got: done of total bytes of the file read.
 using CheckProgress = std::function<void(qint64 done, qint64 total)>;
-// The whole check (no bound) run on a thread of its own while the calling thread is told,
-// every tenth of a second, how far it has got, and once more (done == total) at the end:
-// the caller's windows keep painting. The file is only read.
+// The whole check (no bound) run on a thread of its own while the calling thread is told
+// (when progress is given) every tenth of a second how far it has got, and once more
+// (done == total) at the end: the caller's windows keep painting. The file is only read.
 DatabaseInspection inspectDatabaseAside(const QString& path, const QString& key,
                                         const CheckProgress& progress);
 
