@@ -26,8 +26,9 @@
 namespace velorina {
 namespace {
 
-// The list checks each copy within this time, so that many large copies still list
-// quickly; a copy is checked whole before it is restored.
+// The list's check of each copy has a bound, and so reads its header and schema only (see
+// inspectDatabase), so that many large copies still list quickly; a copy is checked whole
+// before it is restored.
 constexpr int kListCheckMilliseconds = 2000;
 
 // How long a restore waits for the other copies of the program to close the database.

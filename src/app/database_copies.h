@@ -33,7 +33,8 @@ QString copyKeyId(const QString& dataFolder, const QString& copy);
 DatabaseInspection inspectCopy(const DataStore& store, const QString& copy, int checkMilliseconds,
                                bool countMembers);
 
-// Every known copy that still exists, the newest first, each checked within a bounded time.
+// Every known copy that still exists, the newest first, each checked with a bound (its
+// header and schema).
 std::vector<KnownCopy> knownCopies(const DataStore& store);
 // The newest known copy that passes the check, or nothing.
 std::optional<KnownCopy> newestSoundCopy(const DataStore& store);

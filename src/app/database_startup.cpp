@@ -1,6 +1,7 @@
 #include "app/database_startup.h"
 
 #include "app/database_copies.h"
+#include "app/database_whole_check.h"
 #include "app/program_context.h"
 #include "app/start_condition_text.h"
 #include "data/data_store.h"
@@ -103,7 +104,7 @@ bool looksUnusable(DatabaseCondition condition) {
 // looks unusable is looked at once more before it is called so; and while another copy of
 // the program has it open it is never offered for a restore, which would throw away what
 // that copy saves: the user is told to close the other copy.
-StartCheck checkAtStart(DataStore& store) {
+StartCheck checkAtStart(DataStore& store, Prompt& prompt) {
     StartCheck found;
     StationLock& lock = store.stationLock();
     if (!lock.holdShared(kStartLockWaitMilliseconds)) {
@@ -114,9 +115,20 @@ StartCheck checkAtStart(DataStore& store) {
     // A restore cut short left its copy; no restore is under way now (it would hold the
     // lock alone).
     removeUnfinishedRestore(store.databasePath());
-    const auto inspect = [&store] {
-        return inspectDatabase(store.databasePath(), store.password(), kStartCheckMilliseconds,
-                               false)
+    // After a clean close the header and the schema are enough; otherwise (a copy killed, the
+    // system gone down) every page is checked, however long that takes, and the check is
+    // owed until it passes.
+    const bool whole = lock.wholeCheckOwed();
+    const auto inspect = [&store, &prompt, whole] {
+        if (!whole) {
+            return inspectDatabaseHeader(store.databasePath(), store.password()).condition;
+        }
+        const QString text = QStringLiteral("Conferindo o banco de dados página por página…");
+        return inspectDatabaseAside(store.databasePath(), store.password(),
+                                    [&prompt, &text](qint64 done, qint64 total) {
+                                        prompt.progress(text, progressPermille(done, total),
+                                                        kProgressScale);
+                                    })
             .condition;
     };
     found.condition = inspect();
@@ -127,6 +139,9 @@ StartCheck checkAtStart(DataStore& store) {
     if (looksUnusable(found.condition) && lock.othersHoldIt()) {
         found.condition = DatabaseCondition::InUse;
         found.othersOpen = true;
+    }
+    if (whole && found.condition == DatabaseCondition::Sound) {
+        lock.wholeCheckDone();
     }
     return found;
 }
@@ -150,7 +165,7 @@ bool databaseReadyAtStart(ProgramContext& context) {
         return false;
     }
     for (;;) {
-        const StartCheck found = checkAtStart(store);
+        const StartCheck found = checkAtStart(store, context.prompt);
         const QString what = found.othersOpen
                                  ? otherCopyOpenText(store.databasePath())
                                  : startConditionText(found.condition, store.databasePath());

@@ -4,13 +4,12 @@ namespace velorina {
 
 struct ProgramContext;
 
-// How long the start may spend on the engine's page check of the database.
-constexpr int kStartCheckMilliseconds = 3000;
 // How long the start waits for another copy of the program that is restoring a copy over
 // the file, or moving it to a new key, to finish.
 constexpr int kStartLockWaitMilliseconds = 5000;
 
-// Checks the database before the login reads it. A velorina.ini whose [banco] group cannot
+// Checks the database before the login reads it: its header and schema after a clean close,
+// every page otherwise (see StationLock). A velorina.ini whose [banco] group cannot
 // be used is named, and the program ends. A sound or missing file (the login then
 // asks to locate it) goes on at once. A file in use by another station, or one the system
 // will not let the program read, is named with what happened, and the user tries again or

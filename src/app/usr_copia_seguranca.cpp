@@ -4,6 +4,7 @@
 
 #include "app/church_key_recovery.h"
 #include "app/church_key_renewal.h"
+#include "app/database_whole_check.h"
 #include "app/recovery_code_notice.h"
 #include "app/server_transfer.h"
 #include "data/brazilian_format.h"
@@ -138,6 +139,18 @@ void UsrCopiaSeguranca::cmdCopiarAgora_Click() {
                                  .arg(quoted(made.path), describeCopy(made.when, made.members)),
                              MessageIcon::Information);
         loadCopies();
+    });
+}
+
+void UsrCopiaSeguranca::cmdConferirBanco_Click() {
+    trap(QStringLiteral("cmdConferirBanco_Click"), [this] {
+        const QString text = QStringLiteral("Conferindo o banco de dados página por página…");
+        const WholeCheckOutcome checked =
+            checkWholeDatabase(context_.store, [this, &text](qint64 done, qint64 total) {
+                context_.prompt.progress(text, progressPermille(done, total), kProgressScale);
+            });
+        context_.prompt.tell(checked.message,
+                             checked.sound ? MessageIcon::Information : MessageIcon::Critical);
     });
 }
 

@@ -28,6 +28,8 @@ class UsrCopiaSeguranca : public Screen {
     void cmdEnviarServidor_Click();
     void cmdCopiarServidor_Click();
     void cmdTrocarChave_Click();
+    // Every page of the database checked by the engine, with a progress bar.
+    void cmdConferirBanco_Click();
     // The copy that does not open with this computer's key, restored with the recovery code
     // typed in FrameCodigo.
     void cmdRestaurarComCodigo_Click();

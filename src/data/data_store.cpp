@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/engine_condition.h"
 #include "data/fresh_schema.h"
+#include "data/page_cipher.h"
 #include "data/private_files.h"
 #include "data/prompt.h"
 #include "data/server_connection.h"
@@ -70,7 +71,9 @@ DataStore::DataStore(QString programFolder, QString password, Prompt& prompt)
     : programFolder_(std::move(programFolder)),
       password_(std::move(password)),
       prompt_(prompt),
-      choice_(configuredDatabase(programFolder_)) {}
+      choice_(configuredDatabase(programFolder_)) {
+    allowPageCipher(choice_.pageCipher);
+}
 
 DataStore::~DataStore() {
     try {

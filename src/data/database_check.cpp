@@ -4,9 +4,15 @@
 #include "data/engine_condition.h"
 #include "data/sqlite_connection.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -16,6 +22,9 @@ namespace {
 // The smallest database the program writes is a few pages of 4 KiB; anything under one
 // engine header's worth of bytes cannot be one.
 constexpr qint64 kSmallestDatabase = 512;
+
+// How often the whole check run aside tells how far it got.
+constexpr std::chrono::milliseconds kProgressStep{100};
 
 // The first value the statement gives, as a number; -1 when it gives no row.
 qint64 firstNumber(SqliteConnection& connection, const char* sql) {
@@ -56,45 +65,35 @@ DatabaseCondition conditionOf(const DbError& error) {
     return DatabaseCondition::Damaged;
 }
 
-struct TimeBound {
-    QElapsedTimer timer;
-    qint64 limit = 0;
-    bool reached = false;
-};
-
-int stopWhenLate(void* context) {
-    auto* bound = static_cast<TimeBound*>(context);
-    if (bound->timer.elapsed() > bound->limit) {
-        bound->reached = true;
-        return 1;
-    }
-    return 0;
-}
-
-// Runs quick_check; true when it found nothing wrong (or was stopped by the bound first).
-bool passesPageCheck(SqliteConnection& connection, int checkMilliseconds) {
-    TimeBound bound;
-    bound.limit = checkMilliseconds;
-    if (checkMilliseconds > 0) {
-        bound.timer.start();
-        sqlite3_progress_handler(connection.handle(), 1000, &stopWhenLate, &bound);
-    }
-    bool ok = false;
+// Runs quick_check; true when it found nothing wrong.
+bool passesPageCheck(SqliteConnection& connection) {
     try {
         Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
         check.bind({});
-        ok = check.step() && check.value(0).toString() == u"ok" && !check.step();
+        return check.step() && check.value(0).toString() == u"ok" && !check.step();
     } catch (const DbError& error) {
-        sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
         // Another station holding the file, or a disk that fails, says nothing about the
         // pages: that is reported as what it is, never as damage.
-        if (!bound.reached && conditionOf(error) != DatabaseCondition::Damaged) {
+        if (conditionOf(error) != DatabaseCondition::Damaged) {
             throw;
         }
-        return bound.reached;
+        return false;
     }
-    sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
-    return ok;
+}
+
+// The bytes the thread has read through the system so far (its "rchar"): the file's pages,
+// for a thread that reads nothing else.
+qint64 bytesReadByThread(pid_t thread) {
+    QFile io(QStringLiteral("/proc/self/task/%1/io").arg(thread));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return 0;
 }
 
 // Whether the file's length is the whole pages its header counts. Read inside one read
@@ -118,10 +117,10 @@ bool lengthIsWholePages(SqliteConnection& connection, const QString& path) {
     return whole;
 }
 
-}  // namespace
+enum class PageCheck { HeaderAndSchema, Whole };
 
-DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
-                                   bool countMembers) {
+DatabaseInspection inspect(const QString& path, const QString& key, PageCheck pages,
+                           bool countMembers) {
     DatabaseInspection result;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -143,8 +142,10 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
     }
     try {
         SqliteConnection connection(path, key);
+        // Reading the schema, which the length check does first, deciphers and verifies
+        // every page of it.
         if (!lengthIsWholePages(connection, path) ||
-            !passesPageCheck(connection, checkMilliseconds)) {
+            (pages == PageCheck::Whole && !passesPageCheck(connection))) {
             result.condition = DatabaseCondition::Damaged;
             return result;
         }
@@ -164,6 +165,42 @@ DatabaseInspection inspectDatabase(const QString& path, const QString& key, int 
         result.condition = conditionOf(error);
     }
     return result;
+}
+
+}  // namespace
+
+DatabaseInspection inspectDatabase(const QString& path, const QString& key, int checkMilliseconds,
+                                   bool countMembers) {
+    return inspect(path, key, checkMilliseconds > 0 ? PageCheck::HeaderAndSchema : PageCheck::Whole,
+                   countMembers);
+}
+
+DatabaseInspection inspectDatabaseHeader(const QString& path, const QString& key) {
+    return inspect(path, key, PageCheck::HeaderAndSchema, false);
+}
+
+DatabaseInspection inspectDatabaseAside(const QString& path, const QString& key,
+                                        const CheckProgress& progress) {
+    const qint64 total = std::max<qint64>(1, QFileInfo(path).size());
+    std::atomic<pid_t> checker{0};
+    // The engine's page check is one step of the engine: it cannot tell how far it got, nor
+    // let a thread that waits on it paint. It runs on a thread of its own, with a connection
+    // of its own; how far it got is the bytes that thread has read.
+    std::future<DatabaseInspection> checked =
+        std::async(std::launch::async, [&path, &key, &checker] {
+            checker = ::gettid();
+            return inspect(path, key, PageCheck::Whole, false);
+        });
+    while (checked.wait_for(kProgressStep) != std::future_status::ready) {
+        const pid_t thread = checker;
+        if (progress && thread != 0) {
+            progress(std::min(bytesReadByThread(thread), total - 1), total);
+        }
+    }
+    if (progress) {
+        progress(total, total);
+    }
+    return checked.get();
 }
 
 }  // namespace velorina

@@ -105,6 +105,9 @@ QString ServerSettings::label() const {
 DatabaseChoice configuredDatabase(const QString& programFolder) {
     const BancoGroup banco(programFolder);
     DatabaseChoice choice;
+    const QString pageCipher = banco.value("cifra_de_paginas");
+    choice.pageCipher = pageCipher.compare(u"nao", Qt::CaseInsensitive) != 0 &&
+                        pageCipher.compare(u"não", Qt::CaseInsensitive) != 0;
     const QString kind = banco.value("tipo");
     if (kind.isEmpty() || kind.compare(u"arquivo", Qt::CaseInsensitive) == 0) {
         return choice;

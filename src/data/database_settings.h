@@ -29,6 +29,9 @@ struct ServerSettings {
 // what to write instead; nothing is opened then.
 struct DatabaseChoice {
     bool onServer = false;
+    // cifra_de_paginas=nao: the file's pages go through the engine's own routines only
+    // (see page_cipher.h).
+    bool pageCipher = true;
     ServerSettings server;
     QString problem;
 };

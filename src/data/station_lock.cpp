@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kLockStep{20};
 
+// The marks the side file holds. An empty file is one in use (or left by a copy that never
+// closed); it was made so by the first copy of the present run.
+const QByteArray kClosedCleanly = QByteArrayLiteral("fechado\n");
+const QByteArray kCheckOwed = QByteArrayLiteral("conferir\n");
+constexpr qint64 kLongestMark = 16;
+
 struct flock wholeFile(short type) {
     struct flock lock {};
     lock.l_type = type;
@@ -77,9 +83,41 @@ bool StationLock::setLock(short type, int waitMilliseconds) {
     }
 }
 
+QByteArray StationLock::readMark() const {
+    QByteArray mark(kLongestMark, '\0');
+    const ssize_t read = ::pread(descriptor_, mark.data(), mark.size(), 0);
+    mark.truncate(read > 0 ? static_cast<qsizetype>(read) : 0);
+    return mark;
+}
+
+void StationLock::writeMark(const QByteArray& mark) {
+    // Written in place and cut to its length: a mark is one short write, never torn into
+    // one that reads as "closed cleanly".
+    if (::ftruncate(descriptor_, 0) != 0) {
+        return;
+    }
+    if (!mark.isEmpty()) {
+        [[maybe_unused]] const ssize_t written =
+            ::pwrite(descriptor_, mark.constData(), static_cast<size_t>(mark.size()), 0);
+    }
+}
+
 bool StationLock::holdShared(int waitMilliseconds) {
     if (held_ == Held::Shared) {
         return true;
+    }
+    if (held_ == Held::None && openSideFile()) {
+        if (aloneNow()) {
+            // The first copy: no other can read or change the mark until the lock turns
+            // shared, which it does in one step.
+            writeMark(readMark() == kClosedCleanly ? QByteArray() : kCheckOwed);
+            if (setLock(F_RDLCK, 0)) {
+                held_ = Held::Shared;
+                return true;
+            }
+            release();
+            return false;
+        }
     }
     if (!setLock(F_RDLCK, waitMilliseconds)) {
         return false;
@@ -121,6 +159,33 @@ void StationLock::release() {
     }
     held_ = Held::None;
     sharedBeforeExclusive_ = false;
+}
+
+bool StationLock::wholeCheckOwed() {
+    if (!openSideFile()) {
+        return true;
+    }
+    return readMark() == kCheckOwed;
+}
+
+void StationLock::wholeCheckDone() {
+    if (held_ != Held::None && openSideFile() && readMark() == kCheckOwed) {
+        writeMark(QByteArray());
+    }
+}
+
+bool StationLock::aloneNow() {
+    struct flock alone = wholeFile(F_WRLCK);
+    return ::fcntl(descriptor_, F_OFD_SETLK, &alone) == 0;
+}
+
+void StationLock::closeCleanly() {
+    // A copy that never held the lock never read the file's mark, nor checked the file.
+    if (held_ != Held::None && descriptor_ >= 0 && aloneNow() && readMark().isEmpty()) {
+        writeMark(kClosedCleanly);
+        ::fdatasync(descriptor_);
+    }
+    release();
 }
 
 bool StationLock::othersHoldIt() {

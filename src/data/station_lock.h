@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace velorina {
@@ -16,6 +17,14 @@ namespace velorina {
 // to the process, so two stores in one process are two copies, and a copy that ends in any
 // way (a kill included) lets its lock go. Where the side file cannot be made (a read-only
 // folder) no copy can hold the lock, and every request is granted.
+//
+// The side file also tells how the copies last left the file. The first copy to hold the
+// lock (it finds no other) reads the mark: "closed cleanly" when the last copy to run closed
+// through the program's end, anything else when a copy was killed, the system went down, or
+// the whole page check owed since was never made. The last copy to let the lock go, finding
+// no other holding it, marks the file closed cleanly, unless the check is still owed. A start
+// after a clean close checks the file's header and schema only; any other start owes the
+// engine's whole page check.
 class StationLock {
   public:
     explicit StationLock(QString databasePath);
@@ -27,6 +36,7 @@ class StationLock {
 
     // Holds the shared lock from now on. Waits while another copy holds the exclusive one
     // (a restore in progress), up to waitMilliseconds; false when it could not be taken.
+    // The first copy to hold it reads how the copies last left the file, and marks it in use.
     bool holdShared(int waitMilliseconds = 0);
     // Takes the lock exclusively, waiting up to waitMilliseconds for the other copies to
     // let go. True when this copy alone has the file; the shared lock held before, if any,
@@ -44,11 +54,25 @@ class StationLock {
     // copy holds.
     bool othersHoldIt();
 
+    // Whether the engine's whole page check of the database is owed: the copies did not last
+    // leave the file cleanly, or the mark cannot be kept (no side file).
+    bool wholeCheckOwed();
+    // The whole page check found the file sound: it is owed no longer.
+    void wholeCheckDone();
+    // This copy ends through the program's end: when no other copy holds the lock, the file
+    // is marked closed cleanly (unless the whole check is still owed). Every lock goes.
+    void closeCleanly();
+
   private:
     enum class Held { None, Shared, Exclusive };
 
     bool openSideFile();
     bool setLock(short type, int waitMilliseconds);
+    // Locks the side file exclusively if no other copy holds it, without waiting; true when
+    // it did.
+    bool aloneNow();
+    QByteArray readMark() const;
+    void writeMark(const QByteArray& mark);
 
     QString path_;
     int descriptor_ = -1;

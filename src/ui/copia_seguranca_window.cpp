@@ -41,6 +41,8 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
         namedButton(this, QStringLiteral("cmdRestaurar"), QStringLiteral("Restaurar")));
     buttons->addWidget(namedButton(this, QStringLiteral("cmdRestaurarArquivo"),
                                    QStringLiteral("Restaurar de um arquivo…")));
+    buttons->addWidget(namedButton(this, QStringLiteral("cmdConferirBanco"),
+                                   QStringLiteral("Conferir o banco de dados")));
     buttons->addStretch();
     buttons->addWidget(namedButton(this, QStringLiteral("cmdFechar"), QStringLiteral("Fechar")));
 
@@ -119,6 +121,8 @@ CopiaSegurancaWindow::CopiaSegurancaWindow(ProgramSession& session, QWidget* par
                    [&screen] { screen.cmdCopiarServidor_Click(); });
     bind.onClicked(QStringLiteral("cmdTrocarChave"), QStringLiteral("cmdTrocarChave_Click"),
                    [&screen] { screen.cmdTrocarChave_Click(); });
+    bind.onClicked(QStringLiteral("cmdConferirBanco"), QStringLiteral("cmdConferirBanco_Click"),
+                   [&screen] { screen.cmdConferirBanco_Click(); });
 }
 
 UsrCopiaSeguranca& CopiaSegurancaWindow::logic() {

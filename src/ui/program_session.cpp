@@ -258,6 +258,9 @@ void ProgramSession::endProgram() {
         }
     }
     store_.releaseFile();
+    // The last copy to end this way marks the file closed cleanly: the next start checks
+    // its header and schema only.
+    store_.stationLock().closeCleanly();
     if (programEnded_) {
         programEnded_();
     }

@@ -5,11 +5,13 @@
 #include "app/database_startup.h"
 #include "app/database_backup.h"
 #include "app/database_copies.h"
+#include "app/database_whole_check.h"
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "data/data_store.h"
 #include "data/sqlite_connection.h"
 #include "data/station_lock.h"
+#include "data/write_unit.h"
 #include "support/quiet_navigator.h"
 #include "support/scripted_prompt.h"
 #include "support/temporary_program_folder.h"
@@ -222,6 +224,119 @@ TEST_F(StartCheck, ARestoreWaitsForTheOtherCopiesAndIsRefusedWhileOneIsOpen) {
     store.stationLock().release();
     ASSERT_TRUE(restoring.takeExclusive());
     EXPECT_FALSE(StationLock(folder.databasePath()).holdShared(50));
+}
+
+// A file whose pages past its schema hold a table of many rows; one of those pages is then
+// damaged. The start after a clean close reads the header and the schema only, and does not
+// meet it; the start after any other end reads every page.
+class DamagedPage : public StartCheck {
+  protected:
+    void SetUp() override {
+        SqliteConnection file(folder.databasePath(), DataStore::defaultPassword());
+        file.execute(QStringLiteral("CREATE TABLE anotacoes (texto TEXT)"));
+        file.execute(QStringLiteral("BEGIN"));
+        for (int row = 0; row < 400; ++row) {
+            file.execute(QStringLiteral("INSERT INTO anotacoes VALUES (?)"),
+                         {QString(1500, QChar(u'a' + row % 26))});
+        }
+        file.execute(QStringLiteral("COMMIT"));
+    }
+    // Changes bytes in the middle of one of the last pages, which hold the table's rows.
+    void damageAPageOfRows() {
+        QFile file(folder.databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 3 * 4096 + 2000));
+        file.write(QByteArray(64, '\x5a'));
+    }
+    // A copy of the program that ran and ended: through the program's end, or killed.
+    void runAndEnd(bool cleanly) {
+        ScriptedPrompt answers;
+        DataStore copy(folder.path(), DataStore::defaultPassword(), answers);
+        ErrorReport copyReport(copy, answers);
+        ProgramContext copyContext{copy, answers, copyReport, navigator};
+        ASSERT_TRUE(databaseReadyAtStart(copyContext));
+        ASSERT_TRUE(answers.all().empty());
+        if (cleanly) {
+            copy.stationLock().closeCleanly();
+        }
+    }
+    int congregations() {
+        SqliteConnection file(folder.databasePath(), DataStore::defaultPassword());
+        Statement count = file.prepare(QStringLiteral("SELECT count(*) FROM TBCongregacoes"));
+        count.bind({});
+        return count.step() ? count.value(0).toInt() : -1;
+    }
+};
+
+TEST_F(DamagedPage, AfterACleanCloseTheStartSkipsThePagesAndTheBackupStillChecksThem) {
+    runAndEnd(true);
+    makeExitBackup(store, QDate(2026, 3, 1));
+    const QByteArray goodBackup = readAll(backupPath(folder.path()));
+    ASSERT_FALSE(goodBackup.isEmpty());
+    damageAPageOfRows();
+
+    EXPECT_TRUE(databaseReadyAtStart(context));
+    EXPECT_TRUE(prompt.all().empty());
+    EXPECT_TRUE(prompt.progressSteps().empty());  // no page past the schema was read
+
+    // The unit of work that meets the page fails whole: the row it wrote first is not kept,
+    // and the user reads that the file is damaged and nothing was changed.
+    const int before = congregations();
+    EXPECT_FALSE(
+        runEvent(report, QStringLiteral("Formulário Teste"), QStringLiteral("evento"), [this] {
+            WriteUnit unit(store);
+            store.connection().execute(
+                QStringLiteral("INSERT INTO TBCongregacoes (Congregacao) VALUES ('NOVA')"));
+            store.connection().execute(QStringLiteral("SELECT max(length(texto)) FROM anotacoes"));
+            unit.commit();
+        }));
+    ASSERT_EQ(prompt.all().size(), 1U);
+    EXPECT_TRUE(prompt.all().front().text.contains(
+        QStringLiteral("está danificado. Nada foi alterado. Restaure uma cópia de segurança")))
+        << prompt.all().front().text.toStdString();
+    store.releaseFile();
+    EXPECT_EQ(congregations(), before);
+
+    // The next backup reads every page: the damaged file never takes the good copy's place.
+    const BackupOutcome backup = makeExitBackup(store, QDate(2026, 3, 2));
+    EXPECT_FALSE(backup.made);
+    EXPECT_TRUE(backup.message.contains(QStringLiteral("danificado")))
+        << backup.message.toStdString();
+    EXPECT_EQ(readAll(backupPath(folder.path())), goodBackup);
+
+    // Checked on demand, the damage is found and named.
+    const WholeCheckOutcome checked = checkWholeDatabase(store, {});
+    EXPECT_FALSE(checked.sound);
+    EXPECT_TRUE(checked.message.contains(QStringLiteral("está danificado. Nada foi alterado.")));
+}
+
+TEST_F(DamagedPage, AfterACopyWasKilledTheStartChecksEveryPage) {
+    runAndEnd(false);
+    damageAPageOfRows();
+    prompt.queueAnswer(MessageAnswer::No);  // no copy to restore: leave
+    EXPECT_FALSE(databaseReadyAtStart(context));
+    ASSERT_EQ(prompt.all().size(), 1U);
+    EXPECT_TRUE(prompt.all().front().text.contains(QStringLiteral("está danificado")));
+    ASSERT_FALSE(prompt.progressSteps().empty());
+    EXPECT_EQ(prompt.progressSteps().front(),
+              QStringLiteral("Conferindo o banco de dados página por página…"));
+}
+
+TEST_F(DamagedPage, AWholeCheckOnDemandTellsHowFarItGotAndClearsTheCheckOwed) {
+    ASSERT_TRUE(databaseReadyAtStart(context));  // the first start owes, and makes, the check
+    EXPECT_FALSE(store.stationLock().wholeCheckOwed());
+    std::vector<std::pair<qint64, qint64>> told;
+    const WholeCheckOutcome checked = checkWholeDatabase(
+        store, [&told](qint64 done, qint64 total) { told.emplace_back(done, total); });
+    EXPECT_TRUE(checked.sound);
+    EXPECT_TRUE(checked.message.contains(QStringLiteral("está em bom estado")));
+    ASSERT_FALSE(told.empty());
+    // Told on this thread while the check ran aside, never past the end until the end.
+    EXPECT_EQ(told.back(), std::make_pair(QFileInfo(folder.databasePath()).size(),
+                                          QFileInfo(folder.databasePath()).size()));
+    for (size_t i = 0; i + 1 < told.size(); ++i) {
+        EXPECT_LT(told[i].first, told[i].second);
+    }
 }
 
 }  // namespace

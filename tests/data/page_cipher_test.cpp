@@ -2,8 +2,10 @@
 // either reads back whole through the other, and a wrong key or a changed page is refused.
 
 #include "data/page_cipher.h"
+#include "data/data_store.h"
 #include "data/db_error.h"
 #include "data/sqlite_connection.h"
+#include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,9 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velorina {
 namespace {
@@ -74,9 +79,7 @@ QByteArrayList expectedRows() {
     return rows;
 }
 
-QByteArrayList programRows(const QString& path) {
-    SqliteConnection connection(path, kKey);
-    EXPECT_TRUE(pageCipherCacheInUse());
+QByteArrayList rowsOf(SqliteConnection& connection) {
     QByteArrayList read;
     Statement statement = connection.prepare(QStringLiteral("SELECT n, t FROM T ORDER BY n"));
     while (statement.step()) {
@@ -86,8 +89,14 @@ QByteArrayList programRows(const QString& path) {
     return read;
 }
 
-void writeWithProgram(const QString& path) {
-    SqliteConnection connection(path, kKey, true);
+QByteArrayList programRows(const QString& path) {
+    SqliteConnection connection(path, kKey);
+    EXPECT_TRUE(pageCipherCacheInUse());
+    return rowsOf(connection);
+}
+
+void writeWithProgramKey(const QString& path, const QString& key) {
+    SqliteConnection connection(path, key, true);
     EXPECT_TRUE(pageCipherCacheInUse());
     connection.execute(QStringLiteral("CREATE TABLE T (n INTEGER PRIMARY KEY, t TEXT)"));
     connection.execute(QStringLiteral("BEGIN"));
@@ -96,6 +105,10 @@ void writeWithProgram(const QString& path) {
                            {row, QString::fromLatin1(rowText(row))});
     }
     connection.execute(QStringLiteral("COMMIT"));
+}
+
+void writeWithProgram(const QString& path) {
+    writeWithProgramKey(path, kKey);
 }
 
 void writeWithStock(const QString& path) {
@@ -154,6 +167,68 @@ TEST(PageCipher, AWrongKeyOrAChangedPageIsRefused) {
     ASSERT_TRUE(file.putChar(static_cast<char>(byte ^ 0x5A)));
     file.close();
     EXPECT_THROW(programRows(path), DbError);
+}
+
+// The engine names the release and the crypto library the routines were written for, and
+// its test page came out the same both ways: the routines are in.
+TEST(PageCipher, IsInOnTheEngineItWasWrittenForOnceItsTestPageMatched) {
+    QTemporaryDir folder;
+    std::string version;
+    std::string provider;
+    {
+        StockConnection stock(folder.filePath(QStringLiteral("sonda.db")));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_key(db, "x", 1);
+        for (auto [sql, text] : {std::pair{"PRAGMA cipher_version", &version},
+                                 std::pair{"PRAGMA cipher_provider", &provider}}) {
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+            *text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+    writeWithProgram(folder.filePath(QStringLiteral("igreja.db")));
+    EXPECT_EQ(pageCipherFitsEngine(), version == "3.4.1" && provider == "openssl");
+}
+
+// More files open at once, each with its own key, than the routines keep keys for: the
+// slots are used in turn, and every file still reads whole.
+TEST(PageCipher, MoreKeysThanSlotsStillReadEveryFileWhole) {
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<SqliteConnection>> open;
+    for (int file = 0; file < 7; ++file) {
+        const QString path = folder.filePath(QStringLiteral("igreja%1.db").arg(file));
+        const QString key = QStringLiteral("chave %1").arg(file);
+        writeWithProgramKey(path, key);
+        open.push_back(std::make_unique<SqliteConnection>(path, key));
+        // A small page cache: the pages are read again, through the slots, on every pass.
+        open.back()->execute(QStringLiteral("PRAGMA cache_size = 2"));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t file = 0; file < open.size(); ++file) {
+            EXPECT_EQ(rowsOf(*open[file]), expectedRows()) << "file " << file;
+        }
+    }
+}
+
+// cifra_de_paginas=nao in velorina.ini: the files opened from then on go through the engine's
+// own routines, and read the same.
+TEST(PageCipher, TheSettingTurnsItOff) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("igreja.db"));
+    writeWithProgram(path);
+    QFile settings(folder.filePath(QStringLiteral("velorina.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[banco]\ncifra_de_paginas=nao\n");
+    settings.close();
+    testing::ScriptedPrompt prompt;
+    const DataStore store(folder.path(), DataStore::defaultPassword(), prompt);
+    SqliteConnection connection(path, kKey);
+    EXPECT_FALSE(pageCipherCacheInUse());
+    EXPECT_EQ(rowsOf(connection), expectedRows());
 }
 
 }  // namespace
