@@ -8,7 +8,7 @@ packages=(
     libsqlcipher-dev libssl-dev libsodium-dev mdbtools-dev libpq-dev postgresql
     postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core poppler-utils
+    fonts-dejavu-core poppler-utils jq
     librsvg2-bin desktop-file-utils dpkg-dev file
 )
 

@@ -34,6 +34,12 @@ struct MemberEntry {
 std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condition,
                                          const QVariantList& params = {});
 
+// As readMemberFacts, in name order as the register orders names (case and accents
+// folded, blanks around a name aside), members of one name by code. Each name's order key
+// is made once, so that the sort never compares the names themselves.
+std::vector<MemberFacts> readMemberFactsByName(DataStore& store, const QString& condition,
+                                               const QVariantList& params = {});
+
 // One entry per member, in the order given. A name borne by one member shows as it is
 // (without blanks around it); each namesake gets its roll number and birth date beside the
 // name, and its code too when those still leave two entries alike.
