@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
             ("OpenAndClose" + std::string(screen.benchName) + suffix).c_str(),
             [&bench, &screen](benchmark::State& state) { openAndClose(state, bench, screen); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(members >= 500000 ? 1 : 3)
             ->Repetitions(3)
             ->ReportAggregatesOnly();
     }
