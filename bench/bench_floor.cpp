@@ -1,10 +1,12 @@
 #include "bench_floor.h"
 
 #include "data/data_store.h"
+#include "data/page_cache_size.h"
 
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <malloc.h>
 #include <ctime>
@@ -15,10 +17,14 @@ namespace velorina {
 RawConnection::RawConnection(const QString& path) {
     const QByteArray file = path.toUtf8();
     const QByteArray key = DataStore::defaultPassword().toUtf8();
+    // The program's own page cache for this file, so that the floor reads from memory what
+    // the program does.
+    const QByteArray cacheSize =
+        "PRAGMA cache_size = -" + QByteArray::number(pageCacheKib(QFileInfo(path).size()));
     if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK ||
         sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
-        sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, cacheSize.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot open the benchmark database");
     }
 }

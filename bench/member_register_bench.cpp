@@ -19,6 +19,8 @@
 #include "ui/program_session.h"
 #include "ui/row_list.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -35,8 +37,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velorina {
 namespace {
@@ -131,18 +135,96 @@ double firstListFloorMs(BenchRegister& bench) {
     return times[times.size() / 2];
 }
 
-// The floor of writing one member: the plain engine writing one row and committing.
-double oneRowWriteFloorMs(BenchRegister& bench, const char* write) {
-    RawConnection raw(bench.databasePath());
-    raw.execute("INSERT INTO TBMembros (Membro, Ativo) VALUES ('LINHA DO PISO', 'NÃO')");
-    const double floor = medianCpuMs(21, [&] {
-        raw.execute("BEGIN");
-        raw.execute(write);
-        raw.execute("COMMIT");
-    });
-    raw.execute("DELETE FROM TBMembros WHERE Membro = 'LINHA DO PISO'");
-    return floor;
-}
+// The floors of writing one member: the plain engine writing one row, found by its key,
+// and committing. Each write must change its row, so that a floor that writes nothing
+// cannot pass for one.
+class WriteFloor {
+  public:
+    explicit WriteFloor(BenchRegister& bench) : raw_(bench.databasePath()) {}
+
+    // A new row inserted.
+    double insertMs() {
+        const double floor = medianCpuMs(kRuns, [&] {
+            write("INSERT INTO TBMembros (Membro, Ativo) VALUES ('LINHA DO PISO', 'NÃO')", {});
+        });
+        raw_.execute("DELETE FROM TBMembros WHERE Membro = 'LINHA DO PISO'");
+        return floor;
+    }
+    // One row's column rewritten, the row found by its code.
+    double updateMs() {
+        const qint64 code = addRow();
+        int run = 0;
+        const double floor = medianCpuMs(kRuns, [&] {
+            const QByteArray mother = "MÃE " + QByteArray::number(++run);
+            write("UPDATE TBMembros SET Mae = ?2 WHERE Codigo = ?1", code, mother);
+            if (motherOf(code) != mother) {
+                throw std::runtime_error("the floor's update did not change its row");
+            }
+        });
+        removeRow(code);
+        return floor;
+    }
+    // One row deleted by its code.
+    double deleteMs() {
+        std::vector<qint64> codes;
+        for (int i = 0; i < kRuns; ++i) {
+            codes.push_back(addRow());
+        }
+        size_t next = 0;
+        return medianCpuMs(kRuns, [&] {
+            const qint64 code = codes.at(next++);
+            write("DELETE FROM TBMembros WHERE Codigo = ?1", code);
+            if (motherOf(code) != "ninguém") {
+                throw std::runtime_error("the floor's delete left its row");
+            }
+        });
+    }
+
+  private:
+    static constexpr int kRuns = 21;
+
+    qint64 addRow() {
+        write("INSERT INTO TBMembros (Membro, Ativo) VALUES ('LINHA DO PISO', 'NÃO')", {});
+        return sqlite3_last_insert_rowid(raw_.handle());
+    }
+    void removeRow(qint64 code) { write("DELETE FROM TBMembros WHERE Codigo = ?1", code); }
+
+    // One statement in a transaction of its own; it must change exactly one row.
+    void write(const char* sql, std::optional<qint64> code, const QByteArray& text = {}) {
+        raw_.execute("BEGIN");
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw_.handle(), sql, -1, &statement, nullptr);
+        if (code) {
+            sqlite3_bind_int64(statement, 1, *code);
+        }
+        if (!text.isNull()) {
+            sqlite3_bind_text(statement, 2, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        }
+        const int stepped = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        raw_.execute("COMMIT");
+        if (stepped != SQLITE_DONE || sqlite3_changes(raw_.handle()) != 1) {
+            throw std::runtime_error("the floor's write did not change one row");
+        }
+    }
+    // The mother's name the row of that code holds, "ninguém" when there is no such row.
+    QByteArray motherOf(qint64 code) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw_.handle(), "SELECT Mae FROM TBMembros WHERE Codigo = ?", -1,
+                           &statement, nullptr);
+        sqlite3_bind_int64(statement, 1, code);
+        QByteArray mother = "ninguém";
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            mother = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                sqlite3_column_bytes(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return mother;
+    }
+
+    RawConnection raw_;
+};
 
 int listedRows(QWidget* window) {
     return window->findChild<QTreeView*>(QStringLiteral("LstMembros"))->model()->rowCount();
@@ -280,11 +362,7 @@ void registerMember(benchmark::State& state, BenchRegister& bench) {
         }
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
-                oneRowWriteFloorMs(bench,
-                                   "INSERT INTO TBMembros (Membro, Ativo) "
-                                   "VALUES ('LINHA DO PISO 2', 'NÃO')"));
-    RawConnection(bench.databasePath())
-        .execute("DELETE FROM TBMembros WHERE Membro = 'LINHA DO PISO 2'");
+                WriteFloor(bench).insertMs());
 }
 
 // One listed member chosen, renamed and altered through the window.
@@ -312,9 +390,7 @@ void alterMember(benchmark::State& state, BenchRegister& bench) {
         }
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
-                oneRowWriteFloorMs(bench,
-                                   "UPDATE TBMembros SET Mae = 'OUTRA' "
-                                   "WHERE Membro = 'LINHA DO PISO'"));
+                WriteFloor(bench).updateMs());
 }
 
 // One listed member chosen and deleted through the window (Yes to the question).
@@ -342,7 +418,7 @@ void deleteMember(benchmark::State& state, BenchRegister& bench) {
         }
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
-                oneRowWriteFloorMs(bench, "DELETE FROM TBMembros WHERE Membro = 'NINGUÉM'"));
+                WriteFloor(bench).deleteMs());
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
-// Timings of the birthday report on a register of 10,000 generated members:
-//   velorina-report-bench [benchmark options]
+// Timings of the birthday report on a register of generated members:
+//   velorina-report-bench [--members=N] [benchmark options]
 //
 // - BM_BirthdayStageAndRender: "Imprimir" of the birthday list (staging the rows as the
-//   station's TBRelNiver and reading them back) and rendering the report to a PDF file.
+//   station's TBRelNiver and reading them back) and rendering the report to a PDF file; its
+//   floor is the plain engine writing the same rows to a table and reading them back, plus
+//   the glyph-run drawing below.
 // - BM_RenderEngine / BM_RenderGlyphRunFloor: the engine's rendering of the staged rows, and
 //   the least drawing of the same texts at the same columns Qt allows (each line's glyphs
 //   looked up and drawn as one run, no header, footer or fitting), in one run; the engine's
 //   figure is printed beside the floor's.
-// - BM_PreviewOpen: the preview window of that report opened and its pages laid out.
+// - BM_PreviewOpen: the preview window of that report opened and its pages laid out; its
+//   floor is the glyph-run drawing of the first page's rows.
+// Every PDF written must have the pages the engine lays the rows on.
 #include "app/error_report.h"
 #include "app/program_context.h"
 #include "bench_database.h"
 #include "bench_floor.h"
+#include "bench_start.h"
+#include "count_option.h"
 #include "data/data_store.h"
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
 #include "member_generator.h"
+#include "pdf_pages.h"
 #include "reports/report_designer.h"
 #include "reports/report_engine.h"
 #include "reports/report_viewer.h"
@@ -23,6 +30,8 @@
 #include "reports/usr_rel_aniversario_sede.h"
 #include "silent_prompt.h"
 #include "ui/report_preview_dialog.h"
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -39,12 +48,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace velorina {
 namespace {
-
-constexpr int kMembers = 10000;
 
 struct NoNavigator : Navigator {
     void showMainMenu() override {}
@@ -65,14 +77,14 @@ struct PdfViewer : ReportViewer {
     QString path;
 };
 
-// A register of kMembers members, the report console on it with the birthday list loaded.
+// A register of generated members, the report console on it with the birthday list loaded.
 class BirthdayBench {
   public:
-    BirthdayBench() {
+    explicit BirthdayBench(int members) {
         const QString path = createBenchDatabase(folder_);
         {
             SqliteConnection connection(path, DataStore::defaultPassword());
-            MemberGenerator().fill(connection, kMembers);
+            MemberGenerator().fill(connection, members);
         }
         console_.Form_Load();
         console_.cmdniversede_Click();
@@ -85,6 +97,9 @@ class BirthdayBench {
     QString pdfPath(const QString& name) const { return QDir(folder_.path()).filePath(name); }
     DataStore& store() { return store_; }
     Prompt& prompt() { return prompt_; }
+    QString databasePath() const {
+        return QDir(folder_.path()).filePath(DataStore::databaseFileName());
+    }
 
   private:
     QTemporaryDir folder_;
@@ -97,56 +112,6 @@ class BirthdayBench {
     UsrRelAniversarioSede console_{context_, viewer_};
     std::vector<StagingRow> staged_;
 };
-
-BirthdayBench& bench() {
-    static BirthdayBench instance;
-    return instance;
-}
-
-// The pages of a PDF file, counted by its page objects.
-int pdfPages(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray bytes = file.readAll();
-    int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0;
-         at = bytes.indexOf("/Type /Page", at + 1)) {
-        pages += bytes.mid(at + 11, 1) != "s" ? 1 : 0;
-    }
-    return pages;
-}
-
-// The pages the engine lays the staged rows on, painted once on a PDF in memory.
-int expectedPages(const ReportEngine& engine) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    return engine.paint(painter, [&writer] { return writer.newPage(); });
-}
-
-void BM_BirthdayStageAndRender(benchmark::State& state) {
-    BirthdayBench& b = bench();
-    const int pages =
-        expectedPages(ReportEngine(designerDRNiver(), b.staged(), QDate::currentDate()));
-    const QString path = b.pdfPath(QStringLiteral("console.pdf"));
-    for (auto _ : state) {
-        QFile::remove(path);
-        b.console().ImprimirAniversarios_Click();
-        state.PauseTiming();
-        const int written = pdfPages(path);
-        state.ResumeTiming();
-        if (written != pages) {
-            state.SkipWithError("the PDF does not have the report's pages");
-            break;
-        }
-    }
-    state.counters["rows"] = static_cast<double>(b.staged().size());
-    state.counters["pages"] = pages;
-}
 
 // The least work Qt allows for the same texts: one glyph run per line, the glyphs of each
 // text looked up and placed at its column, page after page, with no header, footer or
@@ -206,8 +171,64 @@ int renderFloor(const std::vector<StagingRow>& rows, const QString& path) {
     return pages;
 }
 
-void BM_RenderEngine(benchmark::State& state) {
-    BirthdayBench& b = bench();
+// The plain engine's share of staging: the rows written to a table of as many text
+// columns in one transaction, then read back.
+void stageFloor(BirthdayBench& b) {
+    RawConnection raw(b.databasePath());
+    const size_t columns = b.staged().empty() ? 1 : static_cast<size_t>(b.staged().front().size());
+    QByteArray create = "CREATE TEMP TABLE PisoEstagio (";
+    QByteArray insert = "INSERT INTO PisoEstagio VALUES (";
+    for (size_t c = 0; c < columns; ++c) {
+        create += (c > 0 ? ", c" : "c") + QByteArray::number(static_cast<qulonglong>(c)) + " TEXT";
+        insert += c > 0 ? ", ?" : "?";
+    }
+    raw.execute(create + ")");
+    raw.execute("BEGIN");
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw.handle(), insert + ")", -1, &statement, nullptr);
+    for (const StagingRow& row : b.staged()) {
+        for (size_t c = 0; c < columns; ++c) {
+            const QByteArray text = row.value(static_cast<qsizetype>(c)).toUtf8();
+            sqlite3_bind_text(statement, static_cast<int>(c + 1), text.constData(),
+                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    raw.execute("COMMIT");
+    stepEveryColumn(raw.handle(), "SELECT * FROM PisoEstagio");
+    raw.execute("DROP TABLE PisoEstagio");
+}
+
+void BM_BirthdayStageAndRender(benchmark::State& state, BirthdayBench& b) {
+    const int pages =
+        expectedPages(ReportEngine(designerDRNiver(), b.staged(), QDate::currentDate()));
+    const QString path = b.pdfPath(QStringLiteral("console.pdf"));
+    TimedCpu cpu;
+    for (auto _ : state) {
+        QFile::remove(path);
+        cpu.start();
+        b.console().ImprimirAniversarios_Click();
+        cpu.stop();
+        state.PauseTiming();
+        const int written = pdfPages(path);
+        state.ResumeTiming();
+        if (written != pages) {
+            state.SkipWithError("the PDF does not have the report's pages");
+            return;
+        }
+    }
+    const QString floorPath = b.pdfPath(QStringLiteral("floor.pdf"));
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()), medianCpuMs(3, [&] {
+                    stageFloor(b);
+                    renderFloor(b.staged(), floorPath);
+                }));
+    state.counters["rows"] = static_cast<double>(b.staged().size());
+    state.counters["pages"] = pages;
+}
+
+void BM_RenderEngine(benchmark::State& state, BirthdayBench& b) {
     const ReportEngine engine(designerDRNiver(), b.staged(), QDate::currentDate());
     const int pages = expectedPages(engine);
     const QString path = b.pdfPath(QStringLiteral("engine.pdf"));
@@ -230,8 +251,7 @@ void BM_RenderEngine(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-void BM_RenderGlyphRunFloor(benchmark::State& state) {
-    BirthdayBench& b = bench();
+void BM_RenderGlyphRunFloor(benchmark::State& state, BirthdayBench& b) {
     const QString path = b.pdfPath(QStringLiteral("floor.pdf"));
     for (auto _ : state) {
         const int pages = renderFloor(b.staged(), path);
@@ -245,14 +265,16 @@ void BM_RenderGlyphRunFloor(benchmark::State& state) {
     }
 }
 
-void BM_PreviewOpen(benchmark::State& state) {
-    BirthdayBench& b = bench();
+void BM_PreviewOpen(benchmark::State& state, BirthdayBench& b) {
+    TimedCpu cpu;
     for (auto _ : state) {
+        cpu.start();
         auto* preview = new ReportPreviewDialog(
             ReportEngine(designerDRNiver(), b.staged(), QDate::currentDate()), b.prompt(),
             b.store(), nullptr);
         preview->show();
         QCoreApplication::processEvents();
+        cpu.stop();
         state.PauseTiming();
         if (!preview->isVisible()) {
             state.SkipWithError("the preview did not open");
@@ -265,23 +287,42 @@ void BM_PreviewOpen(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    // The preview draws its first page: the floor draws the rows one page holds.
+    const ReportEngine engine(designerDRNiver(), b.staged(), QDate::currentDate());
+    const int pages = std::max(expectedPages(engine), 1);
+    const std::vector<StagingRow> firstPage(
+        b.staged().begin(),
+        b.staged().begin() +
+            static_cast<std::ptrdiff_t>(b.staged().size() / static_cast<size_t>(pages)));
+    const QString floorPath = b.pdfPath(QStringLiteral("floor-page.pdf"));
+    reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
+                medianCpuMs(5, [&] { renderFloor(firstPage, floorPath); }));
 }
-
-BENCHMARK(BM_BirthdayStageAndRender)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_RenderEngine)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_RenderGlyphRunFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_PreviewOpen)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 }  // namespace velorina
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    using namespace velorina;
+    chooseOffscreenUnlessSet();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    velorina::bench();
+    const int members = takeCountOption(argc, argv, "--members=", 10000);
+    if (!takeBenchmarkArguments(argc, argv)) {
+        return 1;
+    }
+    std::fprintf(stderr, "Preparing a register of %d members...\n", members);
+    BirthdayBench bench(members);
+    const std::string suffix = "/members:" + std::to_string(members);
+    const auto timed = [&](const char* name, void (*function)(benchmark::State&, BirthdayBench&)) {
+        benchmark::RegisterBenchmark((name + suffix).c_str(), function, std::ref(bench))
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+    };
+    timed("BM_BirthdayStageAndRender", BM_BirthdayStageAndRender);
+    timed("BM_RenderEngine", BM_RenderEngine);
+    timed("BM_RenderGlyphRunFloor", BM_RenderGlyphRunFloor);
+    timed("BM_PreviewOpen", BM_PreviewOpen);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

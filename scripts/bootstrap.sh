@@ -9,7 +9,7 @@ packages=(
     libqrencode-dev libzbar-dev zbar-tools
     postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core poppler-utils
+    fonts-dejavu-core poppler-utils jq
     libcurl4-openssl-dev python3-aiosmtpd openssl
     librsvg2-bin desktop-file-utils dpkg-dev file
 )

@@ -133,6 +133,25 @@ ListRows::CellSpan ListRows::cellSpan(size_t row, qsizetype column) const {
     return {store_->bytes.data() + begin, stored.wide ? bytes / 2 : bytes, stored.wide};
 }
 
+std::optional<qint64> ListRows::cellNumber(size_t row, qsizetype column) const {
+    const CellSpan span = cellSpan(row, column);
+    const bool negative = span.length > 0 && span.at(0) == u'-';
+    const qsizetype first = negative ? 1 : 0;
+    // Eighteen digits always fit in a qint64.
+    if (span.length == first || span.length - first > 18) {
+        return std::nullopt;
+    }
+    qint64 number = 0;
+    for (qsizetype i = first; i < span.length; ++i) {
+        const char16_t unit = span.at(i);
+        if (unit < u'0' || unit > u'9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (unit - u'0');
+    }
+    return negative ? -number : number;
+}
+
 size_t ListRows::cellHash(size_t row, qsizetype column) const {
     // FNV-1a over the characters, so that a row held two bytes a character hashes its
     // texts as a row of one byte a character does.

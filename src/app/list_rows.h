@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velorina {
@@ -44,6 +45,9 @@ class ListRows {
     void cellInto(size_t row, qsizetype column, QString& into) const;
     // Whether a cell holds text, compared without making a QString of the cell.
     bool cellEquals(size_t row, qsizetype column, QStringView text) const;
+    // A cell's text read as a whole number (digits, an optional leading minus), without
+    // making a QString of it; none when the cell holds anything else.
+    std::optional<qint64> cellNumber(size_t row, qsizetype column) const;
     // A hash of a cell's text, the same for equal texts however their rows hold them.
     size_t cellHash(size_t row, qsizetype column) const;
     // Whether two rows hold the same text in a column.

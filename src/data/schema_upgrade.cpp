@@ -151,7 +151,8 @@ const QStringList& SchemaUpgrade::movimentosStatements() {
                    {u"Codigo COUNTER PRIMARY KEY", u"CodigoMembro INT", u"Tipo VARCHAR(60)",
                     u"Forma VARCHAR(60)", u"Data VARCHAR(60)", u"Ata VARCHAR(60)",
                     u"Ano VARCHAR(60)", u"Igreja VARCHAR(60)", u"Comungante VARCHAR(60)",
-                    u"Registrado VARCHAR(60)", u"Fonte VARCHAR(60)"});
+                    u"Registrado VARCHAR(60)", u"Fonte VARCHAR(60)"}) +
+        QStringList{historyIndexStatement()};
     return statements;
 }
 
@@ -160,7 +161,8 @@ const QStringList& SchemaUpgrade::sociedadesStatements() {
         QStringList{QStringLiteral("CREATE TABLE TBSociedadeMembros")} +
         addColumns(QStringLiteral("TBSociedadeMembros"),
                    {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"CodigoMembro INT"}) +
-        QStringList{QStringLiteral("CREATE TABLE TBSociedadeDiretoria")} +
+        QStringList{societyRollIndexStatement(),
+                    QStringLiteral("CREATE TABLE TBSociedadeDiretoria")} +
         addColumns(QStringLiteral("TBSociedadeDiretoria"),
                    {u"Codigo COUNTER PRIMARY KEY", u"Sociedade VARCHAR(60)", u"Ano VARCHAR(60)",
                     u"Presidente INT", u"VicePresidente INT", u"Secretario INT", u"Tesoureiro INT",

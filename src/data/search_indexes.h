@@ -9,4 +9,9 @@ namespace velorina {
 // An index changes no result: the searches it serves give the same rows without it.
 const QStringList& searchIndexStatements();
 
+// The indexes of a member's history and society rows by member code, also made when those
+// tables are made.
+QString historyIndexStatement();
+QString societyRollIndexStatement();
+
 }  // namespace velorina

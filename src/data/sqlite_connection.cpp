@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/ddl_translator.h"
 #include "data/engine_condition.h"
+#include "data/page_cache_size.h"
 #include "data/page_cipher.h"
 #include "data/text_compare.h"
 
@@ -73,10 +74,10 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& key, bool
     try {
         // A wrong key or a damaged file shows here, as "file is not a database".
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        // Decrypting a page costs more than reading it: keep up to 64 MiB of read pages, so
-        // that the units of work of one event, and the events after it, read a register
-        // of tens of thousands of rows from memory.
-        execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        // Decrypting a page costs more than reading it: keep the read pages, so that the
+        // units of work of one event, and the events after it, read the register from memory.
+        execute(QStringLiteral("PRAGMA cache_size = -%1")
+                    .arg(pageCacheKib(createIfMissing ? 0 : QFileInfo(path).size())));
         // What is deleted or overwritten is overwritten on its page too, so that no free
         // space keeps a member's former values.
         execute(QStringLiteral("PRAGMA secure_delete = ON"));

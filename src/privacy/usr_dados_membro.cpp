@@ -55,11 +55,8 @@ void UsrDadosMembro::Form_Load() {
 
 // Every member, whatever the standing, in name order.
 void UsrDadosMembro::loadMembers() {
-    std::vector<MemberFacts> members = readMemberFacts(context_.store, QStringLiteral("1 = 1"));
-    std::stable_sort(members.begin(), members.end(),
-                     [](const MemberFacts& a, const MemberFacts& b) {
-                         return compareText(a.name.trimmed(), b.name.trimmed()) < 0;
-                     });
+    const std::vector<MemberFacts> members =
+        readMemberFactsByName(context_.store, QStringLiteral("1 = 1"));
     entries_ = memberEntries(members);
     ControlState& combo = form_[kMember];
     combo.items = entryLabels(entries_);

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_store.h"
 #include "data/record_set.h"
+#include "data/text_compare.h"
 #include "data/value_text.h"
 
 #include <QChar>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 namespace velorina {
@@ -176,6 +178,29 @@ std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condit
         reader.readInto(members.emplace_back(), rs);
     }
     store.FechaDB();
+    return members;
+}
+
+std::vector<MemberFacts> readMemberFactsByName(DataStore& store, const QString& condition,
+                                               const QVariantList& params) {
+    std::vector<MemberFacts> stored = readMemberFacts(store, condition, params);
+    std::vector<TextOrderKey> keys;
+    keys.reserve(stored.size());
+    for (const MemberFacts& member : stored) {
+        keys.push_back(textOrderKey(QStringView(member.name).trimmed()));
+    }
+    std::vector<size_t> order(stored.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byName = compareOrderKeys(keys[a], keys[b]);
+        return byName != 0 ? byName < 0 : stored[a].code < stored[b].code;
+    });
+    keys = {};
+    std::vector<MemberFacts> members;
+    members.reserve(stored.size());
+    for (const size_t index : order) {
+        members.push_back(std::move(stored[index]));
+    }
     return members;
 }
 

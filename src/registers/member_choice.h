@@ -41,6 +41,12 @@ std::vector<MemberFacts> readMemberFacts(DataStore& store, const QString& condit
 void appendNamesakeMarks(QString& to, QStringView roll, QStringView day, QStringView month,
                          QStringView year, qint64 code);
 
+// As readMemberFacts, in name order as the register orders names (case and accents
+// folded, blanks around a name aside), members of one name by code. Each name's order key
+// is made once, so that the sort never compares the names themselves.
+std::vector<MemberFacts> readMemberFactsByName(DataStore& store, const QString& condition,
+                                               const QVariantList& params = {});
+
 // One entry per member, in the order given. A name borne by one member shows as it is
 // (without blanks around it); each namesake gets its marks in brackets after the name,
 // "NOME (Nº 7, 2/MAIO/1961)", and its code too when those still leave two entries alike.

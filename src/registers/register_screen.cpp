@@ -11,6 +11,9 @@
 #include "registers/field_rules.h"
 #include "registers/member_choice.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace velorina {
 
 RegisterScreen::RegisterScreen(const QString& name, ProgramContext& context, QString table,
@@ -145,6 +148,8 @@ void RegisterScreen::fillList(
     if (sortColumn_ >= 0) {
         sortRows();
     }
+    // Read the keys now, while the rows are fresh, rather than on the first row put in.
+    listKeys();
 }
 
 // Each stored column's position, found once rather than once per row.
@@ -214,25 +219,96 @@ std::optional<QStringList> RegisterScreen::readListRow(const QString& sql,
     return row;
 }
 
-void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& row) {
-    ControlState& list = form_[list_];
-    const QString keyText = QString::number(key);
-    int at = -1;
-    for (size_t i = 0; i < list.rows.size(); ++i) {
-        if (list.rows.cellCount(i) > 0 && list.rows.cellEquals(i, 0, keyText)) {
-            at = static_cast<int>(i);
+const RegisterScreen::ListKeys& RegisterScreen::listKeys() {
+    const ControlState& list = form_[list_];
+    if (listKeys_.revision == list.rowsRevision) {
+        return listKeys_;
+    }
+    ListKeys keys;
+    keys.revision = list.rowsRevision;
+    keys.largest = std::numeric_limits<qint64>::min();
+    for (size_t row = 0; row < list.rows.size(); ++row) {
+        const std::optional<qint64> key = list.rows.cellNumber(row, 0);
+        if (!key) {
+            // A row without a number for its key: no bound and no order can be relied on.
+            keys.largest = std::numeric_limits<qint64>::max();
+            keys.ascending = false;
             break;
         }
+        keys.ascending = keys.ascending && (row == 0 || *key > keys.largest);
+        keys.largest = std::max(keys.largest, *key);
     }
+    listKeys_ = keys;
+    return listKeys_;
+}
+
+int RegisterScreen::listRowOfKey(qint64 key) {
+    const ControlState& list = form_[list_];
+    const ListRows& rows = list.rows;
+    if (list.selectedRow >= 0 && static_cast<size_t>(list.selectedRow) < rows.size() &&
+        rows.cellNumber(static_cast<size_t>(list.selectedRow), 0) == key) {
+        return list.selectedRow;
+    }
+    const ListKeys& keys = listKeys();
+    if (rows.empty() || key > keys.largest) {
+        return -1;
+    }
+    if (keys.ascending) {
+        size_t low = 0;
+        size_t high = rows.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (rows.cellNumber(middle, 0).value_or(0) < key) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low < rows.size() && rows.cellNumber(low, 0) == key ? static_cast<int>(low) : -1;
+    }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows.cellNumber(row, 0) == key) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+void RegisterScreen::noteInsertedKey(qint64 key, int at, bool keysWereCurrent) {
+    const ControlState& list = form_[list_];
+    if (!keysWereCurrent) {
+        return;
+    }
+    // A row put in last with the largest key keeps the order; anywhere else it breaks it.
+    const bool last = at == static_cast<int>(list.rows.size()) - 1;
+    listKeys_.ascending = listKeys_.ascending && last && (at == 0 || key > listKeys_.largest);
+    listKeys_.largest = std::max(listKeys_.largest, key);
+    listKeys_.revision = list.rowsRevision;
+}
+
+void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& row) {
+    ControlState& list = form_[list_];
+    const int at = listRowOfKey(key);
+    // Taking a row out or replacing one in place leaves the bound and the order as they were.
+    const auto keepKeys = [this, &list](bool wereCurrent) {
+        if (wereCurrent) {
+            listKeys_.revision = list.rowsRevision;
+        }
+    };
+    bool keysCurrent = listKeys_.revision == list.rowsRevision;
     if (!row) {
         list.removeRow(at);
+        keepKeys(keysCurrent);
         return;
     }
     if (sortColumn_ < 0) {
         if (at >= 0) {
             list.replaceRow(at, *row);
+            keepKeys(keysCurrent);
         } else {
-            list.insertRow(static_cast<int>(list.rows.size()), *row);
+            const int last = static_cast<int>(list.rows.size());
+            list.insertRow(last, *row);
+            noteInsertedKey(key, last, keysCurrent);
         }
         return;
     }
@@ -261,11 +337,15 @@ void RegisterScreen::putListRow(qint64 key, const std::optional<QStringList>& ro
     }
     if (low == at) {
         list.replaceRow(at, *row);
+        keepKeys(keysCurrent);
         return;
     }
     const bool wasSelected = at >= 0 && list.selectedRow == at;
     list.removeRow(at);
+    keepKeys(keysCurrent);
+    keysCurrent = listKeys_.revision == list.rowsRevision;
     list.insertRow(low, *row);
+    noteInsertedKey(key, low, keysCurrent);
     if (wasSelected) {
         list.selectedRow = low;
     }

@@ -212,6 +212,22 @@ class RegisterScreen : public Screen {
     void fillList(const QString& sql, const QVariantList& params,
                   const std::function<void(const RecordSet&, const ListRows&)>& eachRow);
 
+    // The list row of that key, or -1: the selected row when it is that key's, else found
+    // through what is kept of the list's keys, and only as a last resort by reading them all.
+    int listRowOfKey(qint64 key);
+    // What is known of the keys in the list's first column, so that a row is found by its
+    // key without reading every row: a bound above every key, and whether the rows stand in
+    // ascending key order (as a list loaded in record order does). It holds for the rows at
+    // revision; other rows are read once again.
+    struct ListKeys {
+        int revision = -1;
+        qint64 largest = 0;
+        bool ascending = true;
+    };
+    const ListKeys& listKeys();
+    // After one row of that key was put in at position at: what is kept of the keys follows.
+    void noteInsertedKey(qint64 key, int at, bool keysWereCurrent);
+
     // Inside an open write unit: opens the held row by its key on the shared record set and
     // compares it with what the fields were loaded from.
     HeldRow openHeldRow();
@@ -223,6 +239,7 @@ class RegisterScreen : public Screen {
     std::optional<QStringList> shown_;  // what the fields were loaded from, of the held row
     int sortColumn_ = -1;
     bool sortAscending_ = true;
+    ListKeys listKeys_;
 };
 
 }  // namespace velorina

@@ -32,7 +32,7 @@ void UsrDocumentos::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaDocumentos();
     trap(QStringLiteral("form_load"), [this] {
         const std::vector<MemberFacts> facts =
-            readMemberFacts(context_.store, QStringLiteral("1 = 1 order by Membro, Codigo"));
+            readMemberFactsByName(context_.store, QStringLiteral("1 = 1"));
         members_ = memberEntries(facts);
         form_[kMember].items = entryLabels(members_);
         ControlState& document = form_[kDocument];

@@ -93,8 +93,8 @@ void UsrSociedades::Form_Load() {
         setItems(kSociety, societyNames());
         setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
         form_.setText(kYear, currentYear());
-        members_ = memberEntries(readMemberFacts(
-            context_.store, QStringLiteral("Ativo = 'SIM' order by Membro, Codigo")));
+        members_ =
+            memberEntries(readMemberFactsByName(context_.store, QStringLiteral("Ativo = 'SIM'")));
         setItems(kMember, entryLabels(members_));
         setButtons(true, false, false);
     });
@@ -146,8 +146,8 @@ void UsrSociedades::showSociety() {
     loadList(kRollSelect, nullptr, {shownSociety_});
     // Labelled among the whole register, so a namesake shows which member it is even when
     // the other bearer of the name is in no society.
-    const std::vector<MemberEntry> everyone = memberEntries(
-        readMemberFacts(context_.store, QStringLiteral("1 = 1 order by Membro, Codigo")));
+    const std::vector<MemberEntry> everyone =
+        memberEntries(readMemberFactsByName(context_.store, QStringLiteral("1 = 1")));
     const auto onRoll = [&](const QString& condition) {
         const QStringList codes =
             readColumn(kRollMembers.arg(condition), QStringLiteral("codigo"), {shownSociety_});

@@ -70,8 +70,8 @@ UsrEscolaAlunos::UsrEscolaAlunos(ProgramContext& context)
 void UsrEscolaAlunos::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
         SchemaUpgrade(context_.store).AtualizaEscolaDominical();
-        members_ = memberEntries(readMemberFacts(
-            context_.store, QStringLiteral("Ativo = ? order by Membro"), {QStringLiteral("SIM")}));
+        members_ = memberEntries(readMemberFactsByName(context_.store, QStringLiteral("Ativo = ?"),
+                                                       {QStringLiteral("SIM")}));
         setItems(kMember, entryLabels(members_));
         Limpar();
         LoadAlunos();

@@ -63,8 +63,8 @@ UsrEscolaClasses::UsrEscolaClasses(ProgramContext& context)
 void UsrEscolaClasses::Form_Load() {
     trap(QStringLiteral("Form_Load"), [this] {
         SchemaUpgrade(context_.store).AtualizaEscolaDominical();
-        members_ = memberEntries(readMemberFacts(
-            context_.store, QStringLiteral("Ativo = ? order by Membro"), {QStringLiteral("SIM")}));
+        members_ = memberEntries(readMemberFactsByName(context_.store, QStringLiteral("Ativo = ?"),
+                                                       {QStringLiteral("SIM")}));
         setItems(kTeacher, entryLabels(members_));
         Limpar();
         LoadClasses();

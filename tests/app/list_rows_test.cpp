@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace velorina {
 namespace {
 
@@ -43,6 +45,36 @@ TEST(ListRowsTest, GivesBackEveryCellAsPutIn) {
         EXPECT_TRUE(list.cellEquals(row, rows[row].size(), QString()));
     }
     EXPECT_THROW(static_cast<void>(list.at(rows.size())), std::out_of_range);
+}
+
+// A key cell read as a number, in rows held one byte a character and two (the second
+// cell's Greek text makes its row wide).
+TEST(ListRowsTest, ReadsKeyCellsAsWholeNumbersOnly) {
+    struct Case {
+        QString cell;
+        std::optional<qint64> number;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0"), 0},
+        {QStringLiteral("42"), 42},
+        {QStringLiteral("-7"), -7},
+        {QStringLiteral("999999999999999999"), 999999999999999999},
+        {QStringLiteral("1000000000000000000"), std::nullopt},  // past what is read
+        {QString(), std::nullopt},
+        {kEmpty, std::nullopt},
+        {QStringLiteral("-"), std::nullopt},
+        {QStringLiteral(" 1"), std::nullopt},
+        {QStringLiteral("1.234"), std::nullopt},
+        {QStringLiteral("١٢"), std::nullopt},  // digits of another script
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.cell.toStdString());
+        const ListRows rows(std::vector<QStringList>{{each.cell, QStringLiteral("ANA")},
+                                                     {each.cell, QStringLiteral("ΑΘΗΝΑ")}});
+        EXPECT_EQ(rows.cellNumber(0, 0), each.number);
+        EXPECT_EQ(rows.cellNumber(1, 0), each.number);
+        EXPECT_EQ(rows.cellNumber(0, 5), std::nullopt);  // past the row's cells
+    }
 }
 
 TEST(ListRowsTest, CopiesSharingTheBufferKeepTheirOwnRows) {
