@@ -101,7 +101,11 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBEDMatriculas"),
                                     QStringLiteral("TBEDAulas"),
                                     QStringLiteral("TBEDPresencas"),
-                                    QStringLiteral("TBRelEscola")};
+                                    QStringLiteral("TBRelEscola"),
+                                    QStringLiteral("TBAtas"),
+                                    QStringLiteral("TBAtaPresencas"),
+                                    QStringLiteral("TBAtaQuorum"),
+                                    QStringLiteral("TBRelAta")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -209,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaDocumentos", &SchemaUpgrade::AtualizaDocumentos},
                       ProcedureCase{"AtualizaEscolaDominical",
                                     &SchemaUpgrade::AtualizaEscolaDominical},
+                      ProcedureCase{"AtualizaAtas", &SchemaUpgrade::AtualizaAtas},
                       ProcedureCase{"AtualizaIndices", &SchemaUpgrade::AtualizaIndices}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 
