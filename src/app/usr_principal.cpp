@@ -38,6 +38,9 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("cmdSociedades"), QStringLiteral("Sociedades Internas"),
          QStringLiteral("Membros, diretoria e departamentos de cada sociedade interna"), true,
          QStringLiteral("UsrSociedades")},
+        {QStringLiteral("cmdLivroAtas"), QStringLiteral("Livro de Atas"),
+         QStringLiteral("Atas do Conselho, da Junta Diaconal e da Assembleia Geral"), true,
+         QStringLiteral("UsrLivroAtas")},
         {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
          QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
          QStringLiteral("UsrCopiaSeguranca")},
@@ -58,6 +61,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaIgrejas();
     upgrade.AtualizaMeses();
     upgrade.AtualizaOficiais();
+    upgrade.AtualizaAtas();
     upgrade.AtualizaIndices();
     upgrade.keepYearsAhead(context_.today());
 }

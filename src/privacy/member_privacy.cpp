@@ -6,6 +6,7 @@
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
+#include "minutes/minutes_store.h"
 #include "registers/member_choice.h"
 #include "reports/report_designer.h"
 
@@ -220,6 +221,18 @@ std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code) {
         QStringLiteral("Select * from TBEDAlunos where CodigoMembro = ? order by Codigo"),
         CursorUse::List, {code});
     dossier.school = readRecords(store.rs());
+    for (const MinuteMention& mention : minutesConcerning(store, code, dossier.name())) {
+        StoredRecord record{
+            {QStringLiteral("Orgao"), QStringLiteral("Órgão"), bodyName(mention.body)},
+            {QStringLiteral("Numero"), QStringLiteral("Número da ata"),
+             QString::number(mention.number)},
+            {QStringLiteral("Data"), QStringLiteral("Data da ata"), mention.date}};
+        if (!mention.text.isEmpty()) {
+            record.push_back(
+                {QStringLiteral("Texto"), QStringLiteral("Texto da ata"), mention.text});
+        }
+        dossier.minutes.push_back(std::move(record));
+    }
     store.FechaDB();
     return dossier;
 }
@@ -234,6 +247,7 @@ QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made) {
         {QStringLiteral("sociedadesInternas"), recordsJson(dossier.societies)},
         {QStringLiteral("diretoriasDeSociedades"), recordsJson(dossier.boards)},
         {QStringLiteral("escolaDominical"), recordsJson(dossier.school)},
+        {QStringLiteral("atas"), recordsJson(dossier.minutes)},
     });
 }
 
@@ -270,6 +284,7 @@ std::vector<StagingRow> dossierReportRows(const ChurchHeader& header,
     parts(QStringLiteral("SOCIEDADE INTERNA "), dossier.societies);
     parts(QStringLiteral("DIRETORIA DE SOCIEDADE "), dossier.boards);
     parts(QStringLiteral("ESCOLA DOMINICAL "), dossier.school);
+    parts(QStringLiteral("ATA "), dossier.minutes);
     return rows;
 }
 
@@ -366,11 +381,19 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
         namesake = sameName(other.text(0), name);
     }
     result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
+    // The minutes: those who were present are his by code; a text names him only by name.
+    store.connection().execute(
+        QStringLiteral("UPDATE TBAtaPresencas SET Nome = ? WHERE CodigoMembro = ?"),
+        {kAnonymisedName, code});
+    if (!namesake) {
+        replaceInMinuteTexts(store, name, kAnonymisedName);
+    }
 
     // The staging tables keep the last printout of each report, names included.
-    QStringList touched{QStringLiteral("TBMembros"), QStringLiteral("TBOficiais"),
-                        QStringLiteral("TBEDAlunos"), QStringLiteral("TBCargosConselho"),
-                        QStringLiteral("TBJunta")};
+    QStringList touched{QStringLiteral("TBMembros"),     QStringLiteral("TBOficiais"),
+                        QStringLiteral("TBEDAlunos"),    QStringLiteral("TBCargosConselho"),
+                        QStringLiteral("TBJunta"),       QStringLiteral("TBAtas"),
+                        QStringLiteral("TBAtaPresencas")};
     for (const TableSpec& table : registerTables()) {
         if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
             store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);

@@ -33,6 +33,9 @@ struct MemberDossier {
     std::vector<StoredRecord> societies;  // TBSociedadeMembros rows of the member
     std::vector<StoredRecord> boards;     // TBSociedadeDiretoria rows naming the member
     std::vector<StoredRecord> school;     // TBEDAlunos rows tied to the member
+    // The minutes that cite the member, list him present or name him: body, number, date,
+    // and the text only where it names him.
+    std::vector<StoredRecord> minutes;
     QString name() const;
 };
 
@@ -82,9 +85,10 @@ struct AnonymiseResult {
 // positions holding the member's name take it when no other member bears that name, every
 // staging table of the reports is emptied (they hold copies of printed names), and the
 // erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their
-// kinds, dates, minutes and churches. When anything fails nothing is kept and the error is
-// thrown. Once that is committed, the former values are taken out of the space the engine
-// freed (removeErasedLeftovers).
+// kinds, dates, minutes and churches. The minutes' texts, presidents, secretaries and
+// presence take that name where they name the member, when no other member bears the name. When
+// anything fails nothing is kept and the error is thrown. Once that is committed, the former values
+// are taken out of the space the engine freed (removeErasedLeftovers).
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
                                 const QDate& today);
 

@@ -47,6 +47,7 @@ void UsrDadosMembro::Form_Load() {
         upgrade.AtualizaAnonimizacoes();
         upgrade.AtualizaSociedades();
         upgrade.AtualizaEscolaDominical();
+        upgrade.AtualizaAtas();
         loadMembers();
     });
 }

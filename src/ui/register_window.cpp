@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -78,6 +79,13 @@ QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& fiel
             return namedButton(parent, field.name, field.caption);
         case RegisterWidget::Caption:
             return nullptr;
+        case RegisterWidget::Memo: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setObjectName(field.name);
+            memo->setTabChangesFocus(true);
+            memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
+            return memo;
+        }
         case RegisterWidget::Text:
             break;
     }
@@ -162,6 +170,8 @@ void RegisterWindow::wireFieldEvents(const std::vector<RegisterField>& fields) {
             bind.onClicked(name, procedure, event);
         } else if (field.widget == RegisterWidget::Button) {
             bind.onClicked(name, procedure, event);
+        } else if (field.event && field.widget == RegisterWidget::Text) {
+            bind.onTextEdited(name, procedure, event);
         } else if (field.event && (field.combo || field.widget == RegisterWidget::Combo)) {
             bind.onActivated(name, procedure, event);
             // Enter in the combo's text runs the same event for a typed text.

@@ -21,6 +21,7 @@ enum class RegisterWidget {
     Option,   // an option button captioned with the field's caption
     Caption,  // only the caption, for a row of options
     Button,   // a button beside the fields, captioned with the field's caption
+    Memo,     // a text of several lines and paragraphs; Tab leaves it
 };
 
 // Where one field of a register screen sits: its caption and control name, and its cell
