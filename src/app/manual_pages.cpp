@@ -29,6 +29,7 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrEscolaDominical", u"escola-dominical.md"},
     {u"UsrEscolaClasses", u"escola-dominical.md"},
     {u"UsrEscolaAlunos", u"escola-dominical.md"},
+    {u"UsrLivroAtas", u"livro-de-atas.md"},
 };
 
 }  // namespace

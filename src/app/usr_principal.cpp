@@ -38,12 +38,12 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
         {QStringLiteral("cmdSociedades"), QStringLiteral("Sociedades Internas"),
          QStringLiteral("Membros, diretoria e departamentos de cada sociedade interna"), true,
          QStringLiteral("UsrSociedades")},
-        {QStringLiteral("cmdLivroAtas"), QStringLiteral("Livro de Atas"),
-         QStringLiteral("Atas do Conselho, da Junta Diaconal e da Assembleia Geral"), true,
-         QStringLiteral("UsrLivroAtas")},
         {QStringLiteral("cmdCopiaSeguranca"), QStringLiteral("Cópia de segurança"),
          QStringLiteral("Copiar o banco de dados para um pen drive, ou restaurar uma cópia"), false,
          QStringLiteral("UsrCopiaSeguranca")},
+        {QStringLiteral("cmdLivroAtas"), QStringLiteral("Livro de Atas"),
+         QStringLiteral("Atas do Conselho, da Junta Diaconal e da Assembleia Geral"), true,
+         QStringLiteral("UsrLivroAtas")},
     };
     return buttons;
 }

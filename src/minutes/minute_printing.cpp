@@ -11,7 +11,7 @@ const QString kPageCount = QStringLiteral("{PÁGINAS}");
 const QString kSignatureLine = QStringLiteral("____________________________________________");
 
 void addLines(std::vector<StagingRow>& rows, const QString& text) {
-    for (const QString& line : wrappedLines(text, kLineWidth)) {
+    for (const QString& line : bookLines(text, kLineWidth)) {
         rows.push_back({line});
     }
 }
@@ -132,7 +132,7 @@ const ReportDesigner& minutesDesigner() {
     return designer;
 }
 
-QStringList wrappedLines(const QString& text, int width) {
+QStringList bookLines(const QString& text, int width) {
     QStringList lines;
     const QString normalised = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QString& paragraph : normalised.split(u'\n')) {

@@ -38,6 +38,6 @@ std::vector<StagingRow> bookRows(MinuteBody body, const std::vector<Minute>& min
 
 // A text broken into lines of at most width characters at blanks, each paragraph (a line
 // break in the text) starting a new line; a blank paragraph gives an empty line.
-QStringList wrappedLines(const QString& text, int width);
+QStringList bookLines(const QString& text, int width);
 
 }  // namespace velorina

@@ -87,7 +87,6 @@ UsrLivroAtas::UsrLivroAtas(ProgramContext& context, ReportViewer& viewer)
     form_.setEnabled(kQuorum, false);
     form_.setEnabled(kCitations, false);
     form_.setEnabled(kRollCount, false);
-    form_.setTextRule(kPlace, [](const QString& text) { return text.toUpper(); });
 }
 
 void UsrLivroAtas::Form_Load() {

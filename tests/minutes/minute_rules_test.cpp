@@ -144,10 +144,10 @@ TEST(NameReplacement, OnlyTheWholeNameChanges) {
 }
 
 TEST(MinutePrintingLines, WrapsParagraphsAtBlanks) {
-    EXPECT_EQ(wrappedLines(QStringLiteral("um dois tres\n\nquatro"), 7),
+    EXPECT_EQ(bookLines(QStringLiteral("um dois tres\n\nquatro"), 7),
               (QStringList{QStringLiteral("um dois"), QStringLiteral("tres"), QString(),
                            QStringLiteral("quatro")}));
-    EXPECT_EQ(wrappedLines(QStringLiteral("abcdefghij"), 4),
+    EXPECT_EQ(bookLines(QStringLiteral("abcdefghij"), 4),
               (QStringList{QStringLiteral("abcd"), QStringLiteral("efgh"), QStringLiteral("ij")}));
 }
 
