@@ -14,6 +14,7 @@
 #include "data/sqlite_connection.h"
 #include "minutes/usr_livro_atas.h"
 #include "silent_prompt.h"
+#include "ui/form_binder.h"
 #include "ui/livro_atas_window.h"
 #include "ui/program_session.h"
 
