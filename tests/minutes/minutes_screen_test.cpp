@@ -92,6 +92,38 @@ TEST_F(LivroAtasScreen, RecordsACouncilMinuteWithItsPresenceAndQuorum) {
               "REV. JOÃO PEREIRA; RUTE MOTA");
 }
 
+TEST_F(LivroAtasScreen, TheAssemblyCountsItsCommunicantsAndEachBodyKeepsItsRule) {
+    form.setText(QStringLiteral("CbOrgao"), QStringLiteral("ASSEMBLEIA GERAL"));
+    screen.controlEvent(QStringLiteral("CbOrgao"));
+    EXPECT_FALSE(form.at(QStringLiteral("CbPresente")).visible);
+    EXPECT_TRUE(form.at(QStringLiteral("txtPresentesAssembleia")).visible);
+    EXPECT_EQ(form.text(QStringLiteral("txtComungantesRol")).toStdString(), "3");
+    EXPECT_EQ(form.text(QStringLiteral("CbRegraQuorum")).toStdString(), "FRAÇÃO DOS MEMBROS");
+    EXPECT_EQ(form.text(QStringLiteral("txtValorQuorum")).toStdString(), "1/3");
+    form.setText(QStringLiteral("txtPresentesAssembleia"), QStringLiteral("1"));
+    screen.controlEvent(QStringLiteral("txtPresentesAssembleia"));
+    EXPECT_EQ(form.text(QStringLiteral("txtQuorum")).toStdString(),
+              "Presentes: 1 de 3. Quórum (1/3 dos membros): 1 — atingido.");
+
+    form.setText(QStringLiteral("CbRegraQuorum"), QStringLiteral("NÚMERO MÍNIMO"));
+    form.setText(QStringLiteral("txtValorQuorum"), QStringLiteral("dois"));
+    screen.controlEvent(QStringLiteral("cmdGravarQuorum"));
+    EXPECT_EQ(messages(),
+              "Informe a regra do quórum: maioria simples, um número mínimo (por exemplo 5) ou "
+              "uma fração dos membros (por exemplo 1/3).");
+    form.setText(QStringLiteral("txtValorQuorum"), QStringLiteral("2"));
+    screen.controlEvent(QStringLiteral("cmdGravarQuorum"));
+    EXPECT_EQ(messages(), "Regra do quórum gravada: no mínimo 2.");
+    EXPECT_EQ(form.text(QStringLiteral("txtQuorum")).toStdString(),
+              "Presentes: 1 de 3. Quórum (no mínimo 2): 2 — não atingido.");
+    // The council keeps its own.
+    form.setText(QStringLiteral("CbOrgao"), QStringLiteral("CONSELHO"));
+    screen.controlEvent(QStringLiteral("CbOrgao"));
+    EXPECT_EQ(form.text(QStringLiteral("CbRegraQuorum")).toStdString(), "MAIORIA SIMPLES");
+    EXPECT_EQ(query(QStringLiteral("SELECT Orgao, Regra, Valor FROM TBAtaQuorum")),
+              "ASSEMBLEIA GERAL|MINIMO|2");
+}
+
 TEST_F(LivroAtasScreen, AnApprovedMinuteIsNotAltered) {
     fillMinute(QStringLiteral("03/03/2024"), QStringLiteral("Texto."));
     form[QStringLiteral("OptRascunho")].checked = false;
