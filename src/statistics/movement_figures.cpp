@@ -205,6 +205,11 @@ class FollowedHistory {
                 const auto count = [&](const QString& stem) {
                     if (counted && !stem.isEmpty()) {
                         ++figures[stem + sex];
+                        const QString minute = fact.minute.trimmed();
+                        QStringList& minutes = result.minutes[stem + sex];
+                        if (!minute.isEmpty() && !minutes.contains(minute)) {
+                            minutes << minute;
+                        }
                     }
                 };
                 if (step.form != nullptr) {
@@ -358,7 +363,7 @@ CountingFacts readCountingFacts(DataStore& store) {
                       sex.isEmpty() ? nullptr : (sex == male ? &male : &female));
     }
     store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, Comungante, "
-                                       "Fonte from TBMovimentos"),
+                                       "Fonte, Ata from TBMovimentos"),
                         CursorUse::List);
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         const qint64 member = rs.value(0).toLongLong();
@@ -368,7 +373,7 @@ CountingFacts readCountingFacts(DataStore& store) {
         }
         history.push_back({member, sex->second != nullptr ? *sex->second : QString(), rs.text(1),
                            rs.text(2), quickDate(rs.text(3)), rs.text(4) == u"SIM",
-                           rs.text(5) == history::kFromRoll});
+                           rs.text(5) == history::kFromRoll, rs.text(6)});
     }
     store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::List);
     RecordSet& rs = store.rs();

@@ -59,6 +59,17 @@ bool checkLine(const SheetFigures& shown, const QString& group, const QString& c
     return false;
 }
 
+// The hint of a figure counted from movements: the council's minutes behind it, or that
+// none was given.
+QString minutesHint(const QStringList& minutes) {
+    if (minutes.isEmpty()) {
+        return QStringLiteral("Nenhuma ata informada nas movimentações contadas.");
+    }
+    return (minutes.size() == 1 ? QStringLiteral("Ata do Conselho nº ")
+                                : QStringLiteral("Atas do Conselho nº ")) +
+           minutes.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 const QString UsrDados::kYear = QStringLiteral("CbAno");
@@ -266,6 +277,11 @@ void UsrDados::showYear(const QString& year) {
             value = kept->at(field);
         }
         form_.setText(field, value);
+        if (const auto minutes = computedMinutes_.find(field); minutes != computedMinutes_.end()) {
+            form_[field].toolTip = minutesHint(minutes->second);
+        } else if (computed_.count(field) > 0) {
+            form_[field].toolTip = QString();
+        }
     }
     shownYear_ = year;
     loaded_ = shownFigures();
@@ -274,13 +290,20 @@ void UsrDados::showYear(const QString& year) {
 
 void UsrDados::count(const QString& year) {
     computed_.clear();
+    computedMinutes_.clear();
     bool isNumber = false;
     const int number = year.toInt(&isNumber);
     if (!isNumber) {
         return;
     }
-    for (const auto& [field, value] : figuresOfYear(context_.store, number).figures) {
+    const YearFigures figures = figuresOfYear(context_.store, number);
+    for (const auto& [field, value] : figures.figures) {
         computed_[field] = QString::number(value);
+        if (value > 0) {
+            const auto minutes = figures.minutes.find(field);
+            computedMinutes_[field] =
+                minutes == figures.minutes.end() ? QStringList() : minutes->second;
+        }
     }
     for (const auto& [field, value] : societyFigures(context_.store, number)) {
         computed_[field] = value;

@@ -4,7 +4,10 @@
 #include "statistics/trend_charts.h"
 #include "statistics/yearly_figures.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <map>
 
 class QPainter;
 class QRectF;
@@ -92,6 +95,8 @@ class UsrDados : public Screen {
     ReportViewer& viewer_;
     QString shownYear_;
     SheetFigures computed_;
+    // By counted field: the council's minutes of the movements behind it.
+    std::map<QString, QStringList> computedMinutes_;
     SheetFigures loaded_;  // what the sheet showed when the year was opened or kept
     std::vector<TrendChart> charts_;
 };
