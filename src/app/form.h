@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace velorina {
@@ -24,9 +23,6 @@ struct ControlState {
     bool checked = false;
     int caret = -1;     // caret position to put back after a change; -1 leaves it alone
     int maxLength = 0;  // the most characters the control takes; 0 for no limit
-    // The hint shown when the pointer rests on the control, when the screen sets one (an
-    // empty text takes it away); none leaves the window's own.
-    std::optional<QString> toolTip;
     // Why the control cannot read what was typed into it (a date that is not one), naming
     // the field; empty when it can. The window fills it as it reads the control.
     QString refusal;

@@ -59,17 +59,6 @@ bool checkLine(const SheetFigures& shown, const QString& group, const QString& c
     return false;
 }
 
-// The hint of a figure counted from movements: the council's minutes behind it, or that
-// none was given.
-QString minutesHint(const QStringList& minutes) {
-    if (minutes.isEmpty()) {
-        return QStringLiteral("Nenhuma ata informada nas movimentações contadas.");
-    }
-    return (minutes.size() == 1 ? QStringLiteral("Ata do Conselho nº ")
-                                : QStringLiteral("Atas do Conselho nº ")) +
-           minutes.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 const QString UsrDados::kYear = QStringLiteral("CbAno");
@@ -277,15 +266,23 @@ void UsrDados::showYear(const QString& year) {
             value = kept->at(field);
         }
         form_.setText(field, value);
-        if (const auto minutes = computedMinutes_.find(field); minutes != computedMinutes_.end()) {
-            form_[field].toolTip = minutesHint(minutes->second);
-        } else if (computed_.count(field) > 0) {
-            form_[field].toolTip = QString();
-        }
     }
     shownYear_ = year;
     loaded_ = shownFigures();
     showCheck();
+}
+
+QString UsrDados::minutesHint(const QString& field) const {
+    const auto minutes = computedMinutes_.find(field);
+    if (minutes == computedMinutes_.end()) {
+        return {};
+    }
+    if (minutes->second.isEmpty()) {
+        return QStringLiteral("Nenhuma ata informada nas movimentações contadas.");
+    }
+    return (minutes->second.size() == 1 ? QStringLiteral("Ata do Conselho nº ")
+                                        : QStringLiteral("Atas do Conselho nº ")) +
+           minutes->second.join(QStringLiteral(", "));
 }
 
 void UsrDados::count(const QString& year) {

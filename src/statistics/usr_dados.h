@@ -83,6 +83,9 @@ class UsrDados : public Screen {
     // The counted fields whose shown figure differs from the counted one: the corrections,
     // each with its counted figure.
     SheetFigures corrections() const;
+    // For a figure the movements gave (more than none) in the year shown: the council's
+    // minutes of those movements, or that none was given; empty for any other field.
+    QString minutesHint(const QString& field) const;
 
   private:
     void keepShown();

@@ -317,9 +317,6 @@ void FormBinder::push() {
             pushList(list, state, pushedRevision_[name]);
         }
         state.caret = -1;
-        if (state.toolTip && widget->toolTip() != *state.toolTip) {
-            widget->setToolTip(*state.toolTip);
-        }
         if (explicitlyEnabled(widget) != state.enabled) {
             widget->setEnabled(state.enabled);
         }

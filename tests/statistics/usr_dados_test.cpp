@@ -157,12 +157,12 @@ TEST_F(StatisticsSheetTest, EachCountedFigureNamesTheMinutesBehindIt) {
     const std::unique_ptr<UsrDados> sheet = open();
     const Form& form = sheet->form();
     EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("3"));
-    EXPECT_EQ(form.at(QStringLiteral("txtCATransfF")).toolTip,
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCATransfF")),
               QStringLiteral("Atas do Conselho nº 12, 7"));
-    EXPECT_EQ(form.at(QStringLiteral("txtCEFalecF")).toolTip,
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCEFalecF")),
               QStringLiteral("Nenhuma ata informada nas movimentações contadas."));
-    EXPECT_EQ(form.at(QStringLiteral("txtCATransfM")).toolTip, QString());
-    EXPECT_FALSE(form.at(QStringLiteral("txtCEJurisM")).toolTip.has_value());
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCATransfM")), QString());
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCEJurisM")), QString());
 }
 
 // The history is completed when the database is opened, never by the sheet: a member
