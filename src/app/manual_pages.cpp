@@ -31,6 +31,7 @@ const std::pair<const char16_t*, const char16_t*> kScreenPages[]{
     {u"UsrEscolaClasses", u"escola-dominical.md"},
     {u"UsrEscolaAlunos", u"escola-dominical.md"},
     {u"UsrComunicacao", u"comunicacao.md"},
+    {u"UsrLivroAtas", u"livro-de-atas.md"},
 };
 
 }  // namespace

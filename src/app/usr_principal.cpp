@@ -48,6 +48,9 @@ const std::vector<UsrPrincipal::MenuButton>& UsrPrincipal::menuButtons() {
          QStringLiteral("Conferir a carteirinha de um membro; imprimir carteirinhas e o álbum de "
                         "membros"),
          true, QStringLiteral("UsrCarteirinhas")},
+        {QStringLiteral("cmdLivroAtas"), QStringLiteral("Livro de Atas"),
+         QStringLiteral("Atas do Conselho, da Junta Diaconal e da Assembleia Geral"), true,
+         QStringLiteral("UsrLivroAtas")},
     };
     return buttons;
 }
@@ -65,6 +68,7 @@ void UsrPrincipal::Form_Load() {
     upgrade.AtualizaIgrejas();
     upgrade.AtualizaMeses();
     upgrade.AtualizaOficiais();
+    upgrade.AtualizaAtas();
     upgrade.AtualizaIndices();
     upgrade.AtualizaCarteirinhas();
     upgrade.keepYearsAhead(context_.today());

@@ -243,6 +243,17 @@ std::vector<TableSpec> buildTables() {
                   u"Situacao:VARCHAR(60)", u"Detalhe:VARCHAR(255)"})},
         {QStringLiteral("TBComunicacao"),
          columns({u"Codigo:COUNTER", u"Campo:VARCHAR(60)", u"Valor:MEMO"})},
+        {QStringLiteral("TBAtas"),
+         columns({u"Codigo:COUNTER", u"Orgao:VARCHAR(60)", u"Numero:INT", u"Data:VARCHAR(60)",
+                  u"Tipo:VARCHAR(60)", u"Local:VARCHAR(120)", u"Presidente:VARCHAR(120)",
+                  u"Secretario:VARCHAR(120)", u"Presentes:INT", u"ComungantesRol:INT",
+                  u"Texto:MEMO", u"Situacao:VARCHAR(60)", u"AtaAprovacao:VARCHAR(60)",
+                  u"AtaCorrigida:VARCHAR(60)"})},
+        {QStringLiteral("TBAtaPresencas"),
+         columns({u"Codigo:COUNTER", u"CodigoAta:INT", u"Nome:VARCHAR(120)", u"CodigoMembro:INT"})},
+        {QStringLiteral("TBAtaQuorum"), columns({u"Codigo:COUNTER", u"Orgao:VARCHAR(60)",
+                                                 u"Regra:VARCHAR(60)", u"Valor:VARCHAR(60)"})},
+        {QStringLiteral("TBRelAta"), columns({u"Codigo:COUNTER", u"Texto:VARCHAR(255)"})},
     };
 }
 

@@ -424,6 +424,7 @@ void SchemaUpgrade::runAll() {
     AtualizaCarteirinhas();
     AtualizaEscolaDominical();
     AtualizaComunicacao();
+    AtualizaAtas();
     AtualizaIndices();
 }
 
@@ -502,6 +503,37 @@ const QStringList& SchemaUpgrade::escolaDominicalStatements() {
 
 void SchemaUpgrade::AtualizaEscolaDominical() {
     run(escolaDominicalStatements());
+}
+
+}  // namespace velorina
+
+namespace velorina {
+
+const QStringList& SchemaUpgrade::atasStatements() {
+    static const QStringList statements =
+        QStringList{QStringLiteral("CREATE TABLE TBAtas")} +
+        addColumns(QStringLiteral("TBAtas"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Orgao VARCHAR(60)", u"Numero INT",
+                    u"Data VARCHAR(60)", u"Tipo VARCHAR(60)", u"Local VARCHAR(120)",
+                    u"Presidente VARCHAR(120)", u"Secretario VARCHAR(120)", u"Presentes INT",
+                    u"ComungantesRol INT", u"Texto MEMO", u"Situacao VARCHAR(60)",
+                    u"AtaAprovacao VARCHAR(60)", u"AtaCorrigida VARCHAR(60)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBAtaPresencas")} +
+        addColumns(QStringLiteral("TBAtaPresencas"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"CodigoAta INT", u"Nome VARCHAR(120)",
+                    u"CodigoMembro INT"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBAtaQuorum")} +
+        addColumns(QStringLiteral("TBAtaQuorum"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Orgao VARCHAR(60)", u"Regra VARCHAR(60)",
+                    u"Valor VARCHAR(60)"}) +
+        QStringList{QStringLiteral("CREATE TABLE TBRelAta")} +
+        addColumns(QStringLiteral("TBRelAta"),
+                   {u"Codigo COUNTER PRIMARY KEY", u"Texto VARCHAR(255)"});
+    return statements;
+}
+
+void SchemaUpgrade::AtualizaAtas() {
+    run(atasStatements());
 }
 
 }  // namespace velorina

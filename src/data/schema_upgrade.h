@@ -53,6 +53,11 @@ class SchemaUpgrade {
     // The members' consent to receive messages, the log of the messages sent, and the
     // settings of the church's e-mail account.
     void AtualizaComunicacao();
+    // The minutes book: the minutes of the council, the deacons' board and the general
+    // assembly, who was present at each, the quorum rule of each body, and the staging table
+    // of its printouts. The minute numbers already typed on movements and boards stay as
+    // they are: a number no minute bears reads as a minute not recorded.
+    void AtualizaAtas();
     // The indexes of searchIndexStatements(), on a file made before they existed.
     void AtualizaIndices();
     void runAll();  // every procedure above, in this order
@@ -80,6 +85,7 @@ class SchemaUpgrade {
     static const QStringList& carteirinhasStatements();
     static const QStringList& escolaDominicalStatements();
     static const QStringList& comunicacaoStatements();
+    static const QStringList& atasStatements();
 
     // Trims the names and links the officer rows to their members, as the first run of
     // AtualizaOficiais does; for a database just filled from another file. Throws DbError.

@@ -2,8 +2,16 @@
 
 #include "app/form.h"
 #include "data/history_lines.h"
+#include "minutes/minutes_store.h"
+
+#include <algorithm>
 
 namespace velorina {
+namespace {
+
+constexpr qsizetype kMinuteColumn = 2;
+
+}  // namespace
 
 void setUpHistoryList(Form& form) {
     form[kHistoryList].headers = {QStringLiteral("MOVIMENTAÇÃO"), QStringLiteral("DATA"),
@@ -12,9 +20,15 @@ void setUpHistoryList(Form& form) {
 }
 
 void showMemberHistory(Form& form, DataStore& store, qint64 member) {
+    // Each movement's minute is the council's: a number its book does not hold is marked.
+    const std::vector<int> recorded = recordedNumbers(store, MinuteBody::Council);
     std::vector<QStringList> rows;
     for (const HistoryRow& row : readMemberHistory(store, member)) {
-        rows.push_back(historyListRow(row));
+        QStringList cells = historyListRow(row);
+        const int number = referencedNumber(row.minute);
+        cells[kMinuteColumn] = referenceLabel(
+            {row.minute, std::find(recorded.begin(), recorded.end(), number) != recorded.end()});
+        rows.push_back(std::move(cells));
     }
     form[kHistoryList].setRows(std::move(rows));
 }

@@ -9,7 +9,8 @@ class DataStore;
 class Form;
 
 // The member form's read-only list of the loaded member's movements (LstHistorico):
-// kind, date, minute, destination or origin, newest first.
+// kind, date, minute, destination or origin, newest first. A minute number the council's
+// book does not hold shows marked "(não registrada)".
 inline const QString kHistoryList = QStringLiteral("LstHistorico");
 
 // Gives the list its captions, empty.

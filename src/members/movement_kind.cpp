@@ -41,7 +41,7 @@ const std::vector<MovementKind>& movementKinds() {
          kFrame3Date, false},
         {Movement::Death, QStringLiteral("Option8"), QStringLiteral("CbMembroExclusão"),
          QStringLiteral("Ativo = 'SIM' and coalesce(falecido, '') <> '1'"),
-         QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QString(),
+         QStringLiteral("Frame3"), QStringLiteral("DTPicker2"), QStringLiteral("Text2"),
          QStringLiteral("Data do Falecimento"), false, true},
         {Movement::Discipline, QStringLiteral("Option10"), QStringLiteral("CbMembroExclusão"),
          QStringLiteral("Ativo = 'SIM' and coalesce(disciplina, '') <> '1'"),

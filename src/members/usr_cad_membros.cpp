@@ -227,6 +227,7 @@ void UsrCadMembros::Form_Load() {
     SchemaUpgrade(context_.store).AtualizaMovimentos();
     SchemaUpgrade(context_.store).AtualizaSociedades();
     SchemaUpgrade(context_.store).AtualizaComunicacao();
+    SchemaUpgrade(context_.store).AtualizaAtas();
     form_.setText(kNationality, QStringLiteral("BRASILEIRA"));
     form_.setText(kPhone, fieldMask(FieldKind::FullPhone));
     form_.setText(kMobile, fieldMask(FieldKind::FullMobile));

@@ -2,11 +2,15 @@
 
 #include "app/list_row_values.h"
 
+#include "data/brazilian_format.h"
 #include "data/data_store.h"
+#include "data/movement_history.h"
 #include "data/prompt.h"
 #include "data/schema_upgrade.h"
 #include "data/write_unit.h"
 #include "members/member_history.h"
+#include "minutes/minute_choice.h"
+#include "minutes/minute_date_order.h"
 
 #include <QDate>
 
@@ -32,6 +36,12 @@ const QStringList& memberLists() {
         QStringLiteral("CbMembroExclusão"), QStringLiteral("CBMembroInativo"),
         QStringLiteral("CBMembroRol")};
     return lists;
+}
+
+const QStringList& minuteBoxes() {
+    static const QStringList boxes{QStringLiteral("Text1"), QStringLiteral("txtAta"),
+                                   QStringLiteral("Text2"), QStringLiteral("Text4")};
+    return boxes;
 }
 
 const QStringList& datePickers() {
@@ -89,6 +99,7 @@ void UsrMovimentacao::Form_Load() {
         for (const QString& group : inputGroups()) {
             form_.setVisible(group, false);
         }
+        showCouncilMinutes();
     });
     // The member lists stay hidden, and empty, until a kind is chosen: choosing it fills its
     // list, so a large roll is not read once for every list on opening.
@@ -247,7 +258,11 @@ void UsrMovimentacao::cmdCadMovimentacao_Click() {
                 return;
             }
             const std::optional<MemberEntry> member = chosenMember(kind);
-            if (!member || !record(kind, *member)) {
+            if (!member) {
+                return;
+            }
+            warnMinuteDate(kind);
+            if (!record(kind, *member)) {
                 return;
             }
             const QString message = movementMessage(*movement, member->name.trimmed());
@@ -333,7 +348,8 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     form_.setText(kYear, year);
     MovementInputs inputs;
     inputs.date = form_.text(kind.datePicker);
-    inputs.minute = kind.minuteBox.isEmpty() ? QString() : form_.text(kind.minuteBox);
+    inputs.minute =
+        kind.minuteBox.isEmpty() ? QString() : chosenMinuteText(form_.text(kind.minuteBox));
     inputs.destination = form_.text(QStringLiteral("Text3"));
     inputs.year = year;
     const std::vector<qint64> unlinked =
@@ -389,6 +405,36 @@ bool UsrMovimentacao::record(const MovementKind& kind, const MemberEntry& member
     return true;
 }
 
+// The minute boxes offer the council's recorded minutes; a number typed that no minute bears
+// is kept as typed.
+void UsrMovimentacao::showCouncilMinutes() {
+    SchemaUpgrade(context_.store).AtualizaAtas();
+    councilBook_ = bodyBook(context_.store, MinuteBody::Council);
+    const QStringList entries = minuteEntries(councilBook_);
+    for (const QString& box : minuteBoxes()) {
+        form_[box].items = entries;
+        form_[box].currentIndex = -1;
+    }
+}
+
+// A minute on the unusual side of the movement's date (after it, or before a death) is
+// told plainly; the movement is recorded all the same.
+void UsrMovimentacao::warnMinuteDate(const MovementKind& kind) {
+    if (kind.minuteBox.isEmpty()) {
+        return;
+    }
+    const std::optional<Minute> minute = recordedMinute(councilBook_, form_.text(kind.minuteBox));
+    if (!minute) {
+        return;
+    }
+    const QString warning = minuteDateWarning(
+        kind.movement == Movement::Death ? history::kDeath : QString(),
+        parseShortDate(form_.text(kind.datePicker)), minute->number, minute->date);
+    if (!warning.isEmpty()) {
+        context_.prompt.tell(warning, MessageIcon::Exclamation);
+    }
+}
+
 void UsrMovimentacao::Cmdlimpar_Click() {
     Limpar();
 }
@@ -412,6 +458,7 @@ void UsrMovimentacao::Limpar() {
              {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text4"),
               QStringLiteral("txtAta"), QStringLiteral("Text3"), kYear}) {
             form_.setText(box, QString());
+            form_[box].currentIndex = -1;
         }
         const QString today = context_.today().toString(kDateForm);
         for (const QString& picker : datePickers()) {

@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 #include "members/movement_kind.h"
+#include "minutes/minute.h"
 #include "registers/member_choice.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ class UsrMovimentacao : public Screen {
     }
 
   private:
+    void showCouncilMinutes();
+    void warnMinuteDate(const MovementKind& kind);
     void fillList(const MovementKind& kind);
     void LoadMembros();
     void Limpar();
@@ -60,6 +63,7 @@ class UsrMovimentacao : public Screen {
 
     std::map<QString, std::vector<MemberEntry>> entries_;  // list name -> its members
     std::function<void(qint64)> printTransferLetter_;
+    std::vector<Minute> councilBook_;  // newest first
 };
 
 }  // namespace velorina

@@ -7,6 +7,7 @@
 #include "data/fresh_schema.h"
 #include "data/sqlite_connection.h"
 #include "data/write_unit.h"
+#include "minutes/minutes_store.h"
 #include "registers/member_choice.h"
 #include "registers/phone_number.h"
 #include "reports/report_designer.h"
@@ -335,6 +336,18 @@ std::optional<MemberDossier> readMemberDossier(DataStore& store, qint64 code) {
         dossier.photoConsent = photo->consent;
         dossier.photoConsentDate = photo->consentDate;
     }
+    for (const MinuteMention& mention : minutesConcerning(store, code, dossier.name())) {
+        StoredRecord record{
+            {QStringLiteral("Orgao"), QStringLiteral("Órgão"), bodyName(mention.body)},
+            {QStringLiteral("Numero"), QStringLiteral("Número da ata"),
+             QString::number(mention.number)},
+            {QStringLiteral("Data"), QStringLiteral("Data da ata"), mention.date}};
+        if (!mention.text.isEmpty()) {
+            record.push_back(
+                {QStringLiteral("Texto"), QStringLiteral("Texto da ata"), mention.text});
+        }
+        dossier.minutes.push_back(std::move(record));
+    }
     store.FechaDB();
     return dossier;
 }
@@ -366,6 +379,7 @@ QJsonDocument dossierJson(const MemberDossier& dossier, const QDate& made,
         {QStringLiteral("escolaDominical"), recordsJson(dossier.school)},
         {QStringLiteral("consentimentoMensagens"), recordsJson(dossier.consent)},
         {QStringLiteral("mensagensEnviadas"), recordsJson(dossier.messages)},
+        {QStringLiteral("atas"), recordsJson(dossier.minutes)},
     });
 }
 
@@ -404,6 +418,7 @@ std::vector<StagingRow> dossierReportRows(const ChurchHeader& header,
     parts(QStringLiteral("ESCOLA DOMINICAL "), dossier.school);
     parts(QStringLiteral("CONSENTIMENTO PARA MENSAGENS "), dossier.consent);
     parts(QStringLiteral("MENSAGEM ENVIADA "), dossier.messages);
+    parts(QStringLiteral("ATA "), dossier.minutes);
     return rows;
 }
 
@@ -510,12 +525,20 @@ AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& us
         namesake = sameName(other.text(0), name);
     }
     result.namesakePositionsLeft = replaceInPositions(store, name, !namesake) && namesake;
+    // The minutes: those who were present are his by code; a text names him only by name.
+    store.connection().execute(
+        QStringLiteral("UPDATE TBAtaPresencas SET Nome = ? WHERE CodigoMembro = ?"),
+        {kAnonymisedName, code});
+    if (!namesake) {
+        replaceInMinuteTexts(store, name, kAnonymisedName);
+    }
 
     // The staging tables keep the last printout of each report, names included.
     QStringList touched{QStringLiteral("TBMembros"),  QStringLiteral("TBOficiais"),
                         QStringLiteral("TBEDAlunos"), QStringLiteral("TBCargosConselho"),
                         QStringLiteral("TBJunta"),    QStringLiteral("TBConsentimentos"),
-                        QStringLiteral("TBEnvios"),   QStringLiteral("TBFotosMembros")};
+                        QStringLiteral("TBEnvios"),   QStringLiteral("TBFotosMembros"),
+                        QStringLiteral("TBAtas"),     QStringLiteral("TBAtaPresencas")};
     for (const TableSpec& table : registerTables()) {
         if (table.name.startsWith(QStringLiteral("TBRel"), Qt::CaseInsensitive)) {
             store.connection().execute(QStringLiteral("DELETE FROM ") + table.name);

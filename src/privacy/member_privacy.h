@@ -38,6 +38,9 @@ struct MemberDossier {
     QByteArray photo;                     // the member's photo (JPEG); empty when none
     bool photoConsent = false;            // "Autoriza o uso da imagem"
     QDate photoConsentDate;
+    // The minutes that cite the member, list him present or name him: body, number, date,
+    // and the text only where it names him.
+    std::vector<StoredRecord> minutes;
     QString name() const;
 };
 
@@ -92,11 +95,12 @@ struct AnonymiseResult {
 // positions holding the member's name take it when no other member bears that name, every
 // staging table of the reports is emptied (they hold copies of printed names), and the
 // erasure is recorded in TBAnonimizacoes with the day and the user. Movements keep their
-// kinds, dates, minutes and churches. The consent to messages is taken out; the log of the
-// messages sent keeps each row's channel, time and result (so the counts stay) without
-// the address, subject or detail. When anything fails nothing is kept and the error is
-// thrown. Once that is committed, the former values are taken out of the space the engine
-// freed (removeErasedLeftovers).
+// kinds, dates, minutes and churches. The minutes' texts, presidents, secretaries and
+// presence take that name where they name the member, when no other member bears the name.
+// The consent to messages is taken out; the log of the messages sent keeps each row's
+// channel, time and result (so the counts stay) without the address, subject or detail.
+// When anything fails nothing is kept and the error is thrown. Once that is committed, the
+// former values are taken out of the space the engine freed (removeErasedLeftovers).
 AnonymiseResult anonymiseMember(DataStore& store, qint64 code, const QString& user,
                                 const QDate& today);
 

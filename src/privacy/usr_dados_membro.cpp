@@ -49,6 +49,7 @@ void UsrDadosMembro::Form_Load() {
         upgrade.AtualizaSociedades();
         upgrade.AtualizaEscolaDominical();
         upgrade.AtualizaComunicacao();
+        upgrade.AtualizaAtas();
         loadMembers();
     });
 }

@@ -71,6 +71,11 @@ constexpr FieldUse kFieldUses[] = {
     {u"UsrJunta", u"CBSecretario", K::UpperCase},
     {u"UsrJunta", u"CBTesoureiro", K::UpperCase},
 
+    {u"UsrLivroAtas", u"txtLocal", K::UpperCase},
+    {u"UsrLivroAtas", u"CbPresidente", K::UpperCase},
+    {u"UsrLivroAtas", u"CbSecretario", K::UpperCase},
+    {u"UsrLivroAtas", u"CbPresente", K::UpperCase},
+
     {u"UsrEscolaClasses", u"txtClasse", K::UpperCase},
     {u"UsrEscolaClasses", u"txtFaixaEtaria", K::UpperCase},
     {u"UsrEscolaClasses", u"txtSala", K::UpperCase},

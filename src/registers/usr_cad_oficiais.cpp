@@ -5,6 +5,7 @@
 #include "data/prompt.h"
 #include "data/text_compare.h"
 #include "data/write_unit.h"
+#include "registers/minute_entries.h"
 
 namespace velorina {
 namespace {
@@ -81,6 +82,9 @@ void UsrCadOficiais::Form_Load() {
                             {QStringLiteral("SIM"), QStringLiteral("M%")});
         members_ = memberEntries(members);
         setItems(kName, entryLabels(members_));
+        // The officers are elected by the general assembly.
+        setItems(kMinute,
+                 recordedMinuteEntries(context_.store, QStringLiteral("ASSEMBLEIA GERAL")));
     });
 }
 
@@ -211,7 +215,7 @@ void UsrCadOficiais::writeOfficer(RecordSet& rs, const ChosenMember& member) con
         rs.setField(position,
                     !shown.isEmpty() || loaded == loadedDates_.end() ? shown : loaded->second);
     }
-    rs.setField(Ata, form_.text(kMinute));
+    rs.setField(Ata, chosenMinuteText(form_.text(kMinute)));
     rs.setField(QStringLiteral("CodigoMembro"), member.code);
 }
 

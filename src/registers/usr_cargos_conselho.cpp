@@ -19,6 +19,7 @@ std::vector<RegisterColumn> councilColumns() {
 
 YearPositions councilPositions() {
     YearPositions setup;
+    setup.minuteBody = QStringLiteral("CONSELHO");
     setup.table = QStringLiteral("TBCargosConselho");
     setup.recordsList = QStringLiteral("LstConselho1");
     setup.fields = {QStringLiteral("CBPresidente"), QStringLiteral("CBVice"),
@@ -60,6 +61,7 @@ void UsrCargosConselho::Form_Load() {
         setButtons(true, false, {});
         loadPresentList();
         setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
+        offerMinutes();
         openOnCurrentYear();
         const QStringList elders = readColumn(kElders, QStringLiteral("Membro"));
         setItems(kPresident,

@@ -17,6 +17,7 @@ std::vector<RegisterColumn> boardColumns() {
 
 YearPositions boardPositions() {
     YearPositions setup;
+    setup.minuteBody = QStringLiteral("JUNTA DIACONAL");
     setup.table = QStringLiteral("TBJunta");
     setup.recordsList = QStringLiteral("LstJunta1");
     setup.fields = {QStringLiteral("CBPresidente"), QStringLiteral("CBSecretario"),
@@ -57,6 +58,7 @@ void UsrJunta::Form_Load() {
         SchemaUpgrade(context_.store).AtualizaJunta();
         loadPresentList();
         setItems(kYear, readColumn(QStringLiteral("Select * from TBAnos"), QStringLiteral("ano")));
+        offerMinutes();
         openOnCurrentYear();
         const QStringList deacons = readColumn(
             QStringLiteral("Select * from TBOficiais where Ativo like 'SIM%' and CargoOficial like "

@@ -4,6 +4,7 @@
 #include "data/prompt.h"
 #include "data/text_compare.h"
 #include "data/write_unit.h"
+#include "registers/minute_entries.h"
 
 namespace velorina {
 
@@ -16,6 +17,14 @@ YearPositionsScreen::YearPositionsScreen(const QString& name, ProgramContext& co
 
 QStringList YearPositionsScreen::positionFields() const {
     return setup_.fields.mid(0, setup_.fields.size() - 2);
+}
+
+void YearPositionsScreen::offerMinutes() {
+    setItems(kMinute, recordedMinuteEntries(context_.store, setup_.minuteBody));
+}
+
+QString YearPositionsScreen::storedText(const QString& field) const {
+    return field == kMinute ? chosenMinuteText(form_.text(field)) : form_.text(field);
 }
 
 void YearPositionsScreen::emptyPositions() {
@@ -128,7 +137,7 @@ void YearPositionsScreen::Cadastrar_Click() {
         RecordSet& rs = store.rs();
         rs.addNew();
         for (int i = 0; i < setup_.fields.size(); ++i) {
-            rs.setField(i + 1, form_.text(setup_.fields.at(i)));
+            rs.setField(i + 1, storedText(setup_.fields.at(i)));
         }
         rs.update();
         const QVariant key = rs.value(0);
@@ -157,7 +166,7 @@ void YearPositionsScreen::Alterar_Click() {
         }
         RecordSet& rs = store.rs();
         for (int i = 0; i < setup_.fields.size(); ++i) {
-            rs.setField(i + 1, form_.text(setup_.fields.at(i)));
+            rs.setField(i + 1, storedText(setup_.fields.at(i)));
         }
         rs.update();
         unit.commit();

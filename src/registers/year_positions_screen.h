@@ -19,6 +19,8 @@ struct YearPositions {
     MessageIcon checkIcon = MessageIcon::Exclamation;  // icon of Register's two checks
     QString registered;                                // Register's success message
     QString altered;                                   // Alter's success message
+    // The body whose recorded minutes the minute input offers ("CONSELHO"...).
+    QString minuteBody;
 };
 
 // A screen that keeps one record of positions per year: choosing a year (or Ver) shows
@@ -55,6 +57,10 @@ class YearPositionsScreen : public RegisterScreen {
     // Register is given up while a record with a president is shown.
     void followShownRecord();
     QStringList positionFields() const;
+    // Offers the body's recorded minutes in the minute input.
+    void offerMinutes();
+    // A field's text as it is stored: the minute input keeps the number of a chosen entry.
+    QString storedText(const QString& field) const;
     QStringList shownTexts(const RecordSet& rs) const override;
     void showStoredAgain(qint64 key, HeldRow state) override;
 

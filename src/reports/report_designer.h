@@ -46,6 +46,12 @@ struct ReportDesigner {
     // A picture (a chart) drawn under the detail lines on the page where they end, filling
     // the room down to the footer; none when empty.
     std::function<void(QPainter&, const QRectF&)> figure = {};
+    // A row whose first cell is this text is not printed: the rows after it start a new
+    // page (a book's opening and closing terms, each on a page of its own). Empty: none.
+    QString pageBreak = QString();
+    // A text that prints as the number of pages the whole report takes (a book's terms
+    // state it). Empty: none.
+    QString pageCountMark = QString();
 
     QStringList fields() const;
 };

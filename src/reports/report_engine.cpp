@@ -3,6 +3,7 @@
 #include "data/brazilian_format.h"
 #include "reports/report_logo.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
@@ -293,27 +294,58 @@ ReportEngine::ReportEngine(ReportDesigner designer, std::vector<StagingRow> rows
     : designer_(std::move(designer)), rows_(std::move(rows)), printDate_(printDate) {}
 
 int ReportEngine::paint(QPainter& painter, const std::function<bool()>& newPage) const {
+    return paintRows(painter, newPage, printedRows());
+}
+
+std::vector<StagingRow> ReportEngine::printedRows() const {
+    const QString& mark = designer_.pageCountMark;
+    if (mark.isEmpty()) {
+        return rows_;
+    }
+    // The pages break on line heights alone (a text too wide is cut, never wrapped), so the
+    // rows with the mark in them take the pages the rows with the number do.
+    const QString pages = QString::number(pageCount());
+    std::vector<StagingRow> rows = rows_;
+    for (StagingRow& row : rows) {
+        for (QString& cell : row) {
+            cell.replace(mark, pages);
+        }
+    }
+    return rows;
+}
+
+int ReportEngine::paintRows(QPainter& painter, const std::function<bool()>& newPage,
+                            const std::vector<StagingRow>& rows) const {
     PagePainter page(painter, designer_, printDate_, logo_);
     painter.setPen(Qt::black);
-    const CaptionLines captions = designer_.repeatCaptions ? findCaptions(rows_) : CaptionLines{};
+    const CaptionLines captions = designer_.repeatCaptions ? findCaptions(rows) : CaptionLines{};
     const auto height = [&](size_t row) {
-        return holdsBlank(rows_[row]) && !captions.contains(row) ? page.writingLineHeight()
-                                                                 : page.lineHeight();
+        return holdsBlank(rows[row]) && !captions.contains(row) ? page.writingLineHeight()
+                                                                : page.lineHeight();
     };
     // A line taller than the detail font writes its text at the bottom, on the blank.
     const auto draw = [&](size_t row, qreal top) {
-        page.detailLine(rows_[row], top + height(row) - page.lineHeight());
+        page.detailLine(rows[row], top + height(row) - page.lineHeight());
         return top + height(row);
     };
     int number = 1;
     page.header();
     qreal top = page.bodyTop(true);
     const qreal bottom = page.bodyBottom();
-    for (size_t row = 0; row < rows_.size(); ++row) {
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (!designer_.pageBreak.isEmpty() && rows[row].value(0) == designer_.pageBreak) {
+            page.footer(number);
+            if (!newPage()) {
+                return number;
+            }
+            ++number;
+            top = page.bodyTop(false);
+            continue;
+        }
         // The captions stay together with the first line under them.
         qreal needed = height(row);
         if (row == captions.first) {
-            for (size_t next = row + 1; next <= captions.end && next < rows_.size(); ++next) {
+            for (size_t next = row + 1; next <= captions.end && next < rows.size(); ++next) {
                 needed += height(next);
             }
         }
@@ -342,6 +374,21 @@ int ReportEngine::paint(QPainter& painter, const std::function<bool()>& newPage)
     }
     page.footer(number);
     return number;
+}
+
+int ReportEngine::pageCount() const {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setPageLayout(wholeA4());
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return 0;
+    }
+    const int pages = paintRows(
+        painter, [&writer] { return writer.newPage(); }, rows_);
+    painter.end();
+    return pages;
 }
 
 bool ReportEngine::writePdf(const QString& path, QString* reason) const {

@@ -34,6 +34,9 @@ class ReportEngine {
     // Returns the number of pages painted.
     int paint(QPainter& painter, const std::function<bool()>& newPage) const;
 
+    // How many pages the report takes, laid out as paint lays it out.
+    int pageCount() const;
+
     // Writes the report as a PDF file. False, with the reason, when it cannot.
     bool writePdf(const QString& path, QString* reason) const;
 
@@ -46,6 +49,11 @@ class ReportEngine {
     const QDate& printDate() const { return printDate_; }
 
   private:
+    // The rows as they print: the page count mark replaced by the number of pages.
+    std::vector<StagingRow> printedRows() const;
+    int paintRows(QPainter& painter, const std::function<bool()>& newPage,
+                  const std::vector<StagingRow>& rows) const;
+
     ReportDesigner designer_;
     std::vector<StagingRow> rows_;
     QDate printDate_;

@@ -205,6 +205,11 @@ class FollowedHistory {
                 const auto count = [&](const QString& stem) {
                     if (counted && !stem.isEmpty()) {
                         ++figures[stem + sex];
+                        const QString minute = fact.minute.trimmed();
+                        QStringList& minutes = result.minutes[stem + sex];
+                        if (!minute.isEmpty() && !minutes.contains(minute)) {
+                            minutes << minute;
+                        }
                     }
                 };
                 if (step.form != nullptr) {
@@ -408,7 +413,7 @@ CountingFacts readCountingFacts(DataStore& store, const QString& moreColumns,
     // large roll is read on every opening of the sheet and the charts.
     store.openRecordSet(QStringLiteral("Select CodigoMembro, Tipo, Forma, Data, CASE WHEN "
                                        "Comungante = 'SIM' THEN 1 ELSE 0 END, CASE WHEN Fonte "
-                                       "= ? THEN 1 ELSE 0 END from TBMovimentos"),
+                                       "= ? THEN 1 ELSE 0 END, Ata from TBMovimentos"),
                         CursorUse::List, {history::kFromRoll});
     for (RecordSet& rs = store.rs(); !rs.eof(); rs.moveNext()) {
         const qint64 member = rs.value(0).toLongLong();
@@ -418,7 +423,7 @@ CountingFacts readCountingFacts(DataStore& store, const QString& moreColumns,
         }
         history.push_back({member, sex->second != nullptr ? *sex->second : QString(), rs.text(1),
                            rs.text(2), quickDate(rs.text(3)), rs.value(4).toInt() == 1,
-                           rs.value(5).toInt() == 1});
+                           rs.value(5).toInt() == 1, rs.text(6)});
     }
     store.openRecordSet(QStringLiteral("Select * from TBOficiais"), CursorUse::List);
     RecordSet& rs = store.rs();

@@ -22,6 +22,7 @@ struct HistoryFact {
     QDate date;                // Data
     bool communicant = false;  // Comungante: the standing before the movement
     bool fromRoll = false;     // Fonte: taken from the roll's dates, not recorded when it happened
+    QString minute = {};       // Ata: the council's minute that decided it, as typed
 };
 
 // What the ordinations need of one row of TBOficiais.
@@ -63,6 +64,9 @@ struct RollTotals {
 // office) whose first investiture falls in the year.
 struct YearFigures {
     std::map<QString, int> figures;
+    // By field: the council's minutes of the movements the field counts, each once, in the
+    // order the movements were counted.
+    std::map<QString, QStringList> minutes;
     RollTotals start;  // on 1 January, before the year's movements
     RollTotals end;    // on 31 December, after them
 };

@@ -272,15 +272,35 @@ void UsrDados::showYear(const QString& year) {
     showCheck();
 }
 
+QString UsrDados::minutesHint(const QString& field) const {
+    const auto minutes = computedMinutes_.find(field);
+    if (minutes == computedMinutes_.end()) {
+        return {};
+    }
+    if (minutes->second.isEmpty()) {
+        return QStringLiteral("Nenhuma ata informada nas movimentações contadas.");
+    }
+    return (minutes->second.size() == 1 ? QStringLiteral("Ata do Conselho nº ")
+                                        : QStringLiteral("Atas do Conselho nº ")) +
+           minutes->second.join(QStringLiteral(", "));
+}
+
 void UsrDados::count(const QString& year) {
     computed_.clear();
+    computedMinutes_.clear();
     bool isNumber = false;
     const int number = year.toInt(&isNumber);
     if (!isNumber) {
         return;
     }
-    for (const auto& [field, value] : figuresOfYear(context_.store, number).figures) {
+    const YearFigures figures = figuresOfYear(context_.store, number);
+    for (const auto& [field, value] : figures.figures) {
         computed_[field] = QString::number(value);
+        if (value > 0) {
+            const auto minutes = figures.minutes.find(field);
+            computedMinutes_[field] =
+                minutes == figures.minutes.end() ? QStringList() : minutes->second;
+        }
     }
     for (const auto& [field, value] : societyFigures(context_.store, number)) {
         computed_[field] = value;

@@ -4,7 +4,10 @@
 #include "statistics/trend_charts.h"
 #include "statistics/yearly_figures.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <map>
 
 class QPainter;
 class QRectF;
@@ -80,6 +83,9 @@ class UsrDados : public Screen {
     // The counted fields whose shown figure differs from the counted one: the corrections,
     // each with its counted figure.
     SheetFigures corrections() const;
+    // For a figure the movements gave (more than none) in the year shown: the council's
+    // minutes of those movements, or that none was given; empty for any other field.
+    QString minutesHint(const QString& field) const;
 
   private:
     void keepShown();
@@ -92,6 +98,8 @@ class UsrDados : public Screen {
     ReportViewer& viewer_;
     QString shownYear_;
     SheetFigures computed_;
+    // By counted field: the council's minutes of the movements behind it.
+    std::map<QString, QStringList> computedMinutes_;
     SheetFigures loaded_;  // what the sheet showed when the year was opened or kept
     std::vector<TrendChart> charts_;
 };

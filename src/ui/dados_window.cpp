@@ -340,7 +340,7 @@ void DadosWindow::markCorrections() {
         const auto found = corrected.find(field);
         if (found == corrected.end()) {
             edit->setStyleSheet(QString());
-            edit->setToolTip(QString());
+            edit->setToolTip(logic().minutesHint(field));
         } else {
             edit->setStyleSheet(QStringLiteral("background-color: #fff3b0;"));
             edit->setToolTip(QStringLiteral("Corrigido à mão; as movimentações dão ") +

@@ -162,14 +162,14 @@ QWidget* MovimentacaoWindow::buildInputs() {
     form->addRow(QStringLiteral("Data da Profissão de Fé e Batismo"),
                  namedDatePicker(group, QStringLiteral("DTPicker1"),
                                  QStringLiteral("Data da Profissão de Fé e Batismo")));
-    form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text1")));
+    form->addRow(kMinuteCaption, namedCombo(group, QStringLiteral("Text1"), true));
 
     place->addWidget(inputGroup(inputs, QStringLiteral("Frame5"), form), 0, 0);
     group = form->parentWidget();
     form->addRow(QStringLiteral("Data expedição de Carta  de Transferência..."),
                  namedDatePicker(group, QStringLiteral("DTPArrolamento"),
                                  QStringLiteral("Data da Carta de Transferência")));
-    form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("txtAta")));
+    form->addRow(kMinuteCaption, namedCombo(group, QStringLiteral("txtAta"), true));
     form->addRow(QStringLiteral("Transferido para a Igreja........"),
                  namedLineEdit(group, QStringLiteral("Text3")));
 
@@ -184,14 +184,14 @@ QWidget* MovimentacaoWindow::buildInputs() {
     form->addRow(namedLabel(group, QStringLiteral("LblDataFrame3")),
                  namedDatePicker(group, QStringLiteral("DTPicker2"), QStringLiteral("Data")));
     form->addRow(namedLabel(group, QStringLiteral("LblAtaFrame3"), kMinuteCaption),
-                 namedLineEdit(group, QStringLiteral("Text2")));
+                 namedCombo(group, QStringLiteral("Text2"), true));
 
     place->addWidget(inputGroup(inputs, QStringLiteral("Frame4"), form), 0, 0);
     group = form->parentWidget();
     form->addRow(
         QStringLiteral("Data da Reativação de Membro........................"),
         namedDatePicker(group, QStringLiteral("DTPicker3"), QStringLiteral("Data da Reativação")));
-    form->addRow(kMinuteCaption, namedLineEdit(group, QStringLiteral("Text4")));
+    form->addRow(kMinuteCaption, namedCombo(group, QStringLiteral("Text4"), true));
     keepPlacesWhenHidden(inputs);
     return inputs;
 }

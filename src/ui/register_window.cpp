@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -80,6 +81,13 @@ QWidget* RegisterWindow::buildControl(QWidget* parent, const RegisterField& fiel
             return nullptr;
         case RegisterWidget::Note:
             return namedLabel(parent, field.name);
+        case RegisterWidget::Memo: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setObjectName(field.name);
+            memo->setTabChangesFocus(true);
+            memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
+            return memo;
+        }
         case RegisterWidget::Text:
             break;
     }
@@ -167,6 +175,8 @@ void RegisterWindow::wireFieldEvents(const std::vector<RegisterField>& fields) {
             bind.onClicked(name, procedure, event);
         } else if (field.event && field.widget == RegisterWidget::Date) {
             bind.onDateChanged(name, name + QStringLiteral("_Change"), event);
+        } else if (field.event && field.widget == RegisterWidget::Text) {
+            bind.onTextEdited(name, procedure, event);
         } else if (field.event && (field.combo || field.widget == RegisterWidget::Combo)) {
             bind.onActivated(name, procedure, event);
             // Enter in the combo's text runs the same event for a typed text.

@@ -22,6 +22,7 @@ enum class RegisterWidget {
     Caption,  // only the caption, for a row of options
     Button,   // a button beside the fields, captioned with the field's caption
     Note,     // a line of text the screen writes, with no caption of its own
+    Memo,     // a text of several lines and paragraphs; Tab leaves it
 };
 
 // Where one field of a register screen sits: its caption and control name, and its cell

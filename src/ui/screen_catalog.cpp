@@ -10,6 +10,7 @@
 #include "ui/escola_dominical_windows.h"
 #include "ui/exit_dialog.h"
 #include "ui/igrejas_window.h"
+#include "ui/livro_atas_window.h"
 #include "ui/membros_window.h"
 #include "ui/movimentacao_window.h"
 #include "ui/oficiais_window.h"
@@ -88,6 +89,9 @@ void addRegisterScreens(ProgramSession& session) {
     });
     session.addScreen(QStringLiteral("UsrEscolaAlunos"), [](ProgramSession& s, QWidget* parent) {
         return new EscolaAlunosWindow(s, parent);
+    });
+    session.addScreen(QStringLiteral("UsrLivroAtas"), [](ProgramSession& s, QWidget* parent) {
+        return new LivroAtasWindow(s, parent);
     });
 }
 

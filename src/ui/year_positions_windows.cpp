@@ -41,8 +41,11 @@ std::vector<RegisterField> councilFields() {
     fields.push_back(position("Vice-Presidente:", "CBVice", 1, 2));
     fields.push_back(position("Secretário:", "CBSecretario", 2, 0));
     fields.push_back(position("Tesoureiro:", "CBTesoureiro", 2, 2));
-    fields.push_back(
-        {.caption = QStringLiteral("Ata:"), .name = QStringLiteral("txtata"), .row = 3, .pair = 0});
+    fields.push_back({.caption = QStringLiteral("Ata:"),
+                      .name = QStringLiteral("txtata"),
+                      .row = 3,
+                      .pair = 0,
+                      .widget = RegisterWidget::Combo});
     return fields;
 }
 
@@ -51,8 +54,11 @@ std::vector<RegisterField> boardFields() {
     fields.push_back(position("Presidente:", "CBPresidente", 1, 0));
     fields.push_back(position("Secretário:", "CBSecretario", 1, 2));
     fields.push_back(position("Tesoureiro:", "CBTesoureiro", 2, 0));
-    fields.push_back(
-        {.caption = QStringLiteral("Ata:"), .name = QStringLiteral("txtata"), .row = 2, .pair = 2});
+    fields.push_back({.caption = QStringLiteral("Ata:"),
+                      .name = QStringLiteral("txtata"),
+                      .row = 2,
+                      .pair = 2,
+                      .widget = RegisterWidget::Combo});
     return fields;
 }
 

@@ -108,6 +108,9 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBConsentimentos"),
                                     QStringLiteral("TBEnvios"),
                                     QStringLiteral("TBComunicacao")};
+QStringLiteral("TBAtas"), QStringLiteral("TBAtaPresencas"), QStringLiteral("TBAtaQuorum"),
+    QStringLiteral("TBRelAta")
+};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
@@ -217,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"AtualizaEscolaDominical",
                                     &SchemaUpgrade::AtualizaEscolaDominical},
                       ProcedureCase{"AtualizaComunicacao", &SchemaUpgrade::AtualizaComunicacao},
+                      ProcedureCase{"AtualizaAtas", &SchemaUpgrade::AtualizaAtas},
                       ProcedureCase{"AtualizaIndices", &SchemaUpgrade::AtualizaIndices}),
     [](const ::testing::TestParamInfo<ProcedureCase>& info) { return info.param.name; });
 

@@ -362,6 +362,42 @@ TEST_F(FormerMember, ThePhotoIsHandedOverAndErased) {
               QStringList{QStringLiteral("0")});
 }
 
+TEST_F(FormerMember, MinutesConcerningHimAreHandedOverAndOnlyHisNameLeavesTheirTexts) {
+    // The council's minute 3 decided his transfer and names him; minute 4 names only
+    // another member; the assembly's minute 3 has nothing of his.
+    sql(QStringLiteral(
+        "INSERT INTO TBAtas (Orgao, Numero, Data, Presidente, Texto, Situacao) VALUES "
+        "('CONSELHO', 3, '01/02/2025', 'JOSUÉ LIMA', 'Transferido o irmão Teodoro Quixaba para "
+        "a IGREJA PRESBITERIANA BETEL.\nPresidiu JOSUÉ LIMA.', 'APROVADA'), "
+        "('CONSELHO', 4, '01/03/2025', 'JOSUÉ LIMA', 'Visita de JOSUÉ LIMA.', 'RASCUNHO'), "
+        "('ASSEMBLEIA GERAL', 3, '01/02/2025', 'JOSUÉ LIMA', 'Eleições.', 'APROVADA')"));
+    sql(QStringLiteral("UPDATE TBMovimentos SET Ata = '3' WHERE Tipo = 'TRANSFERÊNCIA'"));
+    const std::optional<MemberDossier> dossier = readMemberDossier(store, teodoro);
+    ASSERT_TRUE(dossier.has_value());
+    const QJsonArray minutes =
+        dossierJson(*dossier, QDate(2026, 3, 1)).object().value(QStringLiteral("atas")).toArray();
+    ASSERT_EQ(minutes.size(), 1);
+    QStringList values;
+    for (const QJsonValue& value : minutes.at(0).toArray()) {
+        values << value.toObject().value(QStringLiteral("valor")).toString();
+    }
+    EXPECT_EQ(values.join(u'|').toStdString(),
+              "CONSELHO|3|01/02/2025|Transferido o irmão Teodoro Quixaba para a IGREJA "
+              "PRESBITERIANA BETEL.\nPresidiu JOSUÉ LIMA.");
+
+    const QString everything = QStringLiteral(
+        "SELECT Codigo, Orgao, Numero, Data, Presidente, Situacao FROM TBAtas ORDER BY Codigo");
+    const QStringList before = query(everything);
+    ASSERT_EQ(anonymiseMember(store, teodoro, QStringLiteral("ana"), QDate(2026, 3, 1)).outcome,
+              AnonymiseOutcome::Done);
+    EXPECT_EQ(query(QStringLiteral("SELECT Texto FROM TBAtas ORDER BY Codigo")),
+              (QStringList{QStringLiteral("Transferido o irmão MEMBRO ANONIMIZADO para a IGREJA "
+                                          "PRESBITERIANA BETEL.\nPresidiu JOSUÉ LIMA."),
+                           QStringLiteral("Visita de JOSUÉ LIMA."), QStringLiteral("Eleições.")}));
+    EXPECT_EQ(query(everything), before);
+    EXPECT_EQ(personalValuesLeft(), QStringList());
+}
+
 TEST_F(FormerMember, ANamesakesPositionsAreLeftAndTheRefusalsChangeNothing) {
     // Another Teodoro Quixaba is on the roll: the council's record could be hers.
     registerMember(QStringLiteral("TEODORO QUIXABA"), true);

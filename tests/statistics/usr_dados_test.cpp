@@ -142,6 +142,29 @@ TEST_F(StatisticsSheetTest, OpensOnLastYearWithItsMovementsFiguresAndSideCaption
     EXPECT_EQ(keptRows(), 0);
 }
 
+TEST_F(StatisticsSheetTest, EachCountedFigureNamesTheMinutesBehindIt) {
+    {
+        SqliteConnection connection(folder.databasePath(), DataStore::defaultPassword());
+        connection.execute(
+            QStringLiteral("INSERT INTO TBMembros (Codigo, Membro, Sexo, Professo) VALUES "
+                           "(3, 'CARLA', 'F', 'SIM'), (4, 'DORA', 'F', 'SIM');"));
+        connection.execute(QStringLiteral(
+            "INSERT INTO TBMovimentos (CodigoMembro, Tipo, Forma, Data, Comungante, Ata) VALUES "
+            "(3, 'ADMISSÃO', 'TRANSFERÊNCIA', '11/04/2025', 'SIM', '12'), "
+            "(4, 'ADMISSÃO', 'TRANSFERÊNCIA', '12/05/2025', 'SIM', ' 7 '), "
+            "(4, 'FALECIMENTO', '', '20/08/2025', 'SIM', '')"));
+    }
+    const std::unique_ptr<UsrDados> sheet = open();
+    const Form& form = sheet->form();
+    EXPECT_EQ(form.text(QStringLiteral("txtCATransfF")), QStringLiteral("3"));
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCATransfF")),
+              QStringLiteral("Atas do Conselho nº 12, 7"));
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCEFalecF")),
+              QStringLiteral("Nenhuma ata informada nas movimentações contadas."));
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCATransfM")), QString());
+    EXPECT_EQ(sheet->minutesHint(QStringLiteral("txtCEJurisM")), QString());
+}
+
 // The history is completed when the database is opened, never by the sheet: a member
 // without an admission row gains none when a year is opened.
 TEST_F(StatisticsSheetTest, OpeningAYearWritesNoHistory) {
