@@ -107,10 +107,11 @@ const QStringList kTablesAddedLater{QStringLiteral("TBJunta"),
                                     QStringLiteral("TBRelEscola"),
                                     QStringLiteral("TBConsentimentos"),
                                     QStringLiteral("TBEnvios"),
-                                    QStringLiteral("TBComunicacao")};
-QStringLiteral("TBAtas"), QStringLiteral("TBAtaPresencas"), QStringLiteral("TBAtaQuorum"),
-    QStringLiteral("TBRelAta")
-};
+                                    QStringLiteral("TBComunicacao"),
+                                    QStringLiteral("TBAtas"),
+                                    QStringLiteral("TBAtaPresencas"),
+                                    QStringLiteral("TBAtaQuorum"),
+                                    QStringLiteral("TBRelAta")};
 
 // Writes the database file of an older release at path: the current tables without the
 // tables and columns added since, a few members whose birth day is still text, and the
