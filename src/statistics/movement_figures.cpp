@@ -3,7 +3,9 @@
 #include "data/data_store.h"
 #include "data/movement_history.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -178,9 +180,14 @@ class FollowedHistory {
     // Counts the movements from firstDay to lastDay (Julian days) into result's figures, and
     // the roll before firstDay and after lastDay into its totals. The members on the roll
     // after lastDay are added to onRoll when it is given.
-    void count(qint64 firstDay, qint64 lastDay, YearFigures& result,
+    // The minutes behind each figure are listed only when withMinutes is set: the sheet
+    // shows them, the charts do not.
+    void count(qint64 firstDay, qint64 lastDay, YearFigures& result, bool withMinutes,
                std::vector<qint64>* onRoll = nullptr) {
         std::map<QString, int>& figures = result.figures;
+        // The minutes already listed under each field, so that a large roll whose history
+        // cites many minutes is not searched list by list.
+        QHash<QString, QSet<QString>> listed;
         const AdmissionForm& byTransfer = forms_.of(QStringLiteral("TRANSFERÊNCIA"));
         const AdmissionForm& byRestoration = forms_.of(QStringLiteral("RESTAURAÇÃO"));
         size_t i = 0;
@@ -204,11 +211,15 @@ class FollowedHistory {
                 const bool counted = !sex.isEmpty() && step.day >= firstDay;
                 const auto count = [&](const QString& stem) {
                     if (counted && !stem.isEmpty()) {
-                        ++figures[stem + sex];
-                        const QString minute = fact.minute.trimmed();
-                        QStringList& minutes = result.minutes[stem + sex];
-                        if (!minute.isEmpty() && !minutes.contains(minute)) {
-                            minutes << minute;
+                        const QString field = stem + sex;
+                        ++figures[field];
+                        const QString minute = withMinutes ? fact.minute.trimmed() : QString();
+                        if (!minute.isEmpty()) {
+                            QSet<QString>& seen = listed[field];
+                            if (!seen.contains(minute)) {
+                                seen.insert(minute);
+                                result.minutes[field] << minute;
+                            }
                         }
                     }
                 };
@@ -352,7 +363,8 @@ CountedYears countedYears(int firstYear, int lastYear, const CountingFacts& fact
     std::vector<YearFigures> years;
     for (int year = firstYear; year <= lastYear; ++year) {
         YearFigures result = emptyFigures();
-        followed.count(QDate(year, 1, 1).toJulianDay(), QDate(year, 12, 31).toJulianDay(), result);
+        followed.count(QDate(year, 1, 1).toJulianDay(), QDate(year, 12, 31).toJulianDay(), result,
+                       rollDay == nullptr);
         setTotals(result);
         result.figures[QStringLiteral("txtOrdenacao")] = ordainedIn(year, investitures);
         years.push_back(std::move(result));
@@ -360,7 +372,8 @@ CountedYears countedYears(int firstYear, int lastYear, const CountingFacts& fact
     CountedYears counted{std::move(years), {}};
     if (rollDay != nullptr) {
         YearFigures unused;
-        followed.count(rollDay->toJulianDay(), rollDay->toJulianDay(), unused, &counted.onRoll);
+        followed.count(rollDay->toJulianDay(), rollDay->toJulianDay(), unused, false,
+                       &counted.onRoll);
     }
     return counted;
 }

@@ -98,7 +98,7 @@ std::vector<YearFigures> figuresOfYears(int firstYear, int lastYear, const Count
 
 // The figures of each year, and the members (with "M" or "F") on the roll at the end of
 // rollDay as the counting follows them: the members the sheet's totals count. One following
-// of the history serves both.
+// of the history serves both. The years' minutes are not listed.
 struct CountedYears {
     std::vector<YearFigures> years;
     std::vector<qint64> onRoll;
