@@ -177,10 +177,14 @@ void ComunicacaoWindow::layOut() {
                                                        "conferir com a folha")));
     sheetGrid->addLayout(sheetButtons, 3, 0, 1, 8);
 
+    // The account over the label sheet, beside the log: three boxes side by side do not fit a
+    // 1024-pixel screen.
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(account);
+    settings->addWidget(labels);
     auto* lower = new QHBoxLayout;
-    lower->addWidget(account, 3);
-    lower->addWidget(labels, 2);
-    lower->addWidget(log, 3);
+    lower->addLayout(settings, 1);
+    lower->addWidget(log, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(namedButton(this, QStringLiteral("cmdEnviarEmail"),

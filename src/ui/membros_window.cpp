@@ -257,7 +257,6 @@ QWidget* memberFields(QWidget* window) {
                  0);
     contact.pair(QStringLiteral("Celular"), namedLineEdit(at, QStringLiteral("txtcelular")), 1, 1);
     contact.pair(QStringLiteral("Email"), namedLineEdit(at, QStringLiteral("txtemail")), 1, 2, 2);
-    contact.whole(consentBox(at), 2, 0, 4);
 
     FormSection personal(panel, QStringLiteral("FramePessoais"), QStringLiteral("Dados pessoais"));
     at = personal.parent();
@@ -271,6 +270,9 @@ QWidget* memberFields(QWidget* window) {
                   namedLineEdit(at, QStringLiteral("txtNacionalidade")), 1, 0);
     personal.pair(QStringLiteral("Naturalidade"),
                   namedLineEdit(at, QStringLiteral("txtnaturalidade")), 1, 1);
+    // The consent to messages takes the free half of this line, so that the form keeps to the
+    // height of a 1366×768 screen.
+    personal.whole(consentBox(at), 1, 2, 2);
 
     FormSection roll(panel, QStringLiteral("FrameRol"), QStringLiteral("Rol da igreja"));
     at = roll.parent();
