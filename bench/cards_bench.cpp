@@ -26,6 +26,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -120,15 +121,21 @@ void openMemberWithPhoto(benchmark::State& state, CardsBench& bench) {
     window->load();
     QCoreApplication::processEvents();
     auto* list = window->findChild<RowList*>(QStringLiteral("LstMembros"));
-    auto* photo = window->findChild<QWidget*>(QStringLiteral("ImgFoto"));
+    auto* photo = window->findChild<QLabel*>(QStringLiteral("ImgFoto"));
     TimedCpu cpu;
     int row = 0;
     for (auto _ : state) {
+        photo->clear();
         cpu.start();
         list->chooseRow(row);
         QCoreApplication::processEvents();
         photo->repaint();
         cpu.stop();
+        // Every member on the list has a photo: the chosen one's must be shown.
+        if (photo->text().isEmpty()) {
+            state.SkipWithError("the chosen member's photo was not shown");
+            break;
+        }
         row = (row + 7) % 200;
     }
     delete window;
@@ -191,8 +198,13 @@ void cardsToPdf(benchmark::State& state, CardsBench& bench) {
     TimedCpu cpu;
     for (auto _ : state) {
         cpu.start();
-        writeCardSheetsPdf(path, QStringLiteral("IGREJA PRESBITERIANA CENTRAL"), cards);
+        const bool written =
+            writeCardSheetsPdf(path, QStringLiteral("IGREJA PRESBITERIANA CENTRAL"), cards);
         cpu.stop();
+        if (!written) {
+            state.SkipWithError("the card sheets were not written");
+            break;
+        }
     }
     reportFloor(state, cpu.totalMs() / static_cast<double>(state.iterations()),
                 cardsFloorMs(bench, cards, output.filePath(QStringLiteral("piso.pdf"))));

@@ -1,16 +1,16 @@
 #include "cards/card_sheet.h"
 
 #include "cards/card_qr.h"
+#include "cards/painted_pdf.h"
 #include "reports/report_logo.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace velorina {
 namespace {
@@ -224,12 +224,9 @@ void paintCardSheets(QPagedPaintDevice& device, const QString& church,
 
 bool writeCardSheetsPdf(const QString& path, const QString& church,
                         const std::vector<CardFace>& cards) {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Velorina"));
-    writer.setTitle(QStringLiteral("Carteirinhas de membro"));
-    paintCardSheets(writer, church, cards);
-    return QFile(path).size() > 0;
+    return writePaintedPdf(
+        path, QStringLiteral("Carteirinhas de membro"), 600,
+        [&](QPagedPaintDevice& device) { paintCardSheets(device, church, cards); });
 }
 
 }  // namespace velorina

@@ -1,15 +1,16 @@
 #include "cards/member_album.h"
 
 #include "cards/member_photo_store.h"
+#include "cards/painted_pdf.h"
 #include "data/data_store.h"
 #include "data/text_compare.h"
 
-#include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 
@@ -149,12 +150,8 @@ void paintAlbum(QPagedPaintDevice& device, const QString& title,
 
 bool writeAlbumPdf(const QString& path, const QString& title,
                    const std::vector<AlbumEntry>& entries) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("Velorina"));
-    writer.setTitle(QStringLiteral("Álbum de membros"));
-    paintAlbum(writer, title, entries);
-    return QFile(path).size() > 0;
+    return writePaintedPdf(path, QStringLiteral("Álbum de membros"), 300,
+                           [&](QPagedPaintDevice& device) { paintAlbum(device, title, entries); });
 }
 
 }  // namespace velorina
